@@ -1,0 +1,32 @@
+// Milliseconds and sleeping. Every wait of the program goes through here, so
+// tests can replace wall time with a virtual clock.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since an arbitrary start, wrapping like a 32-bit tick count.
+std::uint32_t GetTickCount();
+
+// Sleeps ms milliseconds. On a worker thread it is also a suspension point
+// (a suspended worker parks here and finishes its sleep after Resume) and it
+// returns early when the worker is asked to end. On the GUI thread the window
+// keeps painting while user input is held back.
+void Sleep(std::uint32_t ms);
+
+// Virtual clock for tests. While installed, GetTickCount reads the virtual
+// time and Sleep waits for it: with auto-advance on, a sleep moves the
+// virtual time forward by its length and returns at once; with it off, the
+// sleeper blocks until Advance has moved time past its deadline.
+namespace virtual_clock {
+void Install(bool autoAdvance);
+void Uninstall();
+bool Installed();
+void Advance(std::uint32_t ms);   // wakes sleepers and fires due timers
+std::uint32_t Now();
+// Number of threads currently blocked in Sleep (manual mode), so a test can
+// wait until a worker has reached its pause before advancing.
+int Sleepers();
+}  // namespace virtual_clock
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// What a person does with the mouse and keyboard, for tests. Each action goes
+// through the real widget so the same notifications fire as for a person.
+// Call on the GUI thread.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace platform::testing {
+
+void Click(Dialog& dlg, int id);                 // mouse click on a button (also radio, check)
+void ChooseItem(Dialog& dlg, int id, int index); // choose a combo box item as a person does
+void TypeText(Dialog& dlg, int id, const std::string& text);  // replace an edit's or combo edit's text by typing
+void DragSlider(Dialog& dlg, int id, int pos);   // drag the thumb to pos and release it
+void ChooseTab(Dialog& dlg, int id, int index);  // click a tab
+void PressKey(Dialog& dlg, int id, int vk);      // key down and up on a control (0: the dialog)
+void MouseDown(Dialog& dlg, int id, unsigned flags);  // left button down on a control, held
+void MouseUp(Dialog& dlg, int id);
+void MouseAt(Dialog& dlg, Point clientPt, unsigned flags, bool press);  // move over, or press at, a point of the dialog
+void CloseBox(Dialog& dlg);                      // the caption's close button
+void ChooseMenuItem(Dialog& dlg, int command);
+
+// Runs fn inside the next modal loop that starts (after its OnInitDialog), so
+// a test can act on a modal dialog; fn usually ends with EndDialog or CloseBox.
+void WhenModal(std::function<void(Dialog&)> fn);
+
+// Waits (running GUI events) until pred holds or ms of real time pass.
+bool WaitUntil(const std::function<bool()>& pred, int ms = 5000);
+
+// Accessible name of a control's widget (what a screen reader reads).
+std::string AccessibleName(Dialog& dlg, int id);
+
+}  // namespace platform::testing

@@ -1,0 +1,53 @@
+// UDP over BSD sockets, with the bounded waits the receive workers need.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// IPv4 address and port, both in host byte order.
+struct SockAddr {
+    std::uint32_t addr = 0;
+    std::uint16_t port = 0;
+
+    // Dotted text to address like inet_addr: text that is not an address
+    // gives 255.255.255.255 (INADDR_NONE).
+    static std::uint32_t ParseIp(const std::string& text);
+    std::string IpText() const;  // "192.168.1.20"
+    bool operator==(const SockAddr&) const = default;
+};
+
+constexpr std::uint32_t kAnyAddress = 0;
+constexpr std::uint32_t kBroadcastAddress = 0xFFFFFFFFu;
+
+class UdpSocket {
+public:
+    UdpSocket() = default;
+    ~UdpSocket();
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    bool Open();                 // a fresh non-blocking datagram socket
+    bool Bind(std::uint16_t port, std::uint32_t addr = kAnyAddress);  // SO_REUSEADDR set
+    bool EnableBroadcast();
+    void Close();
+    bool IsOpen() const;
+
+    // Returns the bytes sent, 0 on failure.
+    int SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t len);
+    // Waits at most timeoutMs for a datagram; returns its length (cut to
+    // max), 0 when none came in time, -1 when the socket is closed or failed.
+    int RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int timeoutMs);
+
+    int Fd() const { return fd_; }
+private:
+    int fd_ = -1;
+};
+
+// Stand-in for the socket library start-up; false only when a test made it
+// fail with SetSocketStartupFails.
+bool StartSockets();
+void SetSocketStartupFails(bool fails);
+
+}  // namespace platform

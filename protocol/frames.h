@@ -1,0 +1,47 @@
+// The shared frame buffers: each long-lived frame is one global byte array,
+// zero at start. A sender fills the start byte, the command and the bytes it
+// changes, computes the sum and sends the whole buffer (read, edit, write back).
+#pragma once
+#include <mutex>
+
+#include "platform/types.h"
+
+using BYTE = platform::Byte;
+
+// Held from filling a buffer to the end of its send, so a handler and the
+// receive worker never interleave in one frame. Never held across a control
+// call, a message box, a sleep or a thread join.
+std::recursive_mutex& FrameLock();
+
+// Sizes of the frames and records.
+constexpr int kCommandFrameSize = 8;
+constexpr int kCommandFrame10Size = 10;
+constexpr int kRecord20Size = 20;
+constexpr int kEffectStepSize = 48;
+constexpr int kRecord64Size = 64;
+constexpr int kSmallBlockSize = 72;
+constexpr int kMemoryBlockSize = 527;
+constexpr int kSceneTestFrameSize = 3;
+constexpr int kAcFrameSize = 9;
+constexpr int kRxBufferSize = 2048;
+
+extern BYTE g_CommandFrame[kCommandFrameSize];
+extern BYTE g_CommandFrame10[kCommandFrame10Size];
+extern BYTE g_ParameterRecord[kRecord20Size];
+extern BYTE g_SceneEffectsRecord[kRecord20Size];
+extern BYTE g_CopyFrame[kRecord20Size];
+extern BYTE g_CodeFrame[kRecord20Size];
+extern BYTE g_EffectStepFrame[kEffectStepSize];
+extern BYTE g_SceneRecord[kRecord64Size];
+extern BYTE g_GlideFrame[kRecord64Size];
+extern BYTE g_DimmingUpperRecord[kRecord64Size];
+extern BYTE g_SceneCopyRecord[kRecord64Size];
+extern BYTE g_StepPageRecord[kRecord64Size];
+extern BYTE g_StepCopyRecord[kRecord64Size];
+extern BYTE g_CodeTableFrame[kRecord64Size];
+extern BYTE g_SmallBlockRecord[kSmallBlockSize];
+extern BYTE g_MemoryBlockRecord[kMemoryBlockSize];
+extern BYTE g_SceneTestFrame[kSceneTestFrameSize];
+extern BYTE g_AcFrame[kAcFrameSize];
+extern BYTE g_AcParameterReply[kCommandFrameSize];
+extern BYTE g_RxBuffer[kRxBufferSize];
