@@ -48,9 +48,18 @@ inline constexpr int kLamp9Level = 1640;
 inline constexpr int kLamp10Level = 1641;
 inline constexpr int kLamp11Level = 1642;
 inline constexpr int kLamp12Level = 1643;
-inline constexpr int kLampSwitch[12] = {kLamp1Switch, kLamp2Switch, kLamp3Switch, kLamp4Switch, kLamp5Switch, kLamp6Switch, kLamp7Switch, kLamp8Switch, kLamp9Switch, kLamp10Switch, kLamp11Switch, kLamp12Switch};
-inline constexpr int kLampSlider[12] = {kLamp1Slider, kLamp2Slider, kLamp3Slider, kLamp4Slider, kLamp5Slider, kLamp6Slider, kLamp7Slider, kLamp8Slider, kLamp9Slider, kLamp10Slider, kLamp11Slider, kLamp12Slider};
-inline constexpr int kLampLevel[12] = {kLamp1Level, kLamp2Level, kLamp3Level, kLamp4Level, kLamp5Level, kLamp6Level, kLamp7Level, kLamp8Level, kLamp9Level, kLamp10Level, kLamp11Level, kLamp12Level};
+inline constexpr int kLampSwitch[12] = {
+    kLamp1Switch, kLamp2Switch, kLamp3Switch, kLamp4Switch, kLamp5Switch, kLamp6Switch, kLamp7Switch,
+    kLamp8Switch, kLamp9Switch, kLamp10Switch, kLamp11Switch, kLamp12Switch
+};
+inline constexpr int kLampSlider[12] = {
+    kLamp1Slider, kLamp2Slider, kLamp3Slider, kLamp4Slider, kLamp5Slider, kLamp6Slider, kLamp7Slider,
+    kLamp8Slider, kLamp9Slider, kLamp10Slider, kLamp11Slider, kLamp12Slider
+};
+inline constexpr int kLampLevel[12] = {
+    kLamp1Level, kLamp2Level, kLamp3Level, kLamp4Level, kLamp5Level, kLamp6Level, kLamp7Level, kLamp8Level,
+    kLamp9Level, kLamp10Level, kLamp11Level, kLamp12Level
+};
 
 // LED groups 1..5, channels red, green, blue.
 inline constexpr int kLed1Group = 1740;
@@ -105,9 +114,21 @@ inline constexpr int kLed5GreenLevel = 1653;
 inline constexpr int kLed5BlueLevel = 1018;
 inline constexpr int kLedGroup[5] = {kLed1Group, kLed2Group, kLed3Group, kLed4Group, kLed5Group};
 // LED1 red, green, blue, ... LED5 blue
-inline constexpr int kLedSwitch[15] = {kLed1RedSwitch, kLed1GreenSwitch, kLed1BlueSwitch, kLed2RedSwitch, kLed2GreenSwitch, kLed2BlueSwitch, kLed3RedSwitch, kLed3GreenSwitch, kLed3BlueSwitch, kLed4RedSwitch, kLed4GreenSwitch, kLed4BlueSwitch, kLed5RedSwitch, kLed5GreenSwitch, kLed5BlueSwitch};
-inline constexpr int kLedSlider[15] = {kLed1RedSlider, kLed1GreenSlider, kLed1BlueSlider, kLed2RedSlider, kLed2GreenSlider, kLed2BlueSlider, kLed3RedSlider, kLed3GreenSlider, kLed3BlueSlider, kLed4RedSlider, kLed4GreenSlider, kLed4BlueSlider, kLed5RedSlider, kLed5GreenSlider, kLed5BlueSlider};
-inline constexpr int kLedLevel[15] = {kLed1RedLevel, kLed1GreenLevel, kLed1BlueLevel, kLed2RedLevel, kLed2GreenLevel, kLed2BlueLevel, kLed3RedLevel, kLed3GreenLevel, kLed3BlueLevel, kLed4RedLevel, kLed4GreenLevel, kLed4BlueLevel, kLed5RedLevel, kLed5GreenLevel, kLed5BlueLevel};
+inline constexpr int kLedSwitch[15] = {
+    kLed1RedSwitch, kLed1GreenSwitch, kLed1BlueSwitch, kLed2RedSwitch, kLed2GreenSwitch, kLed2BlueSwitch,
+    kLed3RedSwitch, kLed3GreenSwitch, kLed3BlueSwitch, kLed4RedSwitch, kLed4GreenSwitch, kLed4BlueSwitch,
+    kLed5RedSwitch, kLed5GreenSwitch, kLed5BlueSwitch
+};
+inline constexpr int kLedSlider[15] = {
+    kLed1RedSlider, kLed1GreenSlider, kLed1BlueSlider, kLed2RedSlider, kLed2GreenSlider, kLed2BlueSlider,
+    kLed3RedSlider, kLed3GreenSlider, kLed3BlueSlider, kLed4RedSlider, kLed4GreenSlider, kLed4BlueSlider,
+    kLed5RedSlider, kLed5GreenSlider, kLed5BlueSlider
+};
+inline constexpr int kLedLevel[15] = {
+    kLed1RedLevel, kLed1GreenLevel, kLed1BlueLevel, kLed2RedLevel, kLed2GreenLevel, kLed2BlueLevel,
+    kLed3RedLevel, kLed3GreenLevel, kLed3BlueLevel, kLed4RedLevel, kLed4GreenLevel, kLed4BlueLevel,
+    kLed5RedLevel, kLed5GreenLevel, kLed5BlueLevel
+};
 
 // Global brightness and the two mode radio pairs.
 inline constexpr int kGlobalGroup = 1745;
@@ -161,9 +182,15 @@ inline constexpr int kGradientLed4Blue = 1436;
 inline constexpr int kGradientLed5Red = 1437;
 inline constexpr int kGradientLed5Green = 1438;
 inline constexpr int kGradientLed5Blue = 1439;
-inline constexpr int kGradientLedGroup[5] = {kGradientLed1Group, kGradientLed2Group, kGradientLed3Group, kGradientLed4Group, kGradientLed5Group};
+inline constexpr int kGradientLedGroup[5] = {
+    kGradientLed1Group, kGradientLed2Group, kGradientLed3Group, kGradientLed4Group, kGradientLed5Group
+};
 // channel buttons, LED1 red .. LED5 blue; caption "开"/"关" is the state
-inline constexpr int kGradientChannel[15] = {kGradientLed1Red, kGradientLed1Green, kGradientLed1Blue, kGradientLed2Red, kGradientLed2Green, kGradientLed2Blue, kGradientLed3Red, kGradientLed3Green, kGradientLed3Blue, kGradientLed4Red, kGradientLed4Green, kGradientLed4Blue, kGradientLed5Red, kGradientLed5Green, kGradientLed5Blue};
+inline constexpr int kGradientChannel[15] = {
+    kGradientLed1Red, kGradientLed1Green, kGradientLed1Blue, kGradientLed2Red, kGradientLed2Green,
+    kGradientLed2Blue, kGradientLed3Red, kGradientLed3Green, kGradientLed3Blue, kGradientLed4Red,
+    kGradientLed4Green, kGradientLed4Blue, kGradientLed5Red, kGradientLed5Green, kGradientLed5Blue
+};
 
 // Full colour.
 inline constexpr int kFullColourGroup = 1762;

@@ -105,13 +105,34 @@ inline constexpr int kLed4BlueValue = 1619;
 inline constexpr int kLed5RedValue = 1628;
 inline constexpr int kLed5GreenValue = 1624;
 inline constexpr int kLed5BlueValue = 1620;
-inline constexpr int kLampSlider[12] = {kLamp1Slider, kLamp2Slider, kLamp3Slider, kLamp4Slider, kLamp5Slider, kLamp6Slider, kLamp7Slider, kLamp8Slider, kLamp9Slider, kLamp10Slider, kLamp11Slider, kLamp12Slider};
-inline constexpr int kLampOnOff[12] = {kLamp1OnOff, kLamp2OnOff, kLamp3OnOff, kLamp4OnOff, kLamp5OnOff, kLamp6OnOff, kLamp7OnOff, kLamp8OnOff, kLamp9OnOff, kLamp10OnOff, kLamp11OnOff, kLamp12OnOff};
-inline constexpr int kLampValue[12] = {kLamp1Value, kLamp2Value, kLamp3Value, kLamp4Value, kLamp5Value, kLamp6Value, kLamp7Value, kLamp8Value, kLamp9Value, kLamp10Value, kLamp11Value, kLamp12Value};
+inline constexpr int kLampSlider[12] = {
+    kLamp1Slider, kLamp2Slider, kLamp3Slider, kLamp4Slider, kLamp5Slider, kLamp6Slider, kLamp7Slider,
+    kLamp8Slider, kLamp9Slider, kLamp10Slider, kLamp11Slider, kLamp12Slider
+};
+inline constexpr int kLampOnOff[12] = {
+    kLamp1OnOff, kLamp2OnOff, kLamp3OnOff, kLamp4OnOff, kLamp5OnOff, kLamp6OnOff, kLamp7OnOff, kLamp8OnOff,
+    kLamp9OnOff, kLamp10OnOff, kLamp11OnOff, kLamp12OnOff
+};
+inline constexpr int kLampValue[12] = {
+    kLamp1Value, kLamp2Value, kLamp3Value, kLamp4Value, kLamp5Value, kLamp6Value, kLamp7Value, kLamp8Value,
+    kLamp9Value, kLamp10Value, kLamp11Value, kLamp12Value
+};
 // LED1 red, green, blue, ... LED5 blue
-inline constexpr int kLedSlider[15] = {kLed1RedSlider, kLed1GreenSlider, kLed1BlueSlider, kLed2RedSlider, kLed2GreenSlider, kLed2BlueSlider, kLed3RedSlider, kLed3GreenSlider, kLed3BlueSlider, kLed4RedSlider, kLed4GreenSlider, kLed4BlueSlider, kLed5RedSlider, kLed5GreenSlider, kLed5BlueSlider};
-inline constexpr int kLedOnOff[15] = {kLed1RedOnOff, kLed1GreenOnOff, kLed1BlueOnOff, kLed2RedOnOff, kLed2GreenOnOff, kLed2BlueOnOff, kLed3RedOnOff, kLed3GreenOnOff, kLed3BlueOnOff, kLed4RedOnOff, kLed4GreenOnOff, kLed4BlueOnOff, kLed5RedOnOff, kLed5GreenOnOff, kLed5BlueOnOff};
-inline constexpr int kLedValue[15] = {kLed1RedValue, kLed1GreenValue, kLed1BlueValue, kLed2RedValue, kLed2GreenValue, kLed2BlueValue, kLed3RedValue, kLed3GreenValue, kLed3BlueValue, kLed4RedValue, kLed4GreenValue, kLed4BlueValue, kLed5RedValue, kLed5GreenValue, kLed5BlueValue};
+inline constexpr int kLedSlider[15] = {
+    kLed1RedSlider, kLed1GreenSlider, kLed1BlueSlider, kLed2RedSlider, kLed2GreenSlider, kLed2BlueSlider,
+    kLed3RedSlider, kLed3GreenSlider, kLed3BlueSlider, kLed4RedSlider, kLed4GreenSlider, kLed4BlueSlider,
+    kLed5RedSlider, kLed5GreenSlider, kLed5BlueSlider
+};
+inline constexpr int kLedOnOff[15] = {
+    kLed1RedOnOff, kLed1GreenOnOff, kLed1BlueOnOff, kLed2RedOnOff, kLed2GreenOnOff, kLed2BlueOnOff,
+    kLed3RedOnOff, kLed3GreenOnOff, kLed3BlueOnOff, kLed4RedOnOff, kLed4GreenOnOff, kLed4BlueOnOff,
+    kLed5RedOnOff, kLed5GreenOnOff, kLed5BlueOnOff
+};
+inline constexpr int kLedValue[15] = {
+    kLed1RedValue, kLed1GreenValue, kLed1BlueValue, kLed2RedValue, kLed2GreenValue, kLed2BlueValue,
+    kLed3RedValue, kLed3GreenValue, kLed3BlueValue, kLed4RedValue, kLed4GreenValue, kLed4BlueValue,
+    kLed5RedValue, kLed5GreenValue, kLed5BlueValue
+};
 
 // Full colour and the moving-head sound-control settings.
 inline constexpr int kFullColourModeSlider = 1444;
