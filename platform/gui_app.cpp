@@ -19,7 +19,10 @@ namespace {
 QObject* g_dispatcher = nullptr;  // guarded by the runtime mutex off the GUI thread
 
 void StartGui() {
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+    // The texts are Chinese: a CJK face, at the platform's default size.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
     Runtime& rt = Rt();
     std::lock_guard lk(rt.mu);
     g_dispatcher = new QObject;
@@ -34,6 +37,7 @@ void ShutDownGui() {
     {
         std::lock_guard lk(rt.mu);
         rt.guiShutDown.store(true);
+        rt.guiUp.store(false);  // no thread runs windows any more
         for (auto& task : rt.tasks) task->done = true;
         rt.tasks.clear();
         delete g_dispatcher;  // and the real timers with it
@@ -85,6 +89,7 @@ void InitGuiForTests(int argc, char** argv) {
 }
 
 void ProcessEvents() {
+    if (!detail::Rt().guiUp.load()) return;
     QCoreApplication::processEvents();
     detail::DrainGuiTasks();
 }
