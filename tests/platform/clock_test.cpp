@@ -24,7 +24,7 @@ bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds bound 
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
         platform::ProcessEvents();
-        std::this_thread::yield();
+        std::this_thread::sleep_for(1ms);
     }
     return true;
 }
@@ -90,7 +90,7 @@ TEST_F(VirtualClock, AdvanceOffGuiThreadFiresTimersOnGuiAndWakesGuiSleep) {
     });
     const std::uint32_t t0 = vc::Now();
     std::thread advancer([] {
-        while (vc::Sleepers() != 1) std::this_thread::yield();
+        while (vc::Sleepers() != 1) std::this_thread::sleep_for(1ms);
         vc::Advance(1000);
         vc::Advance(1);
     });

@@ -48,7 +48,7 @@ bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds bound 
     while (!pred()) {
         if (Clock::now() > end) return false;
         platform::ProcessEvents();
-        std::this_thread::yield();
+        std::this_thread::sleep_for(1ms);
     }
     return true;
 }
