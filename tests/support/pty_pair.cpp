@@ -63,7 +63,13 @@ std::vector<std::uint8_t> PtyPair::Read(std::size_t max, int timeoutMs) {
         pollfd p{master_, POLLIN, 0};
         int r = ::poll(&p, 1, RemainingMs(deadline));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0 || !(p.revents & POLLIN)) return out;
+        if (r <= 0) return out;
+        if (!(p.revents & POLLIN)) {
+            // Hang-up (no slave open): wait out the time so a polling loop
+            // does not spin.
+            ::poll(nullptr, 0, RemainingMs(deadline));
+            return out;
+        }
         out.resize(max);
         ssize_t n = ::read(master_, out.data(), max);
         if (n > 0) {

@@ -25,7 +25,8 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
 
     // Reads what has arrived at the master, waiting at most timeoutMs for
-    // the first byte. Empty on timeout or when the master is closed.
+    // the first byte. Empty on timeout, on a hang-up (it then still waits
+    // out its time) or when the master is closed.
     std::vector<std::uint8_t> Read(std::size_t max, int timeoutMs);
     // Reads until exactly n bytes have arrived or timeoutMs has passed;
     // returns what came.
