@@ -6,7 +6,6 @@ namespace res {
 
 using platform::Kind;
 using platform::kNoId;
-namespace st = platform::style;
 namespace ds = platform::dlgstyle;
 using namespace amplifier_codes_dialog;
 
