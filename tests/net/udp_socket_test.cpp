@@ -129,7 +129,7 @@ TEST(UdpSocketTest, EmptySocketTimesOutWithinItsBoundWithoutSpinning) {
         const auto before = std::chrono::steady_clock::now();
         ASSERT_EQ(rx.RecvFrom(buf, sizeof buf, &from, 20), 0);
         const auto took = std::chrono::steady_clock::now() - before;
-        EXPECT_GE(took, Ms(19));
+        EXPECT_GE(took, Ms(20));
         EXPECT_LT(took, Ms(500));
         ++calls;
     }
@@ -193,6 +193,53 @@ TEST(UdpSocketTest, CloseWakesAReceiverWaitingOnAnotherThread) {
     std::uint8_t buf[16];
     SockAddr from;
     EXPECT_EQ(s.RecvFrom(buf, sizeof buf, &from, 10), -1);
+}
+
+// The discovery worker replaces the send socket while other threads send on
+// it and a receiver may still wait on it: every call must see either the old
+// socket or the new one, never a descriptor that is gone (run under the
+// thread sanitizer to see the difference).
+TEST(UdpSocketTest, ReopeningWhileOthersSendAndReceiveIsSafe) {
+    UdpSocket sink, shared;
+    OpenOnLoopback(sink);
+    OpenOnLoopback(shared);
+    const SockAddr to{kLoopback, LocalPort(sink)};
+    std::atomic<bool> done{false};
+    std::atomic<int> badResults{0};
+    auto sender = std::async(std::launch::async, [&] {
+        const std::uint8_t b[] = {0xAA};
+        while (!done) {
+            int n = shared.SendTo(to, b, 1);
+            if (n != 0 && n != 1) ++badResults;
+        }
+    });
+    auto receiver = std::async(std::launch::async, [&] {
+        std::uint8_t b[8];
+        SockAddr from;
+        while (!done) {
+            int n = shared.RecvFrom(b, sizeof b, &from, 5);
+            if (n < -1 || n > 8) ++badResults;
+        }
+    });
+    // A send may bind the fresh socket itself, so only Open is checked.
+    int failedOpens = 0;
+    for (int i = 0; i < 500; ++i) failedOpens += shared.Open() ? 0 : 1;
+    done = true;
+    EXPECT_EQ(failedOpens, 0);
+    ASSERT_EQ(sender.wait_for(Ms(5000)), std::future_status::ready);
+    ASSERT_EQ(receiver.wait_for(Ms(5000)), std::future_status::ready);
+    EXPECT_EQ(badResults, 0);
+    // The sink is still only the sink: a frame sent to it arrives intact.
+    // (The flood may have filled its queue: drain it first.)
+    SockAddr from;
+    std::uint8_t drop[8];
+    while (sink.RecvFrom(drop, sizeof drop, &from, 0) > 0) {
+    }
+    UdpSocket tx;
+    OpenOnLoopback(tx);
+    const std::uint8_t frame[] = {0x01, 0x02, 0x03};
+    ASSERT_EQ(tx.SendTo(to, frame, sizeof frame), 3);
+    EXPECT_EQ(Receive(sink, &from), (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
 }
 
 TEST(NetNamespaceTest, ThreadsAndSocketsFollowTheCreatorsNamespace) {

@@ -47,7 +47,8 @@ public:
     // Enter is remembered, so Leave returns there even after nested Enters.
     bool Enter();
     bool EnterForThisThread() { return Enter(); }
-    // Moves the calling thread back to where it was before Enter.
+    // Moves the calling thread back to where it was before Enter; on a
+    // thread that never called Enter (one born inside) it does nothing.
     static bool Leave();
 
     // Runs fn on a fresh thread inside and waits for it.
