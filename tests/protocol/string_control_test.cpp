@@ -117,7 +117,7 @@ TEST(HexTextToBytesTest, ConvertsPairsAndStopsAtBadCharacter) {
         ASSERT_EQ(boxes.Count(), static_cast<size_t>(c.boxes)) << "text \"" << c.text << "\"";
         for (const auto& r : boxes.Records()) {
             EXPECT_EQ(r.text, "ERROR!");
-            EXPECT_EQ(r.title, "");
+            EXPECT_EQ(r.title, "Vantor");  // no title of its own: the application's
             EXPECT_EQ(r.type, platform::MB_OK);
         }
     }
