@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "res/resources.h"
+#include "tests/support/message_box_recorder.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -16,10 +17,7 @@ int main(int argc, char** argv) {
     platform::SetProgrammingErrorHandler([](std::string_view what) {
         ADD_FAILURE() << "programming error: " << what;
     });
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRecord& r) {
-        ADD_FAILURE() << "unexpected message box: " << r.text;
-        return platform::IDOK;
-    });
+    testsupport::FailOnUnexpectedMessageBox();
     platform::SetOpenUrlHandler([](std::string_view url) {
         ADD_FAILURE() << "unexpected browser call: " << url;
     });

@@ -1,0 +1,108 @@
+#include "link/com_link.h"
+
+#include <cstdio>
+
+#include "link/workers.h"
+#include "platform/message_box.h"
+
+ComLink g_ComLink;
+platform::SerialPort g_ComPort;
+std::atomic<int> g_PortOpen{0};
+std::atomic<int> g_LinkKind{kLinkSerial};
+platform::UdpSocket g_SendSocket;
+platform::UdpSocket g_DiscoverySocket;
+platform::UdpSocket g_DataSocket;
+std::atomic<platform::SockAddr> g_DeviceAddr{platform::SockAddr{0, kControllerPort}};
+platform::SockAddr g_DiscoveryRecvAddr{platform::kAnyAddress, kDiscoveryPort};
+platform::SockAddr g_DataRecvAddr{platform::kAnyAddress, kDataPort};
+std::atomic<platform::SockAddr> g_DiscoverySenderAddr{};
+
+namespace {
+constexpr int kWriteWaitMs = 100;
+constexpr int kReadWaitMs = 2000;
+const platform::Byte kDiscoveryProbe[10] = {'l', 'i', 'n', 'k', 0, 0, 0, 0, 0, 0};
+}  // namespace
+
+int ComLink::OpenSerial(const std::string& portName) {
+    // Device paths are opened as given; the short-name prefix of the old
+    // platform has no meaning here.
+    std::string reason;
+    if (!g_ComPort.Open(portName, &reason)) {
+        std::string text = kSerialOpenFailedText;
+        if (!reason.empty()) text += "\n" + reason;
+        platform::MessageBox(text);
+        return 0;
+    }
+    g_PortOpen = 1;
+    baudRate_ = 9600;
+    g_ComPort.SetBaudRate(9600);
+    g_ComPort.PurgeRx();
+    g_ComPort.PurgeTx();
+    if (g_SerialReceiveThread.IsCreated()) g_SerialReceiveThread.Resume();
+    return 1;
+}
+
+void ComLink::CloseSerial() {
+    if (g_SerialReceiveThread.IsCreated()) g_SerialReceiveThread.Suspend();
+    g_ComPort.Close();
+}
+
+int ComLink::Send(const platform::Byte* buffer, int length) {
+    if (buffer == nullptr || length <= 0) return 0;
+    if (g_LinkKind == kLinkNet) {
+        return g_SendSocket.SendTo(g_DeviceAddr.load(), buffer, static_cast<std::size_t>(length));
+    }
+    return g_ComPort.Write(buffer, static_cast<std::size_t>(length), kWriteWaitMs);
+}
+
+int ComLink::Read(platform::Byte* buffer) {
+    std::size_t in = 0, out = 0;
+    if (!g_ComPort.QueueCounts(&in, &out) || in == 0) return 0;
+    const std::size_t want = in < kSerialReadMax ? in : kSerialReadMax;
+    return g_ComPort.Read(buffer, want, kReadWaitMs);
+}
+
+void ComLink::SetBaudRate(int rate) {
+    baudRate_ = rate;
+    g_ComPort.SetBaudRate(rate);
+}
+
+int ComLink::EnumSerialPorts(std::vector<std::string>& ports) {
+    for (auto& name : platform::ListSerialPorts()) {
+        if (!name.empty()) ports.push_back(std::move(name));
+    }
+    return static_cast<int>(ports.size());
+}
+
+void ComLink::OpenNet() {
+    if (!platform::StartSockets()) {
+        std::fputs(kSocketsFailedText, stdout);
+        std::fflush(stdout);
+        return;
+    }
+    platform::UdpSocket probe;
+    if (probe.Open() && probe.EnableBroadcast()) {
+        probe.SendTo(platform::SockAddr{platform::kBroadcastAddress, kControllerPort}, kDiscoveryProbe,
+                     sizeof kDiscoveryProbe);
+    }
+    probe.Close();
+    if (g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Resume();
+}
+
+void ComLink::CloseNet() {
+    if (g_NetReceiveThread.IsCreated()) g_NetReceiveThread.Suspend();
+    if (g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Suspend();
+    g_SendSocket.Close();
+    g_DiscoverySocket.Close();
+    g_DataSocket.Close();
+}
+
+void PurgeTransmit() {
+    if (g_LinkKind == kLinkSerial) g_ComPort.PurgeTx();
+}
+
+void PurgeBoth() {
+    if (g_LinkKind != kLinkSerial) return;
+    g_ComPort.PurgeRx();
+    g_ComPort.PurgeTx();
+}

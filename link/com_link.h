@@ -1,0 +1,70 @@
+// The one link object of the program: the serial port or UDP to the
+// controller, chosen by g_LinkKind, and the globals shared with the
+// connection handlers and the receive workers.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/serial_port.h"
+#include "platform/udp_socket.h"
+#include "platform/types.h"
+
+class ComLink {
+public:
+    ComLink() = default;
+    virtual ~ComLink() = default;
+
+    // 1 on success, 0 on failure ("串口打开失败！" shown). A successful open
+    // resumes the serial receive worker.
+    int OpenSerial(const std::string& portName);
+    // Stops the serial receive worker, then closes the port.
+    void CloseSerial();
+    // Sends the whole buffer on the link g_LinkKind names; returns the bytes
+    // sent, 0 on failure.
+    int Send(const platform::Byte* buffer, int length);
+    // What the serial port holds, at most 1024 bytes; 0 when nothing waits.
+    int Read(platform::Byte* buffer);
+    // Stores the rate and applies it to the open port.
+    void SetBaudRate(int rate);
+    int BaudRate() const { return baudRate_.load(); }
+    // Appends the serial ports the system has; returns the array's size.
+    int EnumSerialPorts(std::vector<std::string>& ports);
+    // Broadcasts the discovery probe and starts the discovery worker.
+    void OpenNet();
+    // Stops both network workers and closes the three sockets.
+    void CloseNet();
+
+private:
+    std::atomic<int> baudRate_{9600};
+};
+
+// Purges of the serial queues after a send; no effect on the network link.
+// The transmit purge never cuts a frame already written.
+void PurgeTransmit();
+void PurgeBoth();
+
+constexpr int kSerialReadMax = 1024;
+constexpr std::uint16_t kControllerPort = 8089;
+constexpr std::uint16_t kDiscoveryPort = 8090;
+constexpr std::uint16_t kDataPort = 8091;
+
+constexpr int kLinkSerial = 0;
+constexpr int kLinkNet = 1;
+
+extern ComLink g_ComLink;
+extern platform::SerialPort g_ComPort;  // "invalid handle" = not open
+extern std::atomic<int> g_PortOpen;
+extern std::atomic<int> g_LinkKind;
+extern platform::UdpSocket g_SendSocket;
+extern platform::UdpSocket g_DiscoverySocket;
+extern platform::UdpSocket g_DataSocket;
+extern std::atomic<platform::SockAddr> g_DeviceAddr;
+extern platform::SockAddr g_DiscoveryRecvAddr;
+extern platform::SockAddr g_DataRecvAddr;
+extern std::atomic<platform::SockAddr> g_DiscoverySenderAddr;
+
+// Texts the link shows.
+inline constexpr const char* kSerialOpenFailedText = "串口打开失败！";
+inline constexpr const char* kSocketsFailedText = "Winsock无法初始化!\n";

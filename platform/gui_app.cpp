@@ -1,0 +1,97 @@
+// The application's GUI: QApplication, the GUI thread, and the dispatcher that
+// runs calls handed over from other threads.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "platform/dialog.h"
+#include "platform/runtime_detail.h"
+
+namespace platform {
+namespace detail {
+
+namespace {
+// Lives on the GUI thread; handed-over calls arrive as queued invocations on
+// it, so they also run inside nested loops (modal dialogs, message boxes).
+QObject* g_dispatcher = nullptr;  // guarded by the runtime mutex off the GUI thread
+
+void StartGui() {
+    // The texts are Chinese: a CJK face, at the platform's default size.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+    Runtime& rt = Rt();
+    std::lock_guard lk(rt.mu);
+    g_dispatcher = new QObject;
+    rt.guiThread.store(std::this_thread::get_id());
+    rt.guiUp.store(true);
+}
+
+// From here on calls from other threads are dropped; the ones waiting now
+// return without having run.
+void ShutDownGui() {
+    Runtime& rt = Rt();
+    {
+        std::lock_guard lk(rt.mu);
+        rt.guiShutDown.store(true);
+        rt.guiUp.store(false);  // no thread runs windows any more
+        for (auto& task : rt.tasks) task->done = true;
+        rt.tasks.clear();
+        delete g_dispatcher;  // and the real timers with it
+        g_dispatcher = nullptr;
+    }
+    ClearRealTimers();
+    rt.workerCv.notify_all();
+    rt.guiCv.notify_all();
+}
+}  // namespace
+
+QObject* GuiDispatcher() { return g_dispatcher; }
+
+void PostDrain() {
+    if (g_dispatcher) QMetaObject::invokeMethod(g_dispatcher, [] { DrainGuiTasks(); }, Qt::QueuedConnection);
+}
+
+void GuiWaitMs(std::uint32_t ms) {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    DrainGuiTasks();
+}
+
+void GuiWaitUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        DrainGuiTasks();
+    }
+}
+
+}  // namespace detail
+
+int RunApplication(int argc, char** argv, App& app) {
+    QApplication qapp(argc, argv);
+    detail::StartGui();
+    app.InitInstance();
+    detail::ShutDownGui();
+    return 0;
+}
+
+void InitGuiForTests(int argc, char** argv) {
+    if (detail::Rt().guiUp.load()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // QApplication keeps a reference to argc; both stay for the process.
+    static int s_argc = argc;
+    new QApplication(s_argc, argv);
+    detail::StartGui();
+}
+
+void ProcessEvents() {
+    if (!detail::Rt().guiUp.load()) return;
+    QCoreApplication::processEvents();
+    detail::DrainGuiTasks();
+}
+
+}  // namespace platform

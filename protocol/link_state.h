@@ -1,0 +1,37 @@
+// State shared by the receive workers, the parser and the pages: the pending
+// request code, the receive counters and the watchdog clocks.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Codes of g_PendingCommand.
+constexpr int PENDING_IDLE = 0;
+constexpr int TRANSFER_SAVING = 30;
+constexpr int TRANSFER_LOADING = 31;
+constexpr int TRANSFER_LOAD_FINISHING = 50;
+constexpr int DIMMING_WAIT_UPPER = 100;
+constexpr int PENDING_NONE = 300;
+constexpr int PENDING_READ_SCENE = 1000;  // + scene number 0..36
+constexpr int PENDING_MH_READ = 3000;
+constexpr int PENDING_SC_READ = 3001;
+constexpr int PENDING_CHEER_BOO_READ = 3005;
+constexpr int PENDING_CODE_TABLE_READ = 3006;
+
+extern std::atomic<int> g_PendingCommand;
+extern std::atomic<int> g_RxLoopCount;
+extern std::atomic<int> g_RxFrameCount;
+extern std::atomic<int> g_QueryLoopCount;
+extern std::atomic<int> g_QueryFrameCount;
+
+// Watchdog clocks: 1000 and 2000 mean "no watch".
+constexpr int kNoSaveWatch = 1000;
+constexpr int kNoLoadWatch = 2000;
+extern std::atomic<std::int64_t> g_SaveRequestTime;
+extern std::atomic<std::int64_t> g_LoadRequestTime;
+extern std::atomic<std::int64_t> g_SaveElapsed;
+
+// The connected controller's model code, and central-only mode.
+extern std::atomic<platform::Byte> g_DeviceType;
+extern std::atomic<int> g_CentralOnlyMode;

@@ -1,0 +1,12 @@
+// The page and dialog objects by dialog number, so that the display and
+// model-rule objects can reach a page's controls by id without knowing the
+// page classes. Each page object registers itself when it is constructed.
+#pragma once
+#include "platform/dialog.h"
+
+void RegisterPage(int dialogId, platform::Dialog* page);
+// The page object registered for dialogId, or nullptr.
+platform::Dialog* FindPage(int dialogId);
+// Control `controlId` of that page; an empty handle (every operation a no-op)
+// when the page is not registered or not open.
+platform::Control PageItem(int dialogId, int controlId);

@@ -1,0 +1,173 @@
+// The link object over a real pseudo-terminal and loopback UDP.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "link/com_link.h"
+#include "link/workers.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+using testsupport::Bytes;
+
+namespace {
+
+class ComLinkTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        g_ComLink.CloseSerial();
+        g_SendSocket.Close();
+        g_LinkKind = kLinkSerial;
+    }
+
+    // Reads from the port until `n` bytes have come or time runs out.
+    Bytes ReadReply(std::size_t n) {
+        Bytes got;
+        testsupport::WaitFor(
+            [&] {
+                platform::Byte buf[2048] = {};
+                const int k = g_ComLink.Read(buf);
+                got.insert(got.end(), buf, buf + k);
+                return got.size() >= n;
+            },
+            3000);
+        return got;
+    }
+};
+
+TEST_F(ComLinkTest, IdentifyExchangeOverPseudoTerminal) {
+    testsupport::SerialEmulator emu(0xA7);
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    EXPECT_EQ(g_PortOpen.load(), 1);
+
+    const platform::Byte identify[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+    EXPECT_EQ(g_ComLink.Send(identify, 8), 8);
+    PurgeTransmit();
+    ASSERT_TRUE(emu.WaitForFrames(1));
+    EXPECT_EQ(emu.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
+
+    EXPECT_EQ(ReadReply(8), (Bytes{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75}));
+}
+
+TEST_F(ComLinkTest, BaudChangesApplyToTheOpenPort) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    for (int rate : {4800, 38400, 115200, 14400, 56000, 9600}) {
+        g_ComLink.SetBaudRate(rate);
+        EXPECT_EQ(g_ComPort.BaudRate(), rate) << rate;
+    }
+    // Frames still go through after the changes.
+    const platform::Byte frame[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
+    EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
+    EXPECT_TRUE(emu.WaitForFrames(1));
+}
+
+TEST_F(ComLinkTest, FailedOpenShowsMessageAndLeavesWorkerStopped) {
+    std::atomic<int> passes{0};
+    if (!g_SerialReceiveThread.IsCreated()) {
+        g_SerialReceiveThread.Create([&passes] {
+            while (platform::WorkerCheckpoint()) {
+                ++passes;
+                platform::Sleep(1);
+            }
+        });
+    }
+    {
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_EQ(g_ComLink.OpenSerial("/dev/does-not-exist-vantor"), 0);
+        ASSERT_EQ(boxes.Records().size(), 1u);
+        EXPECT_EQ(boxes.Records()[0].text.rfind("串口打开失败！", 0), 0u) << boxes.Records()[0].text;
+    }
+    EXPECT_FALSE(g_ComPort.IsOpen());
+    EXPECT_TRUE(g_SerialReceiveThread.IsSuspended());
+
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    EXPECT_FALSE(g_SerialReceiveThread.IsSuspended());
+    const int before = passes.load();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return passes.load() > before + 2; }, 3000));
+    g_ComLink.CloseSerial();
+    EXPECT_TRUE(g_SerialReceiveThread.IsSuspended());
+    g_SerialReceiveThread.Stop();
+}
+
+TEST_F(ComLinkTest, EachLinkKindUsesOnlyItsTransport) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+
+    platform::UdpSocket listener;
+    ASSERT_TRUE(listener.Open());
+    ASSERT_TRUE(listener.Bind(0, 0x7F000001));
+    // Learn the port the system gave the listener by a datagram to ourselves.
+    ASSERT_TRUE(g_SendSocket.Open());
+    platform::SockAddr listenerAddr{0x7F000001, 0};
+    {
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        ASSERT_EQ(getsockname(listener.Fd(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+        listenerAddr.port = ntohs(a.sin_port);
+    }
+    g_DeviceAddr = listenerAddr;
+
+    const platform::Byte frame[8] = {0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81};
+    platform::Byte buf[64];
+    platform::SockAddr from;
+
+    g_LinkKind = kLinkNet;
+    EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
+    EXPECT_EQ(listener.RecvFrom(buf, sizeof buf, &from, 2000), 8);
+    EXPECT_EQ(Bytes(buf, buf + 8), (Bytes{0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81}));
+    EXPECT_FALSE(emu.WaitForFrames(1, 200)) << "the network send reached the serial port";
+
+    g_LinkKind = kLinkSerial;
+    EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
+    EXPECT_TRUE(emu.WaitForFrames(1));
+    EXPECT_EQ(listener.RecvFrom(buf, sizeof buf, &from, 200), 0) << "the serial send reached a socket";
+}
+
+TEST_F(ComLinkTest, SendAndReadOnAClosedOrVanishedPortGiveZero) {
+    const platform::Byte frame[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+    platform::Byte buf[2048];
+    EXPECT_EQ(g_ComLink.Send(frame, 8), 0);
+    EXPECT_EQ(g_ComLink.Read(buf), 0);
+
+    auto emu = std::make_unique<testsupport::SerialEmulator>();
+    ASSERT_TRUE(emu->Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu->SlavePath()), 1);
+    emu.reset();  // the adapter is pulled
+    EXPECT_EQ(g_ComLink.Read(buf), 0);
+    g_ComLink.Send(frame, 8);  // may or may not be taken by the kernel; must not hang or crash
+}
+
+TEST_F(ComLinkTest, SocketStartupFailurePrintsTheText) {
+    platform::SetSocketStartupFails(true);
+    ::testing::internal::CaptureStdout();
+    g_ComLink.OpenNet();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    platform::SetSocketStartupFails(false);
+    EXPECT_EQ(out, "Winsock无法初始化!\n");
+}
+
+TEST_F(ComLinkTest, EnumSerialPortsAppendsAndCounts) {
+    std::vector<std::string> ports{"already"};
+    const int n = g_ComLink.EnumSerialPorts(ports);
+    EXPECT_EQ(n, static_cast<int>(ports.size()));
+    EXPECT_EQ(ports.front(), "already");
+    for (const auto& p : ports) EXPECT_FALSE(p.empty());
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "tests/support/emulator.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace testsupport {
+
+void SealFrame(Bytes& frame) {
+    if (frame.empty()) return;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
+    frame.back() = static_cast<std::uint8_t>(sum);
+}
+
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline) return pred();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- model
+
+ControllerModel::ControllerModel(std::uint8_t model) : model_(model) {}
+
+void ControllerModel::SetHandler(std::uint8_t command, Handler h) {
+    std::lock_guard lock(mu_);
+    handlers_[command] = std::move(h);
+}
+
+void ControllerModel::SetModel(std::uint8_t model) {
+    std::lock_guard lock(mu_);
+    model_ = model;
+}
+
+std::uint8_t ControllerModel::Model() const {
+    std::lock_guard lock(mu_);
+    return model_;
+}
+
+void ControllerModel::SetSilent(bool silent) {
+    std::lock_guard lock(mu_);
+    silent_ = silent;
+}
+
+void ControllerModel::CorruptNextSum() {
+    std::lock_guard lock(mu_);
+    corruptNext_ = true;
+}
+
+void ControllerModel::ResetAssembly() {
+    std::lock_guard lock(mu_);
+    pending_.clear();
+}
+
+Bytes ControllerModel::ReceivedBytes() const {
+    std::lock_guard lock(mu_);
+    return received_;
+}
+
+std::vector<Bytes> ControllerModel::ReceivedFrames() const {
+    std::lock_guard lock(mu_);
+    return frames_;
+}
+
+void ControllerModel::ClearReceived() {
+    std::lock_guard lock(mu_);
+    received_.clear();
+    frames_.clear();
+}
+
+namespace {
+// Length of the frame that starts with `first`, 0 when unknown (a stray byte),
+// -1 when the length byte has not arrived yet.
+int FrameLength(const Bytes& b) {
+    switch (b[0]) {
+    case 0xFA:
+        if (b.size() < 2) return -1;
+        return b[1] >= 3 ? b[1] : 0;
+    case 0xFB: return 3;
+    case 0xCF: return 9;
+    case 0xAA: return 527;
+    default: return 0;
+    }
+}
+}  // namespace
+
+std::vector<Bytes> ControllerModel::Feed(const std::uint8_t* data, std::size_t len, bool network) {
+    std::vector<Bytes> replies;
+    std::vector<Bytes> complete;
+    {
+        std::lock_guard lock(mu_);
+        received_.insert(received_.end(), data, data + len);
+        pending_.insert(pending_.end(), data, data + len);
+        while (!pending_.empty()) {
+            const int n = FrameLength(pending_);
+            if (n < 0 || static_cast<std::size_t>(n) > pending_.size()) break;
+            const std::size_t take = n == 0 ? 1 : static_cast<std::size_t>(n);
+            Bytes frame(pending_.begin(), pending_.begin() + static_cast<long>(take));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(take));
+            frames_.push_back(frame);
+            if (n > 0) complete.push_back(std::move(frame));
+        }
+    }
+    for (const auto& f : complete) {
+        for (auto& r : Answer(f, network)) replies.push_back(std::move(r));
+    }
+    return replies;
+}
+
+std::vector<Bytes> ControllerModel::Answer(const Bytes& frame, bool network) {
+    Handler handler;
+    std::uint8_t model;
+    {
+        std::lock_guard lock(mu_);
+        if (silent_) return {};
+        model = model_;
+        if (frame[0] == 0xFA && frame.size() > 2) {
+            auto it = handlers_.find(frame[2]);
+            if (it != handlers_.end()) handler = it->second;
+        }
+    }
+    std::vector<Bytes> out;
+    if (handler) {
+        out = handler(frame);
+    } else if (frame[0] == 0xFA && frame.size() >= 8 && frame[2] == 0xC9) {
+        Bytes r = network ? Bytes{0xFD, 0x0A, 0xC9, model, 0, 0, 0, 0, 0, 0}
+                          : Bytes{0xFD, 0x08, 0xC9, model, 0, 0, 0, 0};
+        SealFrame(r);
+        out.push_back(std::move(r));
+    } else if (frame[0] == 0xFA && frame.size() > 10) {
+        // Records are echoed as the controller stored them.
+        Bytes r = frame;
+        r[0] = 0xFD;
+        SealFrame(r);
+        out.push_back(std::move(r));
+    }
+    std::lock_guard lock(mu_);
+    if (corruptNext_ && !out.empty()) {
+        out.front().back() ^= 0x5A;
+        corruptNext_ = false;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- serial
+
+SerialEmulator::SerialEmulator(std::uint8_t model) : model_(model) {}
+
+SerialEmulator::~SerialEmulator() { Stop(); }
+
+bool SerialEmulator::Start() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0) return false;
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
+    char name[128] = {};
+    if (ptsname_r(master_, name, sizeof name) != 0) return false;
+    slavePath_ = name;
+    // Raw on the controller's side too, so no byte is translated.
+    termios tio{};
+    if (tcgetattr(master_, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(master_, TCSANOW, &tio);
+    }
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void SerialEmulator::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+void SerialEmulator::Inject(const Bytes& bytes) {
+    if (master_ >= 0) {
+        ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        (void)n;
+    }
+}
+
+bool SerialEmulator::WaitForFrames(std::size_t count, int timeoutMs) {
+    return WaitFor([&] { return model_.ReceivedFrames().size() >= count; }, timeoutMs);
+}
+
+void SerialEmulator::Run() {
+    std::uint8_t buf[4096];
+    while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        const int r = ::poll(&p, 1, 20);
+        if (r <= 0) continue;
+        if (p.revents & (POLLHUP | POLLERR)) {
+            // Nobody holds the slave open: wait instead of spinning on the hang-up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) continue;
+        auto replies = model_.Feed(buf, static_cast<std::size_t>(n));
+        if (replies.empty()) continue;
+        if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
+        for (const auto& reply : replies) Inject(reply);
+    }
+}
+
+// ---------------------------------------------------------------- UDP
+
+UdpEmulator::UdpEmulator(std::uint8_t model, std::string identification, std::string name)
+    : model_(model), identification_(std::move(identification)), name_(std::move(name)) {}
+
+UdpEmulator::~UdpEmulator() { Stop(); }
+
+std::string UdpEmulator::DiscoveryReply(const std::string& identification, const std::string& name) {
+    // "&" ends the first field before offset 24 and the identification at 30.
+    std::string text = "VTR&DEVICE";
+    text.resize(24, '_');
+    text += identification;
+    text.resize(30, '_');
+    text += "&" + name + "&1.8&";
+    return text;
+}
+
+bool UdpEmulator::Start(std::uint32_t bindAddr) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return false;
+    int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(8089);
+    a.sin_addr.s_addr = htonl(bindAddr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void UdpEmulator::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool UdpEmulator::WaitForFrames(std::size_t count, int timeoutMs) {
+    return WaitFor([&] { return model_.ReceivedFrames().size() >= count; }, timeoutMs);
+}
+
+bool UdpEmulator::WaitForProbes(int count, int timeoutMs) {
+    return WaitFor([&] { return probes_.load() >= count; }, timeoutMs);
+}
+
+void UdpEmulator::Run() {
+    std::uint8_t buf[4096];
+    while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        sockaddr_in from{};
+        socklen_t fl = sizeof from;
+        const ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+        if (n <= 0) continue;
+        sockaddr_in to = from;
+        if (n == 10 && std::memcmp(buf, "link\0\0\0\0\0\0", 10) == 0) {
+            ++probes_;
+            const std::string text = DiscoveryReply(identification_, name_);
+            to.sin_port = htons(8090);
+            ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            continue;
+        }
+        auto replies = model_.Feed(buf, static_cast<std::size_t>(n), /*network=*/true);
+        model_.ResetAssembly();  // one datagram, one frame
+        to.sin_port = htons(8091);
+        for (const auto& r : replies)
+            ::sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,117 @@
+// An emulator of the controller's side of the frame protocol, for tests.
+// ControllerModel is the protocol alone (bytes in, replies out); the serial
+// and UDP emulators put it behind a pseudo-terminal or a UDP port.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Sum of bytes 0..n-2 into byte n-1.
+void SealFrame(Bytes& frame);
+
+class ControllerModel {
+public:
+    explicit ControllerModel(std::uint8_t model = 0xA7);
+
+    // What the controller answers to one complete frame it received;
+    // `network` selects the network form of the identify answer.
+    using Handler = std::function<std::vector<Bytes>(const Bytes& frame)>;
+    // A handler per command byte (byte 2 of an FA frame) replaces the default
+    // (identify answer, echo of everything else as FD).
+    void SetHandler(std::uint8_t command, Handler h);
+    void SetModel(std::uint8_t model);
+    std::uint8_t Model() const;
+    void SetSilent(bool silent);            // answer nothing
+    void CorruptNextSum();                  // the next reply carries a wrong sum
+
+    // Feeds received bytes; complete frames are recorded and answered.
+    std::vector<Bytes> Feed(const std::uint8_t* data, std::size_t len, bool network = false);
+    // Drops a partial frame (the line went quiet).
+    void ResetAssembly();
+
+    Bytes ReceivedBytes() const;            // every byte, as it came
+    std::vector<Bytes> ReceivedFrames() const;  // split into frames
+    void ClearReceived();
+
+private:
+    std::vector<Bytes> Answer(const Bytes& frame, bool network);
+    mutable std::mutex mu_;
+    std::uint8_t model_;
+    bool silent_ = false;
+    bool corruptNext_ = false;
+    std::map<std::uint8_t, Handler> handlers_;
+    Bytes pending_;
+    Bytes received_;
+    std::vector<Bytes> frames_;
+};
+
+// The emulator behind a pseudo-terminal: the tool opens SlavePath() as its
+// serial port.
+class SerialEmulator {
+public:
+    explicit SerialEmulator(std::uint8_t model = 0xA7);
+    ~SerialEmulator();
+    bool Start();
+    void Stop();
+    const std::string& SlavePath() const { return slavePath_; }
+    ControllerModel& Model() { return model_; }
+    void SetReplyDelayMs(int ms) { delayMs_ = ms; }
+    // Waits (bounded, real time) until `count` frames have arrived.
+    bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
+    // Writes raw bytes to the tool (unsolicited frames, garbage).
+    void Inject(const Bytes& bytes);
+
+private:
+    void Run();
+    ControllerModel model_;
+    int master_ = -1;
+    std::string slavePath_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> delayMs_{0};
+    std::thread thread_;
+};
+
+// The emulator on UDP: bound to port 8089 of the calling thread's network
+// namespace; answers the discovery probe with a text datagram to the
+// sender's port 8090 and frames with replies to the sender's port 8091.
+class UdpEmulator {
+public:
+    UdpEmulator(std::uint8_t model, std::string identification, std::string name = "MT-310");
+    ~UdpEmulator();
+    // bindAddr 0 = any address of the namespace.
+    bool Start(std::uint32_t bindAddr = 0);
+    void Stop();
+    ControllerModel& Model() { return model_; }
+    int ProbesSeen() const { return probes_.load(); }
+    bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
+    bool WaitForProbes(int count, int timeoutMs = 3000);
+    // The text the emulator answers a probe with: fields separated by "&",
+    // the identification text at offset 24.
+    static std::string DiscoveryReply(const std::string& identification, const std::string& name);
+
+private:
+    void Run();
+    ControllerModel model_;
+    std::string identification_;
+    std::string name_;
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> probes_{0};
+    std::thread thread_;
+};
+
+// Bounded wait on a condition, polling every millisecond of real time.
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
+
+}  // namespace testsupport
