@@ -130,30 +130,10 @@ def controller_icon():
     return layers
 
 
-def hand_cursor():
-    """Cursor over a link: a pointing hand, white with a black outline; the
-    tip of the index finger (about 11, 1) is the hot spot."""
-    def parts(grow):
-        g = grow
-        return [
-            rounded_rect(9 - g, 1 - g, 14 + g, 20 + g, 2.5 + g),    # index finger
-            rounded_rect(14 - g, 9 - g, 18.5 + g, 20 + g, 2 + g),   # folded fingers
-            rounded_rect(18.5 - g, 10 - g, 23 + g, 20 + g, 2 + g),
-            rounded_rect(23 - g, 11.5 - g, 27 + g, 21 + g, 2 + g),
-            rounded_rect(8 - g, 15 - g, 27 + g, 30 + g, 4 + g),     # palm
-            ray(9, 22, -135, 0, 7 + g, 2.3 + g),                     # thumb
-        ]
-    layers = [(shape, (0, 0, 0)) for shape in parts(1.3)]
-    layers += [(shape, (255, 255, 255)) for shape in parts(0)]
-    for x in (14, 18.5, 23):  # creases between the fingers
-        layers.append((rect(x - 0.45, 10.5, x + 0.45, 17), (0, 0, 0)))
-    return layers
-
-
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res", "images")
     os.makedirs(out, exist_ok=True)
-    for number, layers in ((172, lamp_icon()), (128, controller_icon()), (202, hand_cursor())):
+    for number, layers in ((172, lamp_icon()), (128, controller_icon())):
         write_png(os.path.join(out, f"{number}.png"), 32, 32, render(32, layers))
 
 

@@ -21,7 +21,6 @@ namespace company_page {
 inline constexpr int kDialogId = 207;
 inline constexpr int kAppIcon = 172;
 inline constexpr int kWebLink = 1902;  // its text is the address opened
-inline constexpr int kLinkCursor = 202;  // hand shown over the link
 inline constexpr const char* kWebAddress = VANTOR_COMPANY_WEB_ADDRESS;
 }  // namespace company_page
 }  // namespace res

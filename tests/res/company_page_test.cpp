@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QtGui/QImage>
-
 #include <string>
 
 #include "res/dialogs/company_page.h"
@@ -32,14 +30,6 @@ TEST(CompanyPageTemplate, LinkIconAndLabel) {
     EXPECT_STREQ(link->text, res::company_page::kWebAddress);
     EXPECT_FALSE(std::string(link->text).empty());
     EXPECT_LE(label->x + label->cx, link->x);
-}
-
-TEST(CompanyPageTemplate, HandCursorIsCompiledIn) {
-    QImage hand(":/res/images/202.png");
-    ASSERT_FALSE(hand.isNull());
-    EXPECT_EQ(hand.size(), QSize(32, 32));
-    // Transparent around the hand, so only the hand shows over the page.
-    EXPECT_EQ(qAlpha(hand.pixel(31, 0)), 0);
 }
 
 }  // namespace
