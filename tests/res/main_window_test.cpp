@@ -2,11 +2,13 @@
 
 #include <QtGui/QImage>
 
+#include "res/dialogs/central_page.h"
 #include "res/dialogs/company_page.h"
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
 #include "res/dialogs/scene_page.h"
 #include "res/dialogs/settings_page.h"
+#include "res/dialogs/sound_page.h"
 #include "tests/support/template_check.h"
 
 namespace {
@@ -90,12 +92,15 @@ TEST(MainWindowTemplate, TabControlHoldsEveryPage) {
         int left, top, right, bottom;  // rectangle: left+l, top+t, right-r, bottom-b
     };
     const DialogTemplate& scene = res::kScenePageTemplate;
+    const DialogTemplate& sound = res::kSoundPageTemplate;
+    const DialogTemplate& central = res::kCentralPageTemplate;
     const DialogTemplate& settings = res::kSettingsPageTemplate;
     const DialogTemplate& info = res::kDeviceInfoPageTemplate;
     const DialogTemplate& company = res::kCompanyPageTemplate;
     const Page pages[] = {
         {"scene 129", scene.cx, scene.cy, scene.fontPoints, 13, 25, 8, 8},
-        {"sound 131", 569, 353, 9, 8, 25, 8, 8},
+        {"sound 131", sound.cx, sound.cy, sound.fontPoints, 8, 25, 8, 8},
+        {"central 132", central.cx, central.cy, central.fontPoints, 8, 35, 13, 16},
         {"settings 214", settings.cx, settings.cy, settings.fontPoints, 8, 35, 13, 16},
         {"information 185", info.cx, info.cy, info.fontPoints, -2, 65, 21, 24},
         {"company 207", company.cx, company.cy, company.fontPoints, -2, 35, 29, 32},
