@@ -7,12 +7,12 @@ using platform::kNoId;
 namespace style = platform::style;
 namespace dlgstyle = platform::dlgstyle;
 
-// The tab control is sized for the largest page: 680 x 400 units are
-// 1020 x 600 pixels, and each page sits at its own margins inside that.
+// The tab control is sized for the largest page: 690 x 400 units are
+// 1035 x 600 pixels, and each page sits at its own margins inside that.
 const platform::DialogTemplate kMainWindowTemplate{
     .id = kDialogId,
     .caption = "VantorV1.8.0",
-    .cx = 694,
+    .cx = 704,
     .cy = 475,
     .style = dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kMinimizeBox,
     .controls = {
@@ -50,7 +50,7 @@ const platform::DialogTemplate kMainWindowTemplate{
         {kAllOn, Kind::PushButton, "全开", 594, 50, 42, 14},
         {kAllOff, Kind::PushButton, "全关", 640, 50, 42, 14},
 
-        {kTab, Kind::Tab, "", 7, 68, 680, 400},
+        {kTab, Kind::Tab, "", 7, 68, 690, 400},
     },
 };
 

@@ -106,7 +106,8 @@ TEST(MainWindowTemplate, TabControlHoldsEveryPage) {
         {"company 207", company.cx, company.cy, company.fontPoints, -2, 35, 29, 32},
     };
     for (const Page& p : pages) {
-        const double unit = px * p.points / 9.0;
+        // Pixels per unit: the font's height at 96 dpi, rounded, over 8.
+        const double unit = ((p.points * 96 + 36) / 72) / 8.0;
         EXPECT_LE(p.cx * unit, tabW - p.left - p.right) << p.name;
         EXPECT_LE(p.cy * unit, tabH - p.top - p.bottom) << p.name;
     }
