@@ -2,6 +2,7 @@
 
 #include <QtGui/QImage>
 
+#include "res/dialogs/aircon_page.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/company_page.h"
 #include "res/dialogs/device_info_page.h"
@@ -93,6 +94,7 @@ TEST(MainWindowTemplate, TabControlHoldsEveryPage) {
     };
     const DialogTemplate& scene = res::kScenePageTemplate;
     const DialogTemplate& sound = res::kSoundPageTemplate;
+    const DialogTemplate& aircon = res::kAirconPageTemplate;
     const DialogTemplate& central = res::kCentralPageTemplate;
     const DialogTemplate& settings = res::kSettingsPageTemplate;
     const DialogTemplate& info = res::kDeviceInfoPageTemplate;
@@ -100,6 +102,7 @@ TEST(MainWindowTemplate, TabControlHoldsEveryPage) {
     const Page pages[] = {
         {"scene 129", scene.cx, scene.cy, scene.fontPoints, 13, 25, 8, 8},
         {"sound 131", sound.cx, sound.cy, sound.fontPoints, 8, 25, 8, 8},
+        {"air conditioning 130", aircon.cx, aircon.cy, aircon.fontPoints, 13, 45, 8, 16},
         {"central 132", central.cx, central.cy, central.fontPoints, 8, 35, 13, 16},
         {"settings 214", settings.cx, settings.cy, settings.fontPoints, 8, 35, 13, 16},
         {"information 185", info.cx, info.cy, info.fontPoints, -2, 65, 21, 24},
