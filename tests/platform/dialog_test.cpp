@@ -1,12 +1,16 @@
 // Dialogs from templates, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
+#include "platform/thread.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace {
 
@@ -65,6 +69,7 @@ public:
         if (id == kLabel) ++ctlColorAsked;
         return std::nullopt;
     }
+    void OnTimer(int id) override { log.push_back("timer " + std::to_string(id)); }
     void OnLButtonDown(unsigned flags, Point pt) override {
         log.push_back("down " + std::to_string(flags) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
     }
@@ -307,6 +312,72 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65"}));
     EXPECT_FALSE(page.IsOpen()) << "the page went with its parent";
     EXPECT_FALSE(page.Item(kPageEdit).IsValid());
+}
+
+// ---- threads, timers, shell services ----
+
+TEST(DialogThreads, WorkerWritesAStaticAndShowsABoxWhileTheGuiRunsThenStops) {
+    testsupport::MessageBoxRecorder boxes;
+    TestDialog dlg;
+    std::atomic<int> passes{0};
+    RunModal(dlg, [&](Dialog& d) {
+        WorkerThread worker;
+        worker.Create([&] {
+            while (WorkerCheckpoint()) {
+                const int n = ++passes;
+                d.Item(kLabel).SetText("第" + std::to_string(n) + "次");
+                if (n == 3) MessageBox("完成", "提示", MB_OK);
+            }
+        });
+        worker.Resume();
+        EXPECT_TRUE(t::WaitUntil([&] { return passes >= 20; }));
+        worker.Stop();  // on the GUI thread while the worker hands calls over
+        EXPECT_EQ(d.Item(kLabel).GetText(), "第" + std::to_string(passes.load()) + "次");
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Records()[0].text, "完成");
+    EXPECT_EQ(boxes.Records()[0].title, "提示");
+}
+
+TEST(DialogTimers, WindowTimersRunOnTheVirtualClockUntilKilledOrClosed) {
+    virtual_clock::Install(false);
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.SetTimer(1, 200);
+        d.SetTimer(2, 500);
+        virtual_clock::Advance(450);
+        ProcessEvents();
+        d.KillTimer(1);
+        virtual_clock::Advance(600);
+        ProcessEvents();
+    });
+    virtual_clock::Advance(1000);  // closed: its timers went with the window
+    ProcessEvents();
+    virtual_clock::Uninstall();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer 1", "timer 1", "timer 2", "timer 2"}));
+}
+
+TEST(ShellServices, BoxTitleDefaultsToTheApplicationAndFileNamesGetTheDefaultExtension) {
+    testsupport::MessageBoxRecorder boxes(IDYES);
+    EXPECT_EQ(MessageBox("是否确定退出？", "", MB_YESNO), IDYES);
+    SetApplicationTitle("VantorV1.8.0");
+    MessageBox("再来");
+    SetApplicationTitle("Vantor");
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Records()[0].title, "Vantor");
+    EXPECT_EQ(boxes.Records()[0].type, MB_YESNO);
+    EXPECT_EQ(boxes.Records()[1].title, "VantorV1.8.0");
+
+    std::string answer;
+    SetFileDialogHandler([&](const FileDialogRequest&) { return std::optional<std::string>(answer); });
+    const FileDialogRequest save{false, "qlt", "配置", "配置文件(*.qlt)|*.qlt||"};
+    answer = "/tmp/房间1";
+    EXPECT_EQ(FileDialog(save), "/tmp/房间1.qlt");
+    answer = "/tmp/room.bin";
+    EXPECT_EQ(FileDialog(save), "/tmp/room.bin");
+    SetFileDialogHandler([](const FileDialogRequest&) { return std::optional<std::string>(); });
+    EXPECT_EQ(FileDialog(save), std::nullopt);
+    SetFileDialogHandler(nullptr);
 }
 
 }  // namespace
