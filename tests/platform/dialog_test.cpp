@@ -184,9 +184,38 @@ TEST(DialogControls, MissingIdIsAProgrammingError) {
     Control c = dlg.Item(999);
     EXPECT_FALSE(c.IsValid());
     c.SetText("x");  // harmless
+    // A picture whose image exists in neither form.
+    const DialogTemplate pictureTpl{502, "", 100, 60, "宋体", 9, 0, {{1, Kind::Picture, "", 0, 0, 50, 50, 0, 9876}}};
+    Dialog pictureDlg(pictureTpl);
+    RunModal(pictureDlg, [](Dialog& d) { EXPECT_FALSE(d.Item(1).IsAnimating()); });
     SetProgrammingErrorHandler([](std::string_view what) { ADD_FAILURE() << "programming error: " << what; });
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("999"), std::string::npos);
+    EXPECT_NE(errors[1].find("9876"), std::string::npos);
+}
+
+// Resizable dialogs hear of every new client size and relayout their children.
+class ResizingDialog : public Dialog {
+public:
+    explicit ResizingDialog(const DialogTemplate& tpl) : Dialog(tpl) {}
+    void OnSize(int cx, int cy) override { sizes.push_back(std::to_string(cx) + "x" + std::to_string(cy)); }
+    std::vector<std::string> sizes;
+};
+
+TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
+    const DialogTemplate tpl{503, "", 100, 60, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kResizable,
+                             {{kNoId, Kind::Static, "甲", 4, 4, 20, 8}, {7, Kind::PushButton, "乙", 30, 4, 40, 14}}};
+    ResizingDialog dlg(tpl);
+    RunModal(dlg, [](Dialog& d) {
+        const Rect w = d.GetWindowRect();
+        d.MoveWindow(Rect{w.left, w.top, w.left + w.Width() + 50, w.top + w.Height() + 30});
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 200, 120}));
+        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{6, 6, 36, 18}));
+        d.MoveChild(1, Rect{60, 10, 140, 40});
+        EXPECT_EQ(ClientRectOf(d, 7), (Rect{60, 10, 140, 40}));
+    });
+    ASSERT_FALSE(dlg.sizes.empty());
+    EXPECT_EQ(dlg.sizes.back(), "200x120");
 }
 
 TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
@@ -293,7 +322,7 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
     LoggingDialog page(kPageTpl, "page", log);
     int tabChanges = 0;
     main.OnSelChange(kTab, [&] { ++tabChanges; });
-    RunModal(main, [&](Dialog& d) {
+    const int result = RunModal(main, [&](Dialog& d) {
         Control tab = d.Item(kTab);
         tab.InsertItem(0, "场景编程");
         tab.InsertItem(1, "关  于");
@@ -308,8 +337,10 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
         EXPECT_EQ(tabChanges, 1);
         EXPECT_EQ(tab.GetCurSel(), 0);
         t::PressKey(page, kPageEdit, 'A');
-    });
-    EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65"}));
+        t::PressKey(page, kPageEdit, VK_ESCAPE);  // Esc in a page ends the window holding it
+    }, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65", "page 300 27", "main 300 27"}));
+    EXPECT_EQ(result, Dialog::IDCANCEL_RESULT);
     EXPECT_FALSE(page.IsOpen()) << "the page went with its parent";
     EXPECT_FALSE(page.Item(kPageEdit).IsValid());
 }
