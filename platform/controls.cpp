@@ -641,7 +641,10 @@ bool Control::IsAnimating() const {
 }
 
 void Control::SetHandCursor() {
-    Do(dialog_, id_, [](ControlState& c) { c.w->setCursor(Qt::PointingHandCursor); });
+    Do(dialog_, id_, [](ControlState& c) {
+        c.handCursor = true;  // over a label the mouse passes through, the dialog shows it
+        c.w->setCursor(Qt::PointingHandCursor);
+    });
 }
 
 Rect Control::GetWindowRect() const {

@@ -177,6 +177,20 @@ public:
     }
 
 private:
+    // A label the mouse passes through cannot show its own cursor; the
+    // dialog shows the hand while the mouse is over such a label.
+    static void ShowHandCursor(Dialog::Impl* d, Point pt) {
+        bool any = false, over = false;
+        for (const ControlState& c : d->ctl) {
+            if (!c.handCursor || !c.w) continue;
+            any = true;
+            over = over || (c.w->isVisible() && c.w->geometry().contains(pt.x, pt.y));
+        }
+        if (!any) return;
+        if (over) d->window->setCursor(Qt::PointingHandCursor);
+        else d->window->unsetCursor();
+    }
+
     static bool DefaultHandling(QEvent* e, const Msg& msg, Dialog::Impl* d, QWidget* control) {
         if (msg.type == Msg::KeyDown && !QApplication::activePopupWidget()) {
             Dialog* top = d->TopLevel();
@@ -200,7 +214,10 @@ private:
             toDialog = c && c->t->kind == Kind::Static && (c->t->style & style::kNotify);
         }
         if (!toDialog) return false;
-        if (msg.type == Msg::MouseMove) d->self->OnMouseMove(msg.flags, msg.pt);
+        if (msg.type == Msg::MouseMove) {
+            ShowHandCursor(d, msg.pt);
+            d->self->OnMouseMove(msg.flags, msg.pt);
+        }
         else if (msg.type == Msg::LButtonDown) d->self->OnLButtonDown(msg.flags, msg.pt);
         (void)e;
         return false;

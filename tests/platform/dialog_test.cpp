@@ -1,12 +1,16 @@
 // Dialogs from templates, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
+#include "platform/thread.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace {
 
@@ -65,6 +69,7 @@ public:
         if (id == kLabel) ++ctlColorAsked;
         return std::nullopt;
     }
+    void OnTimer(int id) override { log.push_back("timer " + std::to_string(id)); }
     void OnLButtonDown(unsigned flags, Point pt) override {
         log.push_back("down " + std::to_string(flags) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
     }
@@ -179,9 +184,38 @@ TEST(DialogControls, MissingIdIsAProgrammingError) {
     Control c = dlg.Item(999);
     EXPECT_FALSE(c.IsValid());
     c.SetText("x");  // harmless
+    // A picture whose image exists in neither form.
+    const DialogTemplate pictureTpl{502, "", 100, 60, "宋体", 9, 0, {{1, Kind::Picture, "", 0, 0, 50, 50, 0, 9876}}};
+    Dialog pictureDlg(pictureTpl);
+    RunModal(pictureDlg, [](Dialog& d) { EXPECT_FALSE(d.Item(1).IsAnimating()); });
     SetProgrammingErrorHandler([](std::string_view what) { ADD_FAILURE() << "programming error: " << what; });
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("999"), std::string::npos);
+    EXPECT_NE(errors[1].find("9876"), std::string::npos);
+}
+
+// Resizable dialogs hear of every new client size and relayout their children.
+class ResizingDialog : public Dialog {
+public:
+    explicit ResizingDialog(const DialogTemplate& tpl) : Dialog(tpl) {}
+    void OnSize(int cx, int cy) override { sizes.push_back(std::to_string(cx) + "x" + std::to_string(cy)); }
+    std::vector<std::string> sizes;
+};
+
+TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
+    const DialogTemplate tpl{503, "", 100, 60, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kResizable,
+                             {{kNoId, Kind::Static, "甲", 4, 4, 20, 8}, {7, Kind::PushButton, "乙", 30, 4, 40, 14}}};
+    ResizingDialog dlg(tpl);
+    RunModal(dlg, [](Dialog& d) {
+        const Rect w = d.GetWindowRect();
+        d.MoveWindow(Rect{w.left, w.top, w.left + w.Width() + 50, w.top + w.Height() + 30});
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 200, 120}));
+        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{6, 6, 36, 18}));
+        d.MoveChild(1, Rect{60, 10, 140, 40});
+        EXPECT_EQ(ClientRectOf(d, 7), (Rect{60, 10, 140, 40}));
+    });
+    ASSERT_FALSE(dlg.sizes.empty());
+    EXPECT_EQ(dlg.sizes.back(), "200x120");
 }
 
 TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
@@ -288,7 +322,7 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
     LoggingDialog page(kPageTpl, "page", log);
     int tabChanges = 0;
     main.OnSelChange(kTab, [&] { ++tabChanges; });
-    RunModal(main, [&](Dialog& d) {
+    const int result = RunModal(main, [&](Dialog& d) {
         Control tab = d.Item(kTab);
         tab.InsertItem(0, "场景编程");
         tab.InsertItem(1, "关  于");
@@ -303,10 +337,78 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
         EXPECT_EQ(tabChanges, 1);
         EXPECT_EQ(tab.GetCurSel(), 0);
         t::PressKey(page, kPageEdit, 'A');
-    });
-    EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65"}));
+        t::PressKey(page, kPageEdit, VK_ESCAPE);  // Esc in a page ends the window holding it
+    }, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65", "page 300 27", "main 300 27"}));
+    EXPECT_EQ(result, Dialog::IDCANCEL_RESULT);
     EXPECT_FALSE(page.IsOpen()) << "the page went with its parent";
     EXPECT_FALSE(page.Item(kPageEdit).IsValid());
+}
+
+// ---- threads, timers, shell services ----
+
+TEST(DialogThreads, WorkerWritesAStaticAndShowsABoxWhileTheGuiRunsThenStops) {
+    testsupport::MessageBoxRecorder boxes;
+    TestDialog dlg;
+    std::atomic<int> passes{0};
+    RunModal(dlg, [&](Dialog& d) {
+        WorkerThread worker;
+        worker.Create([&] {
+            while (WorkerCheckpoint()) {
+                const int n = ++passes;
+                d.Item(kLabel).SetText("第" + std::to_string(n) + "次");
+                if (n == 3) MessageBox("完成", "提示", MB_OK);
+            }
+        });
+        worker.Resume();
+        EXPECT_TRUE(t::WaitUntil([&] { return passes >= 20; }));
+        worker.Stop();  // on the GUI thread while the worker hands calls over
+        EXPECT_EQ(d.Item(kLabel).GetText(), "第" + std::to_string(passes.load()) + "次");
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Records()[0].text, "完成");
+    EXPECT_EQ(boxes.Records()[0].title, "提示");
+}
+
+TEST(DialogTimers, WindowTimersRunOnTheVirtualClockUntilKilledOrClosed) {
+    virtual_clock::Install(false);
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.SetTimer(1, 200);
+        d.SetTimer(2, 500);
+        virtual_clock::Advance(450);
+        ProcessEvents();
+        d.KillTimer(1);
+        virtual_clock::Advance(600);
+        ProcessEvents();
+    });
+    virtual_clock::Advance(1000);  // closed: its timers went with the window
+    ProcessEvents();
+    virtual_clock::Uninstall();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer 1", "timer 1", "timer 2", "timer 2"}));
+}
+
+TEST(ShellServices, BoxTitleDefaultsToTheApplicationAndFileNamesGetTheDefaultExtension) {
+    testsupport::MessageBoxRecorder boxes(IDYES);
+    EXPECT_EQ(MessageBox("是否确定退出？", "", MB_YESNO), IDYES);
+    SetApplicationTitle("VantorV1.8.0");
+    MessageBox("再来");
+    SetApplicationTitle("Vantor");
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Records()[0].title, "Vantor");
+    EXPECT_EQ(boxes.Records()[0].type, MB_YESNO);
+    EXPECT_EQ(boxes.Records()[1].title, "VantorV1.8.0");
+
+    std::string answer;
+    SetFileDialogHandler([&](const FileDialogRequest&) { return std::optional<std::string>(answer); });
+    const FileDialogRequest save{false, "qlt", "配置", "配置文件(*.qlt)|*.qlt||"};
+    answer = "/tmp/房间1";
+    EXPECT_EQ(FileDialog(save), "/tmp/房间1.qlt");
+    answer = "/tmp/room.bin";
+    EXPECT_EQ(FileDialog(save), "/tmp/room.bin");
+    SetFileDialogHandler([](const FileDialogRequest&) { return std::optional<std::string>(); });
+    EXPECT_EQ(FileDialog(save), std::nullopt);
+    SetFileDialogHandler(nullptr);
 }
 
 }  // namespace
