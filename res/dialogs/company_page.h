@@ -4,15 +4,7 @@
 #include "platform/dialog_template.h"
 
 // The maker's name lines and web address are settings of the product's build.
-#ifndef VANTOR_COMPANY_NAME_LINE1
-#define VANTOR_COMPANY_NAME_LINE1 "Vantor 灯光控制"
-#endif
-#ifndef VANTOR_COMPANY_NAME_LINE2
-#define VANTOR_COMPANY_NAME_LINE2 "Vantor Lighting Control"
-#endif
-#ifndef VANTOR_COMPANY_WEB_ADDRESS
-#define VANTOR_COMPANY_WEB_ADDRESS "http://www.example.com"
-#endif
+#include "res/build_settings.h"
 
 namespace res {
 extern const platform::DialogTemplate kCompanyPageTemplate;  // dialog 207
