@@ -35,3 +35,6 @@ extern std::atomic<std::int64_t> g_SaveElapsed;
 // The connected controller's model code, and central-only mode.
 extern std::atomic<platform::Byte> g_DeviceType;
 extern std::atomic<int> g_CentralOnlyMode;
+
+// Code group of the last code-group request, whoever sent it.
+extern std::atomic<platform::Byte> g_CurrentCodeGroup;

@@ -1,0 +1,10 @@
+// Device information page (tab 5): the controller's five lines and the output tests.
+#pragma once
+#include "platform/dialog.h"
+
+class Dialog11 : public platform::Dialog {
+public:
+    Dialog11();
+};
+
+extern Dialog11 g_Dialog11;

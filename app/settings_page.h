@@ -1,0 +1,17 @@
+// Global settings page (tab 4): controller speed, light protocol, DMX512 timing.
+#pragma once
+#include <atomic>
+
+#include "platform/dialog.h"
+
+class CStaticSetDialog : public platform::Dialog {
+public:
+    CStaticSetDialog();
+
+    // Rows of the protocol list 1248 and the baud list 1247 (0 = 4800,
+    // 1 = 9600); the parser and the ends of transfers use the baud row too.
+    std::atomic<int> m_ProtocolIndex{-1};
+    std::atomic<int> m_BaudIndex{-1};
+};
+
+extern CStaticSetDialog g_StaticSetDialog;

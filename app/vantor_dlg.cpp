@@ -1,0 +1,337 @@
+#include "app/vantor_dlg.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/company_page.h"
+#include "app/device_info_page.h"
+#include "app/settings_page.h"
+#include "aircon/aircon_page.h"
+#include "central/central_page.h"
+#include "link/com_link.h"
+#include "link/net_workers.h"
+#include "link/serial_receive.h"
+#include "link/workers.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "protocol/aircon_control.h"
+#include "protocol/center_control.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/light_function.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/about_box.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/device_info_page.h"
+#include "res/dialogs/main_window.h"
+#include "res/dialogs/scene_page.h"
+#include "res/resources.h"
+#include "scenes/scene_page.h"
+#include "sound/sound_page.h"
+
+namespace ids = res::main_window;
+
+std::atomic<int> g_HighSpeedTransfer{0};
+
+namespace {
+
+class CAboutDlg : public platform::Dialog {
+public:
+    CAboutDlg() : Dialog(res::kAboutBoxTemplate) {}
+};
+
+struct TabPage {
+    const char* caption;
+    platform::Dialog* page;
+    // Offsets of the page's edges from the tab control's client rectangle.
+    int left, top, right, bottom;
+};
+
+// Tab order; the captions are the window's own texts.
+std::vector<TabPage> Tabs() {
+    return {
+        {"场景编程", &g_Dialog1, 13, 25, -8, -8},
+        {"声控编程", &g_Dialog3, 8, 25, -8, -8},
+        {"空调编程", &g_Dialog2, 13, 45, -8, -16},
+        {"中控编程", &g_Dialog4, 8, 35, -13, -16},
+        {"全局设置", &g_StaticSetDialog, 8, 35, -13, -16},
+        {"设备信息", &g_Dialog11, -2, 65, -21, -24},
+        {"关  于", &g_QeltoDialog, -2, 35, -29, -32},
+    };
+}
+
+// Sends the first n bytes of a frame buffer and purges the transmit queue.
+void SendAndPurge(const BYTE* frame, int n) {
+    g_ComLink.Send(frame, n);
+    PurgeTransmit();
+}
+
+}  // namespace
+
+CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    g_AcFirstStatusDone = false;
+    BindHandlers();
+}
+
+void CVantorDlg::BindHandlers() {
+    OnSelChange(ids::kTab, [this] { OnTcnSelchangeTab(); });
+    OnClicked(ids::kSerialConnect, [this] { OnBnClickedSerialConnect(); });
+    OnClicked(ids::kNetConnect, [this] { OnBnClickedNetConnect(); });
+    OnSelChange(ids::kIpList, [this] { OnCbnSelchangeIpList(); });
+    OnClicked(ids::kHighSpeed, [this] { OnBnClickedHighSpeed(); });
+    OnClicked(ids::kLowSpeed, [this] { OnBnClickedLowSpeed(); });
+    OnClicked(ids::kRestartDevice, [this] { OnBnClickedRestartDevice(); });
+    OnClicked(ids::kAllOn, [this] { OnBnClickedAllOn(); });
+    OnClicked(ids::kAllOff, [this] { OnBnClickedAllOff(); });
+}
+
+void CVantorDlg::CreateWorkers() {
+    if (!g_SerialReceiveThread.IsCreated()) {
+        SerialReceiveHooks hooks;
+        hooks.parse = [this] { ParseDeviceReply(); };
+        hooks.baudIndex = [] { return g_StaticSetDialog.m_BaudIndex.load(); };
+        hooks.closeTransferFile = [] {};
+        g_SerialReceiveThread.Create([hooks] { SerialReceiveThreadProc(hooks); });
+    }
+    if (!g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Create([] { DiscoveryThreadProc(); });
+    if (!g_NetReceiveThread.IsCreated())
+        g_NetReceiveThread.Create([this] { NetReceiveThreadProc([this] { ParseDeviceReply(); }); });
+}
+
+void CVantorDlg::UpdateData(bool fromControls) {
+    if (fromControls) {
+        m_PortName = Item(ids::kSerialPortList).GetText();
+        m_NetModelName = Item(ids::kNetModelName).GetText();
+        m_SerialModelName = Item(ids::kSerialModelName).GetText();
+        return;
+    }
+    Item(ids::kSerialPortList).SetText(m_PortName);
+    Item(ids::kNetModelName).SetText(m_NetModelName);
+    Item(ids::kSerialModelName).SetText(m_SerialModelName);
+}
+
+bool CVantorDlg::OnInitDialog() {
+    AddMenuItem(IDM_ABOUTBOX, kAboutMenuText);
+    g_AcFirstStatusDone = false;
+    SetIcon(ids::kAppIcon);
+    SetWindowText(kAppTitle);
+    platform::SetApplicationTitle(kAppTitle);
+
+    std::vector<std::string> ports;
+    g_ComLink.EnumSerialPorts(ports);
+    if (!ports.empty()) m_PortName = ports.front();
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        Item(ids::kSerialPortList).InsertString(static_cast<int>(i), ports[i]);
+
+    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll, ids::kHighSpeed,
+                   ids::kLowSpeed, ids::kLoadConfig, ids::kSaveConfig, ids::kLoadEffectConfig,
+                   ids::kSaveEffectConfig, ids::kAllOn, ids::kAllOff})
+        Item(id).Enable(false);
+
+    CreateWorkers();
+    UpdateData(false);
+
+    Item(ids::kHighSpeed).SetCheck(1);
+    g_HighSpeedTransfer = 1;
+    {
+        std::lock_guard lock(FrameLock());
+        g_ParameterRecord[5] = LINK_SPEED_HIGH;
+    }
+
+    const auto tabs = Tabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i) Item(ids::kTab).InsertItem(static_cast<int>(i), tabs[i].caption);
+    // Creation order differs from tab order.
+    for (platform::Dialog* page : {static_cast<platform::Dialog*>(&g_Dialog1), static_cast<platform::Dialog*>(&g_Dialog4),
+                                   static_cast<platform::Dialog*>(&g_Dialog3), static_cast<platform::Dialog*>(&g_Dialog2),
+                                   static_cast<platform::Dialog*>(&g_StaticSetDialog),
+                                   static_cast<platform::Dialog*>(&g_Dialog11),
+                                   static_cast<platform::Dialog*>(&g_QeltoDialog)})
+        page->Create(*this, ids::kTab);
+    const platform::Rect client = Item(ids::kTab).GetClientRect();
+    for (const auto& t : tabs) {
+        t.page->MoveWindow({client.left + t.left, client.top + t.top, client.right + t.right, client.bottom + t.bottom},
+                           true);
+    }
+    for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].page->ShowWindow(i == 0);
+    Item(ids::kTab).SetCurSel(0);
+
+    Item(ids::kProgress).Show(false);
+    Item(ids::kProgress).SetRange(0, 100);
+    Item(ids::kAreaAll).SetCheck(1);
+
+    if (!platform::StartSockets()) {
+        std::fputs(kSocketsFailedText, stdout);
+        std::fflush(stdout);
+    }
+
+    g_CenterControl.DisableCodeBoxes();
+    g_LightFunction.DisableLightControls();
+    g_LightFunction.DisableSceneButtons();
+    g_AirConditionerControl.DisableAcControls();
+    Item(ids::kRestartDevice).Enable(false);
+    // The old platform raised the process to real-time priority here; on a
+    // desktop that would starve the session and needs privileges.
+    return true;
+}
+
+void CVantorDlg::OnMenuCommand(int command) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    }
+}
+
+bool CVantorDlg::PreTranslateMessage(const platform::Msg& msg) {
+    // Enter would end the window; Esc goes on to the default and closes it.
+    return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
+}
+
+void CVantorDlg::OnClose() {
+    if (platform::MessageBox("是否确定退出？", "警告！", platform::MB_YESNO) != platform::IDNO) {
+        EndDialog(IDCANCEL_RESULT);
+    }
+}
+
+void CVantorDlg::OnTcnSelchangeTab() {
+    if (g_CentralOnlyMode == 1) return;
+    const auto tabs = Tabs();
+    const int sel = Item(ids::kTab).GetCurSel();
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) tabs[static_cast<std::size_t>(i)].page->ShowWindow(i == sel);
+
+    const BYTE model = g_DeviceType;
+    switch (sel) {
+    case 1:
+        if (model == 0xAC || model == 0xAD) {
+            g_LightFunction.DisableLightControls();
+            return;
+        }
+        {
+            std::lock_guard lock(FrameLock());
+            g_CommandFrame[2] = CMD_READ_EFFECT_STEP;
+            g_CommandFrame[4] = 1;
+            g_CommandFrame[5] = 1;
+            g_StringControl.Checksum(g_CommandFrame, 7);
+            SendAndPurge(g_CommandFrame, kCommandFrameSize);
+        }
+        return;
+    case 2: {
+        if (model != 0xAB && model != 0xAD) platform::Sleep(5);
+        {
+            std::lock_guard lock(FrameLock());
+            const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
+            std::copy(query, query + kAcFrameSize, g_AcFrame);
+            SendAndPurge(g_AcFrame, kAcFrameSize);
+        }
+        if (model == 0xAB || model == 0xAD) g_AirConditionerControl.DisableAcControls();
+        return;
+    }
+    case 3: {
+        const int group = g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel();
+        std::lock_guard lock(FrameLock());
+        g_CommandFrame[2] = CMD_READ_CODE_GROUP;
+        g_CommandFrame[4] = static_cast<BYTE>(group);
+        g_CurrentCodeGroup = static_cast<BYTE>(group);
+        g_StringControl.Checksum(g_CommandFrame, 7);
+        SendAndPurge(g_CommandFrame, kCommandFrameSize);
+        return;
+    }
+    case 4: {
+        std::lock_guard lock(FrameLock());
+        const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+        std::copy(query, query + 9, g_CommandFrame10);
+        g_StringControl.Checksum(g_CommandFrame10, 9);
+        SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
+        return;
+    }
+    case 5: {
+        for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
+        std::lock_guard lock(FrameLock());
+        if (g_LinkKind == kLinkNet) {
+            const BYTE head[7] = {0xFA, 0x0A, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
+            std::copy(head, head + 7, g_CommandFrame10);
+            g_StringControl.Checksum(g_CommandFrame10, 9);
+            SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
+        } else {
+            const BYTE query[7] = {0xFA, 0x08, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
+            std::copy(query, query + 7, g_CommandFrame);
+            g_StringControl.Checksum(g_CommandFrame, 7);
+            SendAndPurge(g_CommandFrame, kCommandFrameSize);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CVantorDlg::OnBnClickedHighSpeed() {
+    g_HighSpeedTransfer = 1;
+    std::lock_guard lock(FrameLock());
+    g_ParameterRecord[5] = LINK_SPEED_HIGH;
+}
+
+void CVantorDlg::OnBnClickedLowSpeed() {
+    g_HighSpeedTransfer = 0;
+    std::lock_guard lock(FrameLock());
+    g_ParameterRecord[5] = LINK_SPEED_LOW;
+}
+
+void CVantorDlg::SetSceneButtonsEnabled(bool enable) {
+    for (int id : res::scene_page::kSceneButton)
+        if (id != platform::kNoId) g_Dialog1.Item(id).Enable(enable);
+    g_Dialog1.Item(res::scene_page::kDimmingSettings).Enable(enable);
+    for (int id = res::scene_page::kFirstSceneLabel; id <= res::scene_page::kLastSceneLabel; ++id)
+        g_Dialog1.Item(id).Enable(enable);
+}
+
+void CVantorDlg::OnBnClickedRestartDevice() {
+    SetSceneButtonsEnabled(false);
+    {
+        std::lock_guard lock(FrameLock());
+        const BYTE model = g_DeviceType;
+        if (g_LinkKind == kLinkNet) {
+            g_CommandFrame10[0] = 0xFA;
+            g_CommandFrame10[1] = 0x0A;
+            g_CommandFrame10[2] = CMD_RESTART;
+            g_CommandFrame10[3] = model;
+            g_CommandFrame10[7] = 0x82;
+            g_StringControl.Checksum(g_CommandFrame10, 9);
+            SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
+        } else {
+            g_CommandFrame[0] = 0xFA;
+            g_CommandFrame[1] = 0x08;
+            g_CommandFrame[2] = CMD_RESTART;
+            g_CommandFrame[3] = model;
+            g_StringControl.Checksum(g_CommandFrame, 7);
+            SendAndPurge(g_CommandFrame, kCommandFrameSize);
+        }
+    }
+    // The window keeps painting but takes no input meanwhile.
+    platform::Sleep(3000);
+    SetSceneButtonsEnabled(true);
+}
+
+void CVantorDlg::OnBnClickedAllOn() {
+    std::lock_guard lock(FrameLock());
+    g_SceneTestFrame[0] = 0xFB;
+    g_SceneTestFrame[1] = 0x0C;
+    g_SceneTestFrame[2] = 0xC0;
+    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
+}
+
+void CVantorDlg::OnBnClickedAllOff() {
+    std::lock_guard lock(FrameLock());
+    g_SceneTestFrame[0] = 0xFB;
+    g_SceneTestFrame[1] = 0x0B;
+    g_SceneTestFrame[2] = 0xC0;
+    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
+}
+
+bool CVantorApp::InitInstance() {
+    res::InitResources();
+    g_MainDlg.DoModal();
+    return false;
+}

@@ -1,0 +1,65 @@
+// The main window: connection rows, file and speed controls, restart and
+// all-on/all-off, and the tab control with the seven pages. It also owns the
+// reply parser, which the receive workers call.
+#pragma once
+#include <atomic>
+#include <string>
+
+#include "platform/dialog.h"
+
+class CVantorDlg : public platform::Dialog {
+public:
+    CVantorDlg();
+
+    bool OnInitDialog() override;
+    void OnClose() override;
+    bool PreTranslateMessage(const platform::Msg& msg) override;
+    void OnMenuCommand(int command) override;
+
+    // Tab change: shows the chosen page and sends its query.
+    void OnTcnSelchangeTab();
+    void OnBnClickedHighSpeed();
+    void OnBnClickedLowSpeed();
+    void OnBnClickedRestartDevice();
+    void OnBnClickedAllOn();
+    void OnBnClickedAllOff();
+
+    // Connection and discovery.
+    void OnBnClickedSerialConnect();
+    void OnBnClickedNetConnect();
+    void OnCbnSelchangeIpList();
+
+    // One received reply: on the serial link read from the port, on the
+    // network link already in g_RxBuffer. Runs on a receive worker.
+    void ParseDeviceReply();
+
+    // Data exchange of the member strings: false moves them to the
+    // controls, true reads the controls back.
+    void UpdateData(bool fromControls);
+
+    std::string m_PortName;         // combo 1245, as text
+    std::string m_NetModelName;     // static 1280
+    std::string m_SerialModelName;  // static 1281
+
+private:
+    void BindHandlers();
+    // The three link workers, created suspended.
+    void CreateWorkers();
+    void SetSceneButtonsEnabled(bool enable);
+};
+
+class CVantorApp : public platform::App {
+public:
+    bool InitInstance() override;
+};
+
+extern CVantorDlg g_MainDlg;
+extern CVantorApp theApp;
+
+// 1 while the high-speed radio is selected.
+extern std::atomic<int> g_HighSpeedTransfer;
+
+// The tool's title, and the about entry of the window's menu.
+inline constexpr const char* kAppTitle = "VantorV1.8.0";
+inline constexpr const char* kAboutMenuText = "关于 Vantor(&A)...";
+inline constexpr int IDM_ABOUTBOX = 0x10;

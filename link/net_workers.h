@@ -1,0 +1,26 @@
+// The two UDP workers: discovery answers on port 8090 and replies on 8091.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/types.h"
+
+// Lists each controller that answers the probe in the main window's address
+// list and greets the one that carries g_IdentificationTag.
+void DiscoveryThreadProc();
+// Hands each datagram from the controller addressed to the parser.
+void NetReceiveThreadProc(const std::function<void()>& parse);
+
+// Build settings: the identification text a discovery answer carries at
+// offset 24, and the maker's device name of a listed controller.
+extern std::string g_IdentificationTag;
+extern const char* const g_MakerDeviceName;
+// Dotted address of the last discovery answer's sender.
+extern std::string g_DiscoverySenderIp;
+
+// One row per address-list row: model code, then the model name
+// zero-terminated in bytes 1..9.
+constexpr int kDiscoveredRows = 10;
+constexpr int kDiscoveredRowSize = 10;
+extern platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize];
