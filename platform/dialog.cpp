@@ -1,0 +1,646 @@
+// Dialogs from templates on Qt widgets: building and tearing down the windows,
+// modal loops, timers, the dialog window's own operations and the input
+// filter that gives dialogs their PreTranslateMessage.
+#include "platform/dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include "platform/controls_impl.h"
+#include "platform/dialog_impl.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+#include "platform/timers.h"
+
+namespace platform {
+
+namespace {
+
+// Which dialog (and which of its controls) a widget belongs to.
+struct Owner {
+    Dialog::Impl* d = nullptr;
+    int id = 0;            // control id; unused for the dialog window
+    bool isDialog = false;
+    std::weak_ptr<int> life;
+};
+QHash<const QObject*, Owner>& Owners() {
+    static QHash<const QObject*, Owner> owners;
+    return owners;
+}
+
+void Register(QWidget* w, Dialog::Impl* d, int id, bool isDialog) {
+    Owners().insert(w, Owner{d, id, isDialog, d->life});
+    QObject::connect(w, &QObject::destroyed, [w] { Owners().remove(w); });
+}
+
+std::function<void(Dialog&)>& ModalHook() {
+    static std::function<void(Dialog&)> hook;
+    return hook;
+}
+
+int MulDiv(int a, int b, int c) {
+    long long n = static_cast<long long>(a) * b;
+    return static_cast<int>(n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c));
+}
+
+Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+int VirtualKey(const QKeyEvent* k) {
+    const int key = k->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return key < 0x80 ? key : 0;
+    }
+}
+
+unsigned MouseFlags(const QMouseEvent* m) {
+    unsigned f = 0;
+    if (m->buttons() & Qt::LeftButton) f |= MK_LBUTTON;
+    if (m->buttons() & Qt::RightButton) f |= MK_RBUTTON;
+    if (m->modifiers() & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (m->modifiers() & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+// Finds the innermost dialog of w and the control w is part of (0: the
+// dialog's own surface).
+bool Resolve(QWidget* w, Dialog::Impl*& d, int& id, QWidget*& control) {
+    id = 0;
+    control = nullptr;
+    bool haveControl = false;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        auto it = Owners().constFind(p);
+        if (it == Owners().constEnd()) continue;
+        if (it->life.expired()) return false;
+        if (it->isDialog) {
+            d = it->d;
+            return true;
+        }
+        if (!haveControl) {
+            id = it->id;
+            control = p;
+            haveControl = true;
+        }
+    }
+    return false;
+}
+
+// Application-wide: every key and left-button message aimed at a dialog's
+// widget is first offered to the dialogs, innermost first.
+class InputFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        Msg msg;
+        switch (e->type()) {
+        case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
+        case QEvent::KeyRelease: msg.type = Msg::KeyUp; break;
+        case QEvent::MouseButtonPress: msg.type = Msg::LButtonDown; break;
+        case QEvent::MouseButtonRelease: msg.type = Msg::LButtonUp; break;
+        case QEvent::MouseButtonDblClick: msg.type = Msg::LButtonDblClk; break;
+        case QEvent::MouseMove: msg.type = Msg::MouseMove; break;
+        default: return false;
+        }
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        const bool isKey = msg.type == Msg::KeyDown || msg.type == Msg::KeyUp;
+        if (isKey) {
+            // Qt hands an ignored key event on to the parents; take it only
+            // where it starts, at the focus widget.
+            QWidget* win = w->window();
+            QWidget* target = win->focusWidget() ? win->focusWidget() : win;
+            if (w != target) return false;
+        } else {
+            // Propagated copies of a mouse event are not spontaneous.
+            if (!e->spontaneous()) return false;
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (msg.type != Msg::MouseMove && m->button() != Qt::LeftButton) return false;
+        }
+        Dialog::Impl* d = nullptr;
+        QWidget* control = nullptr;
+        int id = 0;
+        if (!Resolve(w, d, id, control)) return false;
+        msg.targetId = id;
+        if (isKey) {
+            msg.key = VirtualKey(static_cast<QKeyEvent*>(e));
+        } else {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const QPoint p = d->window->mapFromGlobal(m->globalPosition().toPoint());
+            msg.pt = Point{p.x(), p.y()};
+            msg.flags = MouseFlags(m);
+        }
+        std::shared_ptr<int> keep = d->life;
+        for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr) {
+            if (p->self->PreTranslateMessage(msg)) return true;
+            if (keep.use_count() == 1) return true;  // the window went away meanwhile
+        }
+        return DefaultHandling(e, msg, d, control);
+    }
+
+private:
+    static bool DefaultHandling(QEvent* e, const Msg& msg, Dialog::Impl* d, QWidget* control) {
+        if (msg.type == Msg::KeyDown && !QApplication::activePopupWidget()) {
+            Dialog* top = d->TopLevel();
+            if (msg.key == VK_RETURN) {
+                ControlState* c = msg.targetId ? d->Find(msg.targetId) : nullptr;
+                if (c && (c->t->kind == Kind::PushButton || c->t->kind == Kind::IconButton) && control)
+                    static_cast<QAbstractButton*>(control)->click();
+                else
+                    top->OnOK();
+                return true;
+            }
+            if (msg.key == VK_ESCAPE) {
+                top->OnCancel();
+                return true;
+            }
+            return false;
+        }
+        bool toDialog = msg.targetId == 0 && control == nullptr;
+        if (!toDialog && msg.targetId != 0) {
+            ControlState* c = d->Find(msg.targetId);
+            toDialog = c && c->t->kind == Kind::Static && (c->t->style & style::kNotify);
+        }
+        if (!toDialog) return false;
+        if (msg.type == Msg::MouseMove) d->self->OnMouseMove(msg.flags, msg.pt);
+        else if (msg.type == Msg::LButtonDown) d->self->OnLButtonDown(msg.flags, msg.pt);
+        (void)e;
+        return false;
+    }
+};
+
+void InstallInputFilter() {
+    static InputFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new InputFilter;
+        qApp->installEventFilter(filter);
+    }
+}
+
+// The window of a dialog or page.
+class DialogWindow : public QWidget {
+public:
+    DialogWindow(Dialog::Impl* d, QWidget* parent) : QWidget(parent), d_(d), life_(d->life) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        // Only a person closes a window this way; the program ends dialogs
+        // with EndDialog.
+        e->ignore();
+        if (!life_.expired()) d_->self->OnClose();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!life_.expired()) d_->self->OnSize(width(), height());
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (life_.expired() || d_->menu.empty()) {
+            e->ignore();
+            return;
+        }
+        QMenu menu;
+        for (const auto& [command, text] : d_->menu)
+            menu.addAction(QString::fromUtf8(text))->setData(command);
+        QAction* chosen = menu.exec(e->globalPos());
+        if (chosen && !life_.expired()) d_->self->OnMenuCommand(chosen->data().toInt());
+    }
+
+private:
+    Dialog::Impl* d_;
+    std::weak_ptr<int> life_;
+};
+
+}  // namespace
+
+// ---- Impl ----------------------------------------------------------------
+
+ControlState* Dialog::Impl::Find(int id) {
+    if (!Open()) return nullptr;
+    auto it = index.find(id);
+    if (it == index.end() || it->second >= ctl.size()) return nullptr;
+    ControlState& c = ctl[it->second];
+    return c.w ? &c : nullptr;
+}
+
+int Dialog::Impl::Px(int du) const { return MulDiv(du, px, 8); }
+
+Dialog* Dialog::Impl::TopLevel() {
+    Dialog* d = self;
+    while (d->impl()->parent) d = d->impl()->parent;
+    return d;
+}
+
+void Dialog::Impl::Fire(const std::map<int, Handler>& map, int id) {
+    auto it = map.find(id);
+    if (it == map.end() || !it->second) return;
+    Handler h = it->second;  // the handler may replace itself
+    h();
+}
+
+void Dialog::Impl::ApplyCtlColor(ControlState& c) {
+    if (!c.w || c.t->kind != Kind::Static) return;
+    std::optional<Color> color = self->OnCtlColor(c.t->id);
+    QPalette pal = window->palette();
+    if (color) pal.setColor(QPalette::WindowText, QColor(color->r, color->g, color->b));
+    c.w->setPalette(pal);
+}
+
+void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
+    InstallInputFilter();
+    life = std::make_shared<int>(0);
+    endRequested = false;
+    result = 0;
+    menu.clear();  // entries belong to one opening of the window
+    px = (tpl->fontPoints * 96 + 36) / 72;
+
+    auto* win = new DialogWindow(this, parentWidget);
+    window = win;
+    Register(win, this, 0, true);
+    if (topLevel) {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (tpl->style & dlgstyle::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (tpl->style & dlgstyle::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+        if (tpl->style & dlgstyle::kMaximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+        win->setWindowFlags(flags);
+        win->setWindowTitle(QString::fromUtf8(tpl->caption));
+    }
+    win->setFont(detail::TemplateFont(px));
+    const QSize client(Px(tpl->cx), Px(tpl->cy));
+    if (topLevel && !(tpl->style & dlgstyle::kResizable))
+        win->setFixedSize(client);
+    else
+        win->resize(client);
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    ctl.assign(tpl->controls.size(), ControlState{});
+    bool inGroup = false;
+    radioGroups.clear();
+    std::vector<QWidget*> groupBoxes;
+    for (std::size_t i = 0; i < tpl->controls.size(); ++i) {
+        const ControlTemplate& t = tpl->controls[i];
+        ControlState& c = ctl[i];
+        c.t = &t;
+        c.text = t.text;
+        c.image = t.image;
+        // A radio group starts at kGroup (or the first radio after another
+        // control) and runs up to the next kGroup or non-radio control.
+        if (t.kind == Kind::RadioButton) {
+            if (!inGroup || (t.style & style::kGroup)) radioGroups.emplace_back();
+            radioGroups.back().push_back(i);
+            c.radioGroup = static_cast<int>(radioGroups.size()) - 1;
+            inGroup = true;
+        } else {
+            inGroup = false;
+        }
+        c.w = detail::CreateControl(this, c);
+        QWidget* w = c.w;
+        if (t.id != kNoId) w->setObjectName(QStringLiteral("id%1").arg(t.id));
+        Register(w, this, t.id, false);
+        if (t.style & style::kHidden) w->hide();
+        if (t.style & style::kDisabled) w->setEnabled(false);
+        if (t.kind == Kind::GroupBox) groupBoxes.push_back(w);
+    }
+    // Group boxes are drawn under the controls they frame.
+    for (auto it = groupBoxes.rbegin(); it != groupBoxes.rend(); ++it) (*it)->lower();
+    for (ControlState& c : ctl) ApplyCtlColor(c);
+
+    std::weak_ptr<int> wl = life;
+    QObject::connect(win, &QObject::destroyed, [this, wl] {
+        if (!wl.expired()) Teardown();
+    });
+}
+
+void Dialog::Impl::Teardown() {
+    for (auto& [id, handle] : timers) detail::StopTimer(handle);
+    timers.clear();
+    life.reset();
+    ctl.clear();
+    radioGroups.clear();
+    window = nullptr;
+    loop = nullptr;
+}
+
+// ---- Dialog ----------------------------------------------------------------
+
+Dialog::Dialog(const DialogTemplate& tpl) : tpl_(&tpl), impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->tpl = &tpl;
+    for (std::size_t i = 0; i < tpl.controls.size(); ++i)
+        if (tpl.controls[i].id != kNoId) impl_->index.emplace(tpl.controls[i].id, i);
+}
+
+Dialog::~Dialog() {
+    QWidget* w = impl_->window;
+    impl_->Teardown();
+    if (w && qApp) delete w;
+}
+
+bool Dialog::Create(Dialog& parent, int hostId) {
+    bool ok = false;
+    RunOnGuiThread([&] {
+        if (impl_->Open()) {
+            ReportProgrammingError("Create: the dialog is open already");
+            return;
+        }
+        Impl* p = parent.impl();
+        QWidget* host = nullptr;
+        if (hostId == 0) {
+            host = p->window;
+        } else if (!parent.HasItem(hostId)) {
+            ReportProgrammingError("Create: the parent has no control " + std::to_string(hostId));
+            return;
+        } else if (ControlState* c = p->Find(hostId)) {
+            host = c->w;
+        }
+        if (!host) {
+            ReportProgrammingError("Create: the parent dialog is not open");
+            return;
+        }
+        impl_->parent = &parent;
+        impl_->Build(host, false);
+        impl_->window->hide();  // the owner shows the page it wants
+        OnInitDialog();
+        ok = impl_->Open();
+    });
+    return ok;
+}
+
+int Dialog::DoModal() {
+    int r = -1;
+    RunOnGuiThread([&] {
+        if (impl_->Open()) {
+            ReportProgrammingError("DoModal: the dialog is open already");
+            return;
+        }
+        impl_->parent = nullptr;
+        impl_->Build(nullptr, true);
+        QPointer<QWidget> win = impl_->window;
+        win->setWindowModality(Qt::ApplicationModal);
+        OnInitDialog();
+        if (!impl_->endRequested && impl_->Open()) {
+            win->show();
+            if (auto hook = std::exchange(ModalHook(), nullptr))
+                QTimer::singleShot(0, win, [this, hook] { hook(*this); });
+            QEventLoop loop;
+            impl_->loop = &loop;
+            if (!impl_->endRequested) loop.exec(QEventLoop::DialogExec);
+            impl_->loop = nullptr;
+        }
+        r = impl_->result;
+        impl_->Teardown();
+        delete win.data();
+    });
+    return r;
+}
+
+void Dialog::EndDialog(int result) {
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        impl_->result = result;
+        impl_->endRequested = true;
+        if (impl_->loop) impl_->loop->exit(0);
+        else if (impl_->parent) impl_->window->hide();
+    });
+}
+
+void Dialog::DestroyWindow() {
+    RunOnGuiThread([&] {
+        QWidget* w = impl_->window;
+        if (!w) return;
+        if (impl_->loop) {  // a modal dialog ends through its loop
+            EndDialog(IDCANCEL_RESULT);
+            return;
+        }
+        w->hide();
+        impl_->Teardown();
+        w->deleteLater();  // may be inside one of its own signals
+    });
+}
+
+bool Dialog::IsOpen() const {
+    bool open = false;
+    RunOnGuiThread([&] { open = impl_->Open(); });
+    return open;
+}
+
+bool Dialog::HasItem(int id) const { return impl_->index.count(id) != 0; }
+
+Control Dialog::Item(int id) {
+    if (!HasItem(id)) {
+        ReportProgrammingError("dialog " + std::to_string(tpl_->id) + " has no control " + std::to_string(id));
+        return Control();
+    }
+    return Control(this, id);
+}
+
+void Dialog::SetWindowText(std::string_view text) {
+    RunOnGuiThread([&] {
+        if (impl_->Open()) impl_->window->setWindowTitle(QString::fromUtf8(text.data(), text.size()));
+    });
+}
+
+std::string Dialog::GetWindowText() const {
+    std::string s;
+    RunOnGuiThread([&] {
+        if (impl_->Open()) s = impl_->window->windowTitle().toStdString();
+    });
+    return s;
+}
+
+void Dialog::SetIcon(int iconResource) {
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        const QString path = QStringLiteral(":/res/images/%1.png").arg(iconResource);
+        if (!QFile::exists(path)) {
+            ReportProgrammingError("no icon " + std::to_string(iconResource));
+            return;
+        }
+        impl_->window->setWindowIcon(QIcon(path));
+    });
+}
+
+void Dialog::ShowWindow(bool show) {
+    RunOnGuiThread([&] {
+        if (impl_->Open()) impl_->window->setVisible(show);
+    });
+}
+
+bool Dialog::IsWindowVisible() const {
+    bool v = false;
+    RunOnGuiThread([&] { v = impl_->Open() && impl_->window->isVisible(); });
+    return v;
+}
+
+Rect Dialog::GetWindowRect() const {
+    Rect r;
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        QWidget* w = impl_->window;
+        if (w->isWindow()) {
+            r = ToRect(w->frameGeometry());
+        } else {
+            const QPoint g = w->mapToGlobal(QPoint(0, 0));
+            r = Rect{g.x(), g.y(), g.x() + w->width(), g.y() + w->height()};
+        }
+    });
+    return r;
+}
+
+Rect Dialog::GetClientRect() const {
+    Rect r;
+    RunOnGuiThread([&] {
+        if (impl_->Open()) r = Rect{0, 0, impl_->window->width(), impl_->window->height()};
+    });
+    return r;
+}
+
+void Dialog::MoveWindow(const Rect& rect, bool /*repaint*/) {
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        QWidget* w = impl_->window;
+        if (!w->isWindow()) {
+            w->setGeometry(ToQRect(rect));
+            return;
+        }
+        // A top-level rectangle includes the frame.
+        const QRect fg = w->frameGeometry(), g = w->geometry();
+        const QSize client(rect.Width() - (fg.width() - g.width()), rect.Height() - (fg.height() - g.height()));
+        w->move(rect.left, rect.top);
+        if (w->minimumSize() == w->maximumSize()) w->setFixedSize(client);
+        else w->resize(client);
+    });
+}
+
+Rect Dialog::ScreenToClient(const Rect& screen) const {
+    Rect r = screen;
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        const QPoint tl = impl_->window->mapFromGlobal(QPoint(screen.left, screen.top));
+        r = Rect{tl.x(), tl.y(), tl.x() + screen.Width(), tl.y() + screen.Height()};
+    });
+    return r;
+}
+
+Rect Dialog::MapDialogRect(const Rect& units) const {
+    const int px = (tpl_->fontPoints * 96 + 36) / 72;
+    return Rect{MulDiv(units.left, px, 8), MulDiv(units.top, px, 8), MulDiv(units.right, px, 8),
+                MulDiv(units.bottom, px, 8)};
+}
+
+std::vector<int> Dialog::ChildOrder() const {
+    std::vector<int> ids;
+    for (const ControlTemplate& t : tpl_->controls) ids.push_back(t.id);
+    return ids;
+}
+
+Rect Dialog::ChildWindowRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(tpl_->controls.size())) {
+        ReportProgrammingError("ChildWindowRect: no child " + std::to_string(index));
+        return Rect{};
+    }
+    Rect r;
+    RunOnGuiThread([&] {
+        if (!impl_->Open() || !impl_->ctl[index].w) return;
+        QWidget* w = impl_->ctl[index].w;
+        const QPoint g = w->mapToGlobal(QPoint(0, 0));
+        r = Rect{g.x(), g.y(), g.x() + w->width(), g.y() + w->height()};
+    });
+    return r;
+}
+
+void Dialog::MoveChild(int index, const Rect& clientRect, bool /*repaint*/) {
+    if (index < 0 || index >= static_cast<int>(tpl_->controls.size())) {
+        ReportProgrammingError("MoveChild: no child " + std::to_string(index));
+        return;
+    }
+    RunOnGuiThread([&] {
+        if (impl_->Open() && impl_->ctl[index].w) detail::MoveControl(impl_->ctl[index], clientRect);
+    });
+}
+
+void Dialog::SetTimer(int id, unsigned ms) {
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        auto it = impl_->timers.find(id);
+        if (it != impl_->timers.end()) {
+            detail::StopTimer(it->second);
+            impl_->timers.erase(it);
+        }
+        std::weak_ptr<int> wl = impl_->life;
+        impl_->timers[id] = detail::StartTimer(ms, [this, wl, id] {
+            if (!wl.expired()) OnTimer(id);
+        });
+    });
+}
+
+void Dialog::KillTimer(int id) {
+    RunOnGuiThread([&] {
+        auto it = impl_->timers.find(id);
+        if (it == impl_->timers.end()) return;
+        detail::StopTimer(it->second);
+        impl_->timers.erase(it);
+    });
+}
+
+void Dialog::AddMenuItem(int command, std::string_view text) {
+    RunOnGuiThread([&] { impl_->menu.emplace_back(command, std::string(text)); });
+}
+
+void Dialog::OnClicked(int id, Handler h) { impl_->clicked[id] = std::move(h); }
+void Dialog::OnSelChange(int id, Handler h) { impl_->selChange[id] = std::move(h); }
+void Dialog::OnReleasedCapture(int id, Handler h) { impl_->released[id] = std::move(h); }
+void Dialog::OnCustomDraw(int id, Handler h) { impl_->customDraw[id] = std::move(h); }
+void Dialog::OnEditChange(int id, Handler h) { impl_->editChange[id] = std::move(h); }
+
+namespace detail {
+
+QWidget* ControlWidget(Dialog& dlg, int id) {
+    ControlState* c = dlg.impl()->Find(id);
+    return c ? c->w.data() : nullptr;
+}
+
+QWidget* DialogWidget(Dialog& dlg) { return dlg.impl()->window; }
+
+void SetModalHook(std::function<void(Dialog&)> fn) { ModalHook() = std::move(fn); }
+
+}  // namespace detail
+
+}  // namespace platform

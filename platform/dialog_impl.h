@@ -1,0 +1,65 @@
+// Private to platform/: the Qt side of Dialog, shared by the dialog code and
+// the test driver.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+class QComboBox;
+class QTabBar;
+class QSlider;
+
+namespace platform {
+
+struct ControlState {
+    const ControlTemplate* t = nullptr;
+    QPointer<QWidget> w;
+    std::string text;  // last text set, as given (mnemonic '&' kept)
+    int image = 0;
+    int radioGroup = -1;  // radio buttons: index into Impl::radioGroups
+};
+
+struct Dialog::Impl {
+    Dialog* self = nullptr;
+    const DialogTemplate* tpl = nullptr;
+    QPointer<QWidget> window;
+    Dialog* parent = nullptr;           // enclosing dialog of a page
+    std::vector<ControlState> ctl;      // template order; empty while closed
+    std::map<int, std::size_t> index;   // id -> template position
+    std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
+    std::map<int, int> timers;          // timer id -> platform timer handle
+    std::vector<std::pair<int, std::string>> menu;
+    std::vector<std::vector<std::size_t>> radioGroups;  // positions in ctl
+    std::shared_ptr<int> life;          // reset when the window goes; signal lambdas hold a weak copy
+    class QEventLoop* loop = nullptr;
+    bool endRequested = false;
+    int result = 0;
+    int px = 12;                        // template font in pixels
+
+    bool Open() const { return window != nullptr && life != nullptr; }
+    ControlState* Find(int id);         // null when closed or unknown
+    void Build(QWidget* parentWidget, bool topLevel);
+    void Teardown();
+    void Fire(const std::map<int, Handler>& map, int id);
+    void ApplyCtlColor(ControlState& c);
+    int Px(int du) const;               // dialog units to pixels (both axes)
+    Dialog* TopLevel();
+};
+
+namespace detail {
+// The widget of control id of an open dialog (null when closed).
+QWidget* ControlWidget(Dialog& dlg, int id);
+QWidget* DialogWidget(Dialog& dlg);
+QTabBar* TabBarOf(QWidget* tabControl);
+// Runs fn inside the next modal loop, after its OnInitDialog.
+void SetModalHook(std::function<void(Dialog&)> fn);
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// Message boxes, file dialogs, the browser and programming errors.
+#include "platform/message_box.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/thread.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex g_mutex;  // guards the handlers and the title, set by tests from the GUI thread
+std::string g_title = "Vantor";
+std::function<int(const MessageBoxRecord&)> g_boxHandler;
+std::function<std::optional<std::string>(const FileDialogRequest&)> g_fileHandler;
+std::function<void(std::string_view)> g_urlHandler;
+std::function<void(std::string_view)> g_errorHandler;
+
+template <class T>
+T Get(const T& value) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return value;
+}
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// "配置文件(*.qlt)|*.qlt|所有文件(*.*)|*.*||" -> "配置文件(*.qlt);;所有文件(*.*)"
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = Q(filter).split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& name = parts[i];
+        if (name.isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << (name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// The default extension goes on a name typed without one.
+std::string WithDefaultExt(const std::string& path, const std::string& ext) {
+    if (ext.empty() || !QFileInfo(Q(path)).suffix().isEmpty()) return path;
+    return path + (ext.front() == '.' ? "" : ".") + ext;
+}
+
+}  // namespace
+
+void SetApplicationTitle(std::string_view title) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_title = std::string(title);
+}
+
+void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_boxHandler = std::move(handler);
+}
+
+int MessageBox(std::string_view text, std::string_view title, unsigned type) {
+    MessageBoxRecord rec{std::string(text), title.empty() ? Get(g_title) : std::string(title), type};
+    if (auto handler = Get(g_boxHandler)) return handler(rec);
+
+    const unsigned buttons = type & 0xF;
+    int answer = buttons == MB_YESNO ? IDNO : buttons == MB_OKCANCEL ? IDCANCEL : IDOK;
+    RunOnGuiThread([&] {
+        QMessageBox box;
+        box.setWindowTitle(Q(rec.title));
+        box.setText(Q(rec.text));
+        const unsigned icon = type & 0xF0;
+        box.setIcon(icon == MB_ICONWARNING ? QMessageBox::Warning
+                    : icon == MB_ICONINFORMATION ? QMessageBox::Information
+                                                 : QMessageBox::NoIcon);
+        if (buttons == MB_YESNO) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        } else if (buttons == MB_OKCANCEL) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok: answer = IDOK; break;
+        case QMessageBox::Cancel: answer = IDCANCEL; break;
+        case QMessageBox::Yes: answer = IDYES; break;
+        case QMessageBox::No: answer = IDNO; break;
+        default: break;
+        }
+    });
+    return answer;
+}
+
+void SetFileDialogHandler(std::function<std::optional<std::string>(const FileDialogRequest&)> handler) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_fileHandler = std::move(handler);
+}
+
+std::optional<std::string> FileDialog(const FileDialogRequest& request) {
+    std::optional<std::string> chosen;
+    if (auto handler = Get(g_fileHandler)) {
+        chosen = handler(request);
+    } else {
+        RunOnGuiThread([&] {
+            QFileDialog dlg;
+            dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+            dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+            const QString filter = QtFilter(request.filter);
+            if (!filter.isEmpty()) dlg.setNameFilter(filter);
+            if (!request.defaultName.empty()) dlg.selectFile(Q(request.defaultName));
+            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+                chosen = dlg.selectedFiles().front().toStdString();
+        });
+    }
+    if (chosen) chosen = WithDefaultExt(*chosen, request.defaultExt);
+    return chosen;
+}
+
+void SetOpenUrlHandler(std::function<void(std::string_view)> handler) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_urlHandler = std::move(handler);
+}
+
+void OpenUrl(std::string_view url) {
+    if (auto handler = Get(g_urlHandler)) {
+        handler(url);
+        return;
+    }
+    RunOnGuiThread([&] { QDesktopServices::openUrl(QUrl(Q(url))); });
+}
+
+void SetProgrammingErrorHandler(std::function<void(std::string_view)> handler) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_errorHandler = std::move(handler);
+}
+
+void ReportProgrammingError(std::string_view what) {
+    if (auto handler = Get(g_errorHandler)) {
+        handler(what);
+        return;
+    }
+    std::fprintf(stderr, "programming error: %.*s\n", static_cast<int>(what.size()), what.data());
+}
+
+}  // namespace platform

@@ -1,0 +1,312 @@
+// Dialogs from templates, driven through the real widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/message_box.h"
+#include "platform/testing.h"
+
+namespace {
+
+using namespace platform;
+namespace t = platform::testing;
+
+enum : int {
+    kOk = 100, kCombo = 101, kSlider = 102, kVSlider = 103,
+    kRadioA = 104, kRadioB = 105, kRadioC = 106, kRadioD = 107,
+    kLabel = 108, kEdit = 109, kCheck = 110,
+};
+
+const DialogTemplate kTpl{
+    500, "测试对话框", 200, 150, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kSysMenu,
+    {
+        {kOk, Kind::PushButton, "确定", 10, 10, 50, 14, style::kDefault},
+        {kCombo, Kind::ComboList, "", 10, 30, 60, 80},
+        {kSlider, Kind::Slider, "", 10, 50, 100, 15},
+        {kVSlider, Kind::Slider, "", 150, 10, 17, 76, style::kVertical},
+        {kRadioA, Kind::RadioButton, "甲", 10, 70, 30, 10, style::kGroup},
+        {kRadioB, Kind::RadioButton, "乙", 40, 70, 30, 10},
+        {kRadioC, Kind::RadioButton, "丙", 70, 70, 30, 10, style::kGroup},
+        {kRadioD, Kind::RadioButton, "丁", 100, 70, 30, 10},
+        {kLabel, Kind::Static, "标签文字", 10, 90, 60, 8},
+        {kEdit, Kind::Edit, "", 10, 105, 40, 12},
+        {kCheck, Kind::CheckBox, "选择", 60, 105, 40, 10},
+        {kNoId, Kind::Static, "无编号", 110, 105, 40, 8},
+    }};
+
+// Records what the platform tells it.
+class TestDialog : public Dialog {
+public:
+    explicit TestDialog(const DialogTemplate& tpl = kTpl) : Dialog(tpl) {
+        OnClicked(kOk, [this] { log.push_back("clicked ok"); });
+        OnClicked(kRadioB, [this] { log.push_back("clicked b"); });
+        OnClicked(kCheck, [this] { log.push_back("clicked check"); });
+        OnSelChange(kCombo, [this] { log.push_back("sel combo " + std::to_string(Item(kCombo).GetCurSel())); });
+        OnReleasedCapture(kSlider, [this] { log.push_back("released " + std::to_string(Item(kSlider).GetPos())); });
+        OnReleasedCapture(kVSlider, [this] { log.push_back("released v " + std::to_string(Item(kVSlider).GetPos())); });
+        OnCustomDraw(kSlider, [this] { drawnPos = Item(kSlider).GetPos(); });
+        OnEditChange(kEdit, [this] { log.push_back("edit " + Item(kEdit).GetText()); });
+    }
+    bool OnInitDialog() override {
+        Item(kCombo).AddString("零");
+        Item(kCombo).AddString("一");
+        Item(kCombo).AddString("二");
+        return true;
+    }
+    void OnOK() override { log.push_back("ok"); Dialog::OnOK(); }
+    void OnCancel() override { log.push_back("cancel"); Dialog::OnCancel(); }
+    void OnClose() override { log.push_back("close"); Dialog::OnClose(); }
+    bool PreTranslateMessage(const Msg& m) override {
+        return swallowEnter && m.type == Msg::KeyDown && m.key == VK_RETURN;
+    }
+    std::optional<Color> OnCtlColor(int id) override {
+        if (id == kLabel) ++ctlColorAsked;
+        return std::nullopt;
+    }
+    void OnLButtonDown(unsigned flags, Point pt) override {
+        log.push_back("down " + std::to_string(flags) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+    }
+
+    std::vector<std::string> log;
+    int drawnPos = -1;
+    bool swallowEnter = false;
+    int ctlColorAsked = 0;
+};
+
+// Runs dlg modally with fn acting inside; fn's dialog is ended afterwards
+// unless fn ended it.
+int RunModal(Dialog& dlg, const std::function<void(Dialog&)>& fn, bool end = true) {
+    t::WhenModal([fn, end](Dialog& d) {
+        fn(d);
+        if (end && d.IsOpen()) d.EndDialog(42);
+    });
+    return dlg.DoModal();
+}
+
+Rect ClientRectOf(Dialog& d, int id) { return d.ScreenToClient(d.Item(id).GetWindowRect()); }
+
+TEST(DialogGeometry, DialogUnitsBecomePixelsWithTheTemplateFont) {
+    TestDialog dlg;
+    RunModal(dlg, [](Dialog& d) {
+        // 9 points are 12 pixels: one unit is 1.5 pixels either way.
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 300, 225}));
+        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{15, 15, 90, 36}));
+        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{225, 15, 251, 129}));
+        // A combo box shows one line; its template height is the dropped list's.
+        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{15, 45, 105, 65}));
+        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 3, 6, 12}));
+        EXPECT_EQ(d.ChildOrder(), (std::vector<int>{kOk, kCombo, kSlider, kVSlider, kRadioA, kRadioB, kRadioC,
+                                                     kRadioD, kLabel, kEdit, kCheck, kNoId}));
+    });
+}
+
+TEST(DialogNotifications, UserActionsRunHandlersProgramValuesDoNot) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        Control combo = d.Item(kCombo);
+        EXPECT_EQ(combo.GetCurSel(), -1) << "adding items selects none";
+        combo.SetCurSel(1);
+        d.Item(kCheck).SetCheck(1);
+        d.Item(kRadioB).SetCheck(1);
+        d.Item(kSlider).SetPos(30);
+        d.Item(kEdit).SetText("程序");
+        EXPECT_TRUE(dlg.log.empty());
+
+        t::Click(d, kOk);
+        t::ChooseItem(d, kCombo, 2);
+        t::Click(d, kCheck);
+        t::TypeText(d, kEdit, "12");
+        EXPECT_EQ(d.Item(kCheck).GetCheck(), 0) << "the click cleared the box the program checked";
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked ok", "sel combo 2", "clicked check", "edit 1", "edit 12"}));
+}
+
+TEST(DialogNotifications, SliderReleaseOnDragAndTrackClickNeverFromKeys) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        t::DragSlider(d, kSlider, 60);
+        EXPECT_EQ(d.Item(kSlider).GetPos(), 60);
+        EXPECT_EQ(dlg.drawnPos, 60);
+        t::PressKey(d, kSlider, 0x27);  // right arrow
+        EXPECT_EQ(d.Item(kSlider).GetPos(), 61);
+        EXPECT_EQ(dlg.drawnPos, 61) << "custom-draw follows a keyboard move";
+        d.Item(kSlider).SetPos(33);
+        EXPECT_EQ(dlg.drawnPos, 33) << "custom-draw follows the program's SetPos";
+        d.Item(kSlider).SetRange(0, 20);
+        EXPECT_EQ(dlg.drawnPos, 20);
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"released 60"}));
+}
+
+TEST(DialogNotifications, VerticalSliderHasItsMinimumAtTheTop) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.Item(kVSlider).SetPos(50);
+        const Rect r = ClientRectOf(d, kVSlider);
+        // A click on the track above the thumb pages towards the top: the minimum.
+        t::MouseAt(d, Point{(r.left + r.right) / 2, r.top + 4}, 0, true);
+        EXPECT_LT(d.Item(kVSlider).GetPos(), 50);
+        t::DragSlider(d, kVSlider, 90);
+        EXPECT_EQ(d.Item(kVSlider).GetPos(), 90);
+    });
+    ASSERT_EQ(dlg.log.size(), 2u);
+    EXPECT_EQ(dlg.log[1], "released v 90");
+}
+
+TEST(DialogControls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.Item(kRadioA).SetCheck(1);
+        d.Item(kRadioC).SetCheck(1);
+        t::Click(d, kRadioB);
+        EXPECT_EQ(d.Item(kRadioA).GetCheck(), 0);
+        EXPECT_EQ(d.Item(kRadioB).GetCheck(), 1);
+        EXPECT_EQ(d.Item(kRadioC).GetCheck(), 1);
+        t::Click(d, kRadioB);  // clicking the checked one keeps it checked
+        EXPECT_EQ(d.Item(kRadioB).GetCheck(), 1);
+        d.Item(kRadioB).SetCheck(0);  // the program may clear every radio of a group
+        EXPECT_EQ(d.Item(kRadioB).GetCheck(), 0);
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked b", "clicked b"}));
+}
+
+TEST(DialogControls, MissingIdIsAProgrammingError) {
+    std::vector<std::string> errors;
+    SetProgrammingErrorHandler([&](std::string_view what) { errors.emplace_back(what); });
+    TestDialog dlg;
+    Control c = dlg.Item(999);
+    EXPECT_FALSE(c.IsValid());
+    c.SetText("x");  // harmless
+    SetProgrammingErrorHandler([](std::string_view what) { ADD_FAILURE() << "programming error: " << what; });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("999"), std::string::npos);
+}
+
+TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
+    TestDialog dlg;
+    EXPECT_FALSE(dlg.Item(kLabel).IsValid()) << "not open yet";
+    RunModal(dlg, [](Dialog& d) {
+        d.Item(kLabel).SetText("改过");
+        d.Item(kCheck).SetCheck(1);
+        d.SetWindowText("标题");
+    });
+    Control label = dlg.Item(kLabel);
+    EXPECT_FALSE(label.IsValid());
+    EXPECT_EQ(label.GetText(), "");
+    EXPECT_EQ(label.GetCheck(), 0);
+    EXPECT_EQ(dlg.Item(kCombo).GetCurSel(), -1);
+    label.SetText("无人");  // does nothing
+    RunModal(dlg, [](Dialog& d) {
+        EXPECT_EQ(d.Item(kLabel).GetText(), "标签文字");
+        EXPECT_EQ(d.Item(kCheck).GetCheck(), 0);
+        EXPECT_EQ(d.Item(kCombo).GetCount(), 3);
+        EXPECT_EQ(d.GetWindowText(), "测试对话框");
+    });
+}
+
+TEST(DialogKeys, EscCancelsWithoutOnCloseAndTheCloseBoxRunsOnClose) {
+    TestDialog esc;
+    EXPECT_EQ(RunModal(esc, [](Dialog& d) { t::PressKey(d, kEdit, VK_ESCAPE); }, false), Dialog::IDCANCEL_RESULT);
+    EXPECT_EQ(esc.log, (std::vector<std::string>{"cancel"}));
+
+    TestDialog box;
+    EXPECT_EQ(RunModal(box, [](Dialog& d) { t::CloseBox(d); }, false), Dialog::IDCANCEL_RESULT);
+    EXPECT_EQ(box.log, (std::vector<std::string>{"close", "cancel"}));
+}
+
+TEST(DialogKeys, EnterPressesTheFocusedButtonOrRunsOnOKUnlessSwallowed) {
+    TestDialog onEdit;
+    EXPECT_EQ(RunModal(onEdit, [](Dialog& d) { t::PressKey(d, kEdit, VK_RETURN); }, false), Dialog::IDOK_RESULT);
+    EXPECT_EQ(onEdit.log, (std::vector<std::string>{"ok"}));
+
+    TestDialog onButton;
+    RunModal(onButton, [](Dialog& d) { t::PressKey(d, kOk, VK_RETURN); });
+    EXPECT_EQ(onButton.log, (std::vector<std::string>{"clicked ok"}));
+
+    TestDialog swallowing;
+    swallowing.swallowEnter = true;
+    EXPECT_EQ(RunModal(swallowing, [](Dialog& d) {
+                  t::PressKey(d, kEdit, VK_RETURN);
+                  t::PressKey(d, kOk, VK_RETURN);
+                  EXPECT_TRUE(d.IsOpen());
+              }),
+              42);
+    EXPECT_TRUE(swallowing.log.empty());
+}
+
+TEST(DialogMouse, ButtonDownOverAPlainLabelReachesTheDialogWithShift) {
+    TestDialog dlg;
+    RunModal(dlg, [](Dialog& d) {
+        const Rect r = ClientRectOf(d, kLabel);
+        t::MouseAt(d, Point{r.left + 5, r.top + 3}, MK_SHIFT, true);
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 20,138"}));
+}
+
+TEST(DialogControls, AccessibleNameIsTheVisibleTextAndStaticsAskForColour) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        EXPECT_EQ(t::AccessibleName(d, kOk), "确定");
+        EXPECT_EQ(t::AccessibleName(d, kLabel), "标签文字");
+        EXPECT_EQ(dlg.ctlColorAsked, 1);
+        d.Item(kOk).SetText("重启设备(&R)");
+        d.Item(kLabel).SetText("新的");
+        EXPECT_EQ(t::AccessibleName(d, kOk), "重启设备(R)");
+        EXPECT_EQ(t::AccessibleName(d, kLabel), "新的");
+        EXPECT_EQ(d.Item(kOk).GetText(), "重启设备(&R)");
+        EXPECT_EQ(dlg.ctlColorAsked, 2);
+    });
+}
+
+// ---- pages in a tab control ----
+
+enum : int { kTab = 200, kPageEdit = 300 };
+
+const DialogTemplate kMainTpl{
+    600, "主窗口", 300, 200, "宋体", 9, dlgstyle::kCaption | dlgstyle::kSysMenu,
+    {{kTab, Kind::Tab, "", 5, 5, 290, 190}}};
+const DialogTemplate kPageTpl{
+    601, "", 200, 100, "宋体", 9, dlgstyle::kChild, {{kPageEdit, Kind::Edit, "", 10, 10, 60, 12}}};
+
+class LoggingDialog : public Dialog {
+public:
+    LoggingDialog(const DialogTemplate& tpl, std::string name, std::vector<std::string>& log)
+        : Dialog(tpl), name_(std::move(name)), log_(log) {}
+    bool PreTranslateMessage(const Msg& m) override {
+        if (m.type == Msg::KeyDown) log_.push_back(name_ + " " + std::to_string(m.targetId) + " " + std::to_string(m.key));
+        return false;
+    }
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
+    std::vector<std::string> log;
+    LoggingDialog main(kMainTpl, "main", log);
+    LoggingDialog page(kPageTpl, "page", log);
+    int tabChanges = 0;
+    main.OnSelChange(kTab, [&] { ++tabChanges; });
+    RunModal(main, [&](Dialog& d) {
+        Control tab = d.Item(kTab);
+        tab.InsertItem(0, "场景编程");
+        tab.InsertItem(1, "关  于");
+        ASSERT_TRUE(page.Create(d, kTab));
+        page.MoveWindow(Rect{10, 30, 300, 200});
+        page.ShowWindow(true);
+        EXPECT_EQ(page.ScreenToClient(page.GetWindowRect()).left, 0);
+        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 8 + 10);
+        tab.SetCurSel(1);
+        EXPECT_EQ(tabChanges, 0);
+        t::ChooseTab(d, kTab, 0);
+        EXPECT_EQ(tabChanges, 1);
+        EXPECT_EQ(tab.GetCurSel(), 0);
+        t::PressKey(page, kPageEdit, 'A');
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"page 300 65", "main 300 65"}));
+    EXPECT_FALSE(page.IsOpen()) << "the page went with its parent";
+    EXPECT_FALSE(page.Item(kPageEdit).IsValid());
+}
+
+}  // namespace
