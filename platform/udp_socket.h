@@ -1,7 +1,9 @@
 // UDP over BSD sockets, with the bounded waits the receive workers need.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <shared_mutex>
 #include <string>
 
 namespace platform {
@@ -38,11 +40,17 @@ public:
     int SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t len);
     // Waits at most timeoutMs for a datagram; returns its length (cut to
     // max), 0 when none came in time, -1 when the socket is closed or failed.
+    // A negative timeout waits not at all. Close from another thread wakes
+    // a waiting RecvFrom, which then returns -1.
     int RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int timeoutMs);
 
-    int Fd() const { return fd_; }
+    int Fd() const { return fd_.load(); }
 private:
-    int fd_ = -1;
+    // Readers and senders hold the lock shared while they use the
+    // descriptor; Close takes it exclusively before close(), so nobody can
+    // end up on a number the system has already handed to a new socket.
+    std::atomic<int> fd_{-1};
+    mutable std::shared_mutex use_;
 };
 
 // Stand-in for the socket library start-up; false only when a test made it

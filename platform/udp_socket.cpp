@@ -1,0 +1,150 @@
+#include "platform/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> g_startupFails{false};
+
+sockaddr_in ToSockaddr(std::uint32_t addr, std::uint16_t port) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    sa.sin_addr.s_addr = htonl(addr);
+    return sa;
+}
+
+}  // namespace
+
+std::uint32_t SockAddr::ParseIp(const std::string& text) {
+    // Only the four-part dotted form: "1.2.3" or "0x7f.1" are typing
+    // mistakes in an address box, not the shorthand the old parser allowed.
+    in_addr a{};
+    if (inet_pton(AF_INET, text.c_str(), &a) != 1) return kBroadcastAddress;
+    return ntohl(a.s_addr);
+}
+
+std::string SockAddr::IpText() const {
+    in_addr a{};
+    a.s_addr = htonl(addr);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+UdpSocket::~UdpSocket() { Close(); }
+
+bool UdpSocket::Open() {
+    Close();
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    std::unique_lock lock(use_);
+    fd_.store(fd);
+    return true;
+}
+
+bool UdpSocket::Bind(std::uint16_t port, std::uint32_t addr) {
+    std::shared_lock lock(use_);
+    int fd = fd_.load();
+    if (fd < 0) return false;
+    int on = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) return false;
+    sockaddr_in sa = ToSockaddr(addr, port);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
+}
+
+bool UdpSocket::EnableBroadcast() {
+    std::shared_lock lock(use_);
+    int fd = fd_.load();
+    if (fd < 0) return false;
+    int on = 1;
+    return ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+}
+
+void UdpSocket::Close() {
+    int fd = fd_.exchange(-1);
+    if (fd < 0) return;
+    // Wakes a RecvFrom parked in poll() (the socket reports a hang-up), so
+    // the exclusive lock below is granted at once rather than after its wait.
+    ::shutdown(fd, SHUT_RDWR);
+    std::unique_lock lock(use_);
+    ::close(fd);
+}
+
+bool UdpSocket::IsOpen() const { return fd_.load() >= 0; }
+
+int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t len) {
+    std::shared_lock lock(use_);
+    int fd = fd_.load();
+    if (fd < 0 || (data == nullptr && len != 0)) return 0;
+    sockaddr_in sa = ToSockaddr(to.addr, to.port);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ssize_t n;
+        do {
+            n = ::sendto(fd, data, len, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+        } while (n < 0 && errno == EINTR);
+        if (n >= 0) return static_cast<int>(n);
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+        // A full send buffer on a non-blocking socket: give it a short,
+        // bounded chance to drain, as a blocking send would have.
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 100) <= 0) return 0;
+    }
+    return 0;
+}
+
+int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int timeoutMs) {
+    std::shared_lock lock(use_);
+    int fd = fd_.load();
+    if (fd < 0 || buf == nullptr || max == 0) return -1;
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        // Rounded up, so the wait never ends before its bound.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 0) left = 0;
+        pollfd p{fd, POLLIN, 0};
+        int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0) {
+            if (errno != EINTR) return -1;
+        } else if (r == 0) {
+            return 0;
+        } else {
+            if (fd_.load() != fd || (p.revents & (POLLHUP | POLLNVAL))) return -1;
+            sockaddr_in sa{};
+            socklen_t salen = sizeof sa;
+            // Without MSG_TRUNC the kernel copies at most max bytes and drops
+            // the rest of a longer datagram.
+            ssize_t n = ::recvfrom(fd, buf, max, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sa), &salen);
+            if (n > 0) {
+                if (from) {
+                    from->addr = ntohl(sa.sin_addr.s_addr);
+                    from->port = ntohs(sa.sin_port);
+                }
+                return static_cast<int>(n);
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+            // An empty datagram or a wake-up with nothing to read: keep
+            // waiting for what is left of the bound.
+        }
+        if (Clock::now() >= deadline) return 0;
+    }
+}
+
+bool StartSockets() { return !g_startupFails.load(); }
+
+void SetSocketStartupFails(bool fails) { g_startupFails.store(fails); }
+
+}  // namespace platform
