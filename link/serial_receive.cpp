@@ -1,9 +1,234 @@
-// Placeholder until the serial receive worker is written.
 #include "link/serial_receive.h"
 
-#include "platform/clock.h"
-#include "platform/thread.h"
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
 
-void SerialReceiveThreadProc(const SerialReceiveHooks&) {
-    while (platform::WorkerCheckpoint()) platform::Sleep(20);
+#include "link/com_link.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+#include "protocol/center_control.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/light_function.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "protocol/string_control.h"
+
+namespace {
+
+constexpr int kMainPage = 102;
+constexpr int kSceneEditorPage = 135;
+constexpr int kTransferStatusText = 1465;
+constexpr int kTransferProgress = 1446;
+constexpr int kTransferBlockCounter = 1689;
+constexpr int kEffectLightModeCombo = 1706;
+
+constexpr std::uint32_t kClosedPortPauseMs = 20;
+constexpr std::uint32_t kPassPauseMs = 5;
+constexpr std::uint32_t kQuietStepMs = 20;
+constexpr std::uint32_t kTransferQuietStepMs = 10;
+constexpr std::uint32_t kSlowLineExtraMs = 20;
+constexpr std::uint32_t kTimedSendPauseMs = 12;
+constexpr std::uint32_t kLoadResendPauseMs = 200;
+
+constexpr int kFallBackPass = 20;
+constexpr int kQueryTimeoutPasses = 20;
+
+constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
+constexpr std::int32_t kLoadResendFrom = 301, kLoadResendTo = 999;
+constexpr std::int32_t kTransferGiveUpAfter = 10000;
+
+constexpr const char* kSaveFailedText = "保存配置失败！";
+constexpr const char* kLoadFailedText = "加载配置失败！";
+
+// Characters that came since the last look at the input queue. The first look
+// of a pass counts anything waiting, so bytes the parser left behind are
+// parsed on the next pass.
+class ArrivalTest {
+public:
+    bool Test(bool firstOfPass) {
+        std::size_t in = 0, out = 0;
+        if (!g_ComPort.QueueCounts(&in, &out)) in = 0;
+        const bool arrived = firstOfPass ? in > 0 : in > last_;
+        last_ = in;
+        return arrived;
+    }
+
+private:
+    std::size_t last_ = 0;
+};
+
+// Milliseconds since a tick stored in a watchdog clock, safe across the
+// 32-bit wrap of the tick.
+std::int32_t ElapsedSince(std::int64_t tick) {
+    return static_cast<std::int32_t>(platform::GetTickCount() - static_cast<std::uint32_t>(tick));
+}
+
+bool InTransfer() {
+    const int p = g_PendingCommand.load();
+    return p == TRANSFER_SAVING || p == TRANSFER_LOADING;
+}
+
+void WaitForQuietLine(ArrivalTest& arrival) {
+    do {
+        if (g_ComLink.BaudRate() == 4800) platform::Sleep(kSlowLineExtraMs);
+        platform::Sleep(InTransfer() ? kTransferQuietStepMs : kQuietStepMs);
+    } while (arrival.Test(false));
+}
+
+void FallBackToSlowLine() {
+    g_ComLink.SetBaudRate(4800);
+    {
+        std::lock_guard lock(FrameLock());
+        const BYTE identify[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+        for (int i = 0; i < kCommandFrameSize; ++i) g_CommandFrame[i] = identify[i];
+        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+    }
+    PurgeTransmit();
+}
+
+// The end of a transfer that got no answer: the controller is back at its
+// normal speed by now, so the port follows it.
+void AbandonTransfer(const SerialReceiveHooks& hooks) {
+    g_PendingCommand = PENDING_IDLE;
+    PageItem(kMainPage, kTransferStatusText).Show(false);
+    PageItem(kMainPage, kTransferProgress).Show(false);
+    PageItem(kMainPage, kTransferBlockCounter).Show(false);
+    if (hooks.closeTransferFile) hooks.closeTransferFile();
+    const int baudIndex = hooks.baudIndex ? hooks.baudIndex() : 0;
+    g_ComLink.SetBaudRate(baudIndex != 0 ? 9600 : 4800);
+}
+
+void WatchSave(const SerialReceiveHooks& hooks) {
+    const std::int64_t since = g_SaveRequestTime.load();
+    if (since <= 0 || since == kNoSaveWatch) return;
+    const std::int32_t elapsed = ElapsedSince(since);
+    g_SaveElapsed = elapsed;
+    if (elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo) {
+        std::lock_guard lock(FrameLock());
+        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+    } else if (elapsed > kTransferGiveUpAfter) {
+        platform::MessageBox(kSaveFailedText);
+        g_SaveRequestTime = kNoSaveWatch;
+        AbandonTransfer(hooks);
+    }
+}
+
+void WatchLoad(const SerialReceiveHooks& hooks) {
+    const std::int64_t since = g_LoadRequestTime.load();
+    if (since <= 0 || since == kNoLoadWatch) return;
+    const std::int32_t elapsed = ElapsedSince(since);
+    g_SaveElapsed = elapsed;
+    if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
+        {
+            std::lock_guard lock(FrameLock());
+            g_MemoryBlockRecord[7] = g_DeviceType.load();
+            g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
+        }
+        platform::Sleep(kLoadResendPauseMs);
+    } else if (elapsed > kTransferGiveUpAfter) {
+        platform::MessageBox(kLoadFailedText);
+        g_LoadRequestTime = kNoLoadWatch;
+        AbandonTransfer(hooks);
+    }
+}
+
+void TimeOutPageQuery() {
+    if (g_RxFrameCount.load() != g_QueryFrameCount.load()) return;
+    if (g_RxLoopCount.load() - g_QueryLoopCount.load() <= kQueryTimeoutPasses) return;
+    BYTE command;
+    {
+        std::lock_guard lock(FrameLock());
+        command = g_CommandFrame[2];
+    }
+    if (command == CMD_READ_CODE_GROUP) {
+        g_CenterControl.DisableCodeBoxes();
+    } else if (command == CMD_READ_EFFECT_STEP) {
+        g_LightFunction.DisableLightControls();
+    }
+}
+
+// Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
+// seals and sends it, and clears the pending code.
+template <class Fill>
+void TimedSend(Fill fill) {
+    platform::Sleep(kTimedSendPauseMs);
+    {
+        std::lock_guard lock(FrameLock());
+        fill(g_CommandFrame);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+    }
+    PurgeTransmit();
+    g_PendingCommand = PENDING_IDLE;
+}
+
+void SendPendingRequest() {
+    const int pending = g_PendingCommand.load();
+    if (pending >= PENDING_READ_SCENE && pending <= PENDING_READ_SCENE + 36) {
+        TimedSend([pending](BYTE* f) {
+            f[2] = CMD_READ_SCENE;
+            f[4] = static_cast<BYTE>(pending - PENDING_READ_SCENE);
+        });
+    }
+    if (g_PendingCommand.load() == PENDING_MH_READ) {
+        // A control call: made before the frame lock is taken.
+        const int mode = PageItem(kSceneEditorPage, kEffectLightModeCombo).GetCurSel() - 1;
+        TimedSend([mode](BYTE* f) {
+            f[2] = CMD_MH_READ_STEP_PAGE;
+            f[4] = static_cast<BYTE>(mode);
+            f[5] = 1;
+            f[6] = 1;
+        });
+    }
+    if (g_PendingCommand.load() == PENDING_SC_READ) {
+        TimedSend([](BYTE* f) {
+            f[2] = CMD_SC_READ_STEP_PAGE;
+            f[5] = 1;
+            f[6] = 1;
+        });
+    }
+    if (g_PendingCommand.load() == PENDING_CHEER_BOO_READ) {
+        TimedSend([](BYTE* f) {
+            f[0] = FRAME_START_TOOL;
+            f[2] = CMD_READ_EFFECT_STEP;
+            f[4] = 7;
+            f[5] = 1;
+        });
+    }
+    if (g_PendingCommand.load() == PENDING_CODE_TABLE_READ) {
+        TimedSend([](BYTE* f) { f[2] = CMD_READ_CODE_TABLE; });
+    }
+}
+
+}  // namespace
+
+void SerialReceiveThreadProc(const SerialReceiveHooks& hooks) {
+    ArrivalTest arrival;
+    while (platform::WorkerCheckpoint()) {
+        // No port yet (or a failed open): wait for the next connect instead
+        // of ending, so that a later Resume finds the worker alive.
+        if (!g_ComPort.IsOpen()) {
+            platform::Sleep(kClosedPortPauseMs);
+            continue;
+        }
+
+        if (arrival.Test(true)) {
+            WaitForQuietLine(arrival);
+            if (hooks.parse) hooks.parse();
+            ++g_RxFrameCount;
+        }
+
+        platform::Sleep(kPassPauseMs);
+        const int passes = ++g_RxLoopCount;
+
+        if (g_RxFrameCount.load() == 0 && passes == kFallBackPass) FallBackToSlowLine();
+
+        WatchSave(hooks);
+        WatchLoad(hooks);
+        TimeOutPageQuery();
+        SendPendingRequest();
+    }
 }

@@ -1,0 +1,478 @@
+// The serial receive worker against the controller emulator on a pty, on the
+// virtual clock in auto-advance mode: the worker's sleeps alone move time, so
+// every pass lands on a known millisecond. Window timers of the host dialog
+// act at chosen virtual times while the worker waits inside a sleep.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "link/com_link.h"
+#include "link/serial_receive.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/testing.h"
+#include "platform/thread.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/scene_editor.h"
+#include "res/dialogs/sound_page.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+using testsupport::Bytes;
+namespace vc = platform::virtual_clock;
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::Kind;
+
+// The transfer controls of the main window.
+const platform::DialogTemplate kTransferControlsTemplate{
+    102, "", 200, 60, "宋体", 9, platform::dlgstyle::kChild,
+    {
+        ControlTemplate{1465, Kind::Static, "正在保存配置，请稍候...", 5, 5, 120, 10, 0, 0},
+        ControlTemplate{1446, Kind::Progress, "", 5, 20, 120, 10, 0, 0},
+        ControlTemplate{1689, Kind::Static, "00", 5, 35, 30, 10, 0, 0},
+    }};
+const platform::DialogTemplate kHostTemplate{
+    990, "host", 400, 300, "宋体", 9, platform::dlgstyle::kCaption, {}};
+
+// Host of the pages; its timers run scheduled actions once.
+class Host : public platform::Dialog {
+public:
+    Host() : Dialog(kHostTemplate) {}
+    void At(unsigned ms, std::function<void()> fn) {
+        const int id = ++lastId_;
+        actions_[id] = std::move(fn);
+        SetTimer(id, ms);
+    }
+    void OnTimer(int id) override {
+        KillTimer(id);
+        auto it = actions_.find(id);
+        if (it == actions_.end()) return;
+        auto fn = std::move(it->second);
+        actions_.erase(it);
+        fn();
+    }
+
+private:
+    int lastId_ = 0;
+    std::map<int, std::function<void()>> actions_;
+};
+
+struct Parse {
+    std::uint32_t at;
+    Bytes bytes;
+};
+
+const Bytes kIdentifyAnswer{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
+const Bytes kMarker{0xFA, 0x08, 0xDD, 0x00, 0x00, 0x00, 0x00, 0xDF};
+
+class SerialReceiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        emu_.Model().SetSilent(true);
+        g_LinkKind = kLinkSerial;
+        g_PendingCommand = PENDING_IDLE;
+        g_RxLoopCount = 0;
+        g_RxFrameCount = 1;  // a frame came: no fall-back unless a test wants it
+        g_QueryFrameCount = 0;
+        g_QueryLoopCount = 0;
+        g_SaveRequestTime = kNoSaveWatch;
+        g_LoadRequestTime = kNoLoadWatch;
+        g_SaveElapsed = 0;
+        g_DeviceType = 0xA7;
+        for (auto& b : g_CommandFrame) b = 0;
+        ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        vc::Install(true);
+        hooks_.parse = [this] {
+            platform::Byte buf[kRxBufferSize] = {};
+            const int n = g_ComLink.Read(buf);
+            std::lock_guard lock(mu_);
+            parses_.push_back({vc::Now(), Bytes(buf, buf + n)});
+        };
+        hooks_.baudIndex = [this] { return baudIndex_.load(); };
+        hooks_.closeTransferFile = [this] { ++fileCloses_; };
+        emu_.Model().ClearReceived();
+        parses_.clear();
+        fileCloses_ = 0;
+        worker_ = std::make_unique<platform::WorkerThread>();
+        worker_->Create([this] { SerialReceiveThreadProc(hooks_); });
+    }
+
+    void TearDown() override {
+        if (worker_) worker_->Stop();
+        vc::Uninstall();
+        g_ComLink.CloseSerial();
+        emu_.Stop();
+        g_LinkKind = kLinkSerial;
+    }
+
+    // Runs body inside a modal host with the pages the worker reaches open
+    // and registered, then stops the worker and restores the registry.
+    void Hosted(const std::function<void()>& body) {
+        platform::Dialog mainPage(kTransferControlsTemplate);
+        platform::Dialog sceneEditor(res::kSceneEditorTemplate);
+        platform::Dialog centralPage(res::kCentralPageTemplate);
+        platform::Dialog soundPage(res::kSoundPageTemplate);
+        const std::pair<int, platform::Dialog*> pages[] = {
+            {102, &mainPage}, {135, &sceneEditor}, {132, &centralPage}, {131, &soundPage}};
+        std::vector<std::pair<int, platform::Dialog*>> previous;
+        for (auto [id, page] : pages) {
+            previous.emplace_back(id, FindPage(id));
+            RegisterPage(id, page);
+        }
+        platform::testing::WhenModal([&](platform::Dialog& dlg) {
+            for (auto [id, page] : pages) page->Create(host_);
+            body();
+            worker_->Stop();
+            for (auto [id, page] : pages) page->DestroyWindow();
+            dlg.EndDialog(0);
+        });
+        host_.DoModal();
+        for (auto [id, page] : previous) RegisterPage(id, page);
+    }
+
+    // Starts the worker; returns the virtual time it starts at.
+    std::uint32_t Start() {
+        const std::uint32_t t0 = vc::Now();
+        worker_->Resume();
+        return t0;
+    }
+
+    static bool Wait(const std::function<bool()>& pred, int ms = 10000) {
+        return platform::testing::WaitUntil(pred, ms);
+    }
+
+    // Puts bytes on the line and waits until the port holds them.
+    static void Arrive(testsupport::SerialEmulator& emu, const Bytes& bytes) {
+        std::size_t before = 0, out = 0;
+        g_ComPort.QueueCounts(&before, &out);
+        emu.Inject(bytes);
+        testsupport::WaitFor(
+            [&] {
+                std::size_t in = 0, o = 0;
+                return g_ComPort.QueueCounts(&in, &o) && in >= before + bytes.size();
+            },
+            3000);
+    }
+
+    // What the controller received, once everything the worker sent is in:
+    // after the worker has stopped, a marker frame is sent and awaited.
+    std::vector<Bytes> FramesSent() {
+        worker_->Stop();
+        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                auto f = emu_.Model().ReceivedFrames();
+                return !f.empty() && f.back() == kMarker;
+            },
+            3000));
+        auto frames = emu_.Model().ReceivedFrames();
+        if (!frames.empty() && frames.back() == kMarker) frames.pop_back();
+        return frames;
+    }
+
+    std::vector<Parse> Parses() {
+        std::lock_guard lock(mu_);
+        return parses_;
+    }
+
+    testsupport::SerialEmulator emu_{0xA7};
+    std::unique_ptr<platform::WorkerThread> worker_;
+    SerialReceiveHooks hooks_;
+    Host host_;
+    std::atomic<int> baudIndex_{1};
+    std::atomic<int> fileCloses_{0};
+    std::mutex mu_;
+    std::vector<Parse> parses_;
+};
+
+// ---------------------------------------------------------------- timed sends
+
+struct TimedCase {
+    int pending;
+    Bytes expected;  // empty: nothing is sent and the code stays
+};
+
+TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
+    const TimedCase cases[] = {
+        {1000, {0xFA, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06, 0x75}},
+        {1036, {0xFA, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06, 0x99}},
+        {1037, {}},
+        {3000, {0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}},  // combo row 3
+        {3001, {0xFA, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01, 0xA9}},
+        {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06, 0x99}},
+        {3006, {0xFA, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06, 0x93}},
+    };
+    Hosted([&] {
+        auto combo = PageItem(135, 1706);
+        for (int i = 0; i < 6; ++i) combo.InsertString(i, std::to_string(i));
+        combo.SetCurSel(3);
+        bool started = false;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pending);
+            emu_.Model().ClearReceived();
+            {
+                // The buffer as a reply left it: start byte FD, bytes 4..6 set.
+                const platform::Byte held[8] = {0xFD, 0x08, 0xD5, 0xA7, 0x09, 0x05, 0x06, 0x00};
+                std::lock_guard lock(FrameLock());
+                for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
+            }
+            g_PendingCommand = c.pending;
+            g_RxLoopCount = 0;
+            if (!started) {
+                Start();
+                started = true;
+            }
+            if (c.expected.empty()) {
+                ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() > 30; }));
+                EXPECT_EQ(g_PendingCommand.load(), c.pending);
+                EXPECT_TRUE(emu_.Model().ReceivedFrames().empty());
+            } else {
+                ASSERT_TRUE(Wait([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+                ASSERT_TRUE(emu_.WaitForFrames(1));
+                EXPECT_EQ(emu_.Model().ReceivedFrames(), std::vector<Bytes>{c.expected});
+            }
+        }
+        g_PendingCommand = PENDING_IDLE;
+    });
+}
+
+// ---------------------------------------------------------------- watchdogs
+
+struct WatchCase {
+    int firstElapsed;    // elapsed ms at the watchdog of the first pass
+    int baudIndex;
+    bool acrossWrap;     // the tick wraps inside the watch
+    int resends;
+    int failElapsed;     // elapsed ms of the pass that gives up
+    int baudAfter;
+};
+
+TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
+    const WatchCase cases[] = {
+        {250, 1, false, 69, 10005, 9600},  // 255..595
+        {251, 0, false, 70, 10001, 4800},  // 251..596
+        {254, 1, false, 70, 10004, 9600},  // 254..599
+        {251, 1, true, 70, 10001, 9600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstElapsed);
+        TearDown();
+        SetUp();
+        testsupport::MessageBoxRecorder boxes;
+        baudIndex_ = c.baudIndex;
+        g_ComLink.SetBaudRate(115200);
+        const platform::Byte request[8] = {0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E};
+        for (int i = 0; i < 8; ++i) g_CommandFrame[i] = request[i];
+        g_PendingCommand = TRANSFER_SAVING;
+        if (c.acrossWrap) vc::Advance(0xFFFFFFFFu - vc::Now() - 3000);
+        Hosted([&] {
+            for (int id : {1465, 1446, 1689}) PageItem(102, id).Show(true);
+            g_SaveRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
+            Start();
+            ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1 && fileCloses_.load() >= 1; }));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
+            EXPECT_EQ(g_SaveElapsed.load(), c.failElapsed);
+            EXPECT_EQ(g_SaveRequestTime.load(), 1000);
+            EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+            EXPECT_EQ(g_ComLink.BaudRate(), c.baudAfter);
+            for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;
+            const auto frames = FramesSent();
+            EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
+            for (const auto& f : frames) EXPECT_EQ(f, (Bytes{0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E}));
+            EXPECT_EQ(fileCloses_.load(), 1);
+            EXPECT_EQ(boxes.Count(), 1u);
+        });
+    }
+}
+
+TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
+    const WatchCase cases[] = {
+        {301, 1, false, 4, 10001, 9600},  // 301, 506, 711, 916
+        {999, 0, false, 1, 10004, 4800},
+        {1000, 1, false, 0, 10005, 9600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstElapsed);
+        TearDown();
+        SetUp();
+        testsupport::MessageBoxRecorder boxes;
+        baudIndex_ = c.baudIndex;
+        for (int i = 0; i < kMemoryBlockSize; ++i) g_MemoryBlockRecord[i] = static_cast<platform::Byte>(i);
+        g_MemoryBlockRecord[0] = 0xAA;
+        g_MemoryBlockRecord[7] = 0x00;
+        g_PendingCommand = TRANSFER_LOADING;
+        Hosted([&] {
+            g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
+            Start();
+            ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1 && fileCloses_.load() >= 1; }));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载配置失败！"});
+            EXPECT_EQ(g_SaveElapsed.load(), c.failElapsed);
+            EXPECT_EQ(g_LoadRequestTime.load(), 2000);
+            EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+            EXPECT_EQ(g_ComLink.BaudRate(), c.baudAfter);
+            for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;
+            const auto frames = FramesSent();
+            ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
+            for (const auto& f : frames) {
+                ASSERT_EQ(f.size(), 527u);
+                EXPECT_EQ(f[0], 0xAA);
+                EXPECT_EQ(f[7], 0xA7);  // the model of the connected controller
+                EXPECT_EQ(f[8], 0x08);
+                EXPECT_EQ(f[526], static_cast<platform::Byte>(526));
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- fall-back
+
+TEST_F(SerialReceiveTest, SilentLineFallsBackOnceOnTheTwentiethPass) {
+    g_RxFrameCount = 0;
+    Hosted([&] {
+        int baudIn20 = 0, loopIn20 = 0, baudIn21 = 0, loopIn21 = 0;
+        // Each silent pass is 5 ms: pass 20 sleeps 95..100, pass 21 100..105.
+        host_.At(98, [&] { baudIn20 = g_ComLink.BaudRate(); loopIn20 = g_RxLoopCount.load(); });
+        host_.At(103, [&] { baudIn21 = g_ComLink.BaudRate(); loopIn21 = g_RxLoopCount.load(); });
+        Start();
+        ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() >= 80; }));
+        EXPECT_EQ(loopIn20, 19);
+        EXPECT_EQ(baudIn20, 9600);
+        EXPECT_EQ(loopIn21, 20);
+        EXPECT_EQ(baudIn21, 4800);
+        EXPECT_EQ(FramesSent(), std::vector<Bytes>{(Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB})});
+        EXPECT_EQ(Bytes(g_CommandFrame, g_CommandFrame + 8), (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
+    });
+}
+
+TEST_F(SerialReceiveTest, NoFallBackOnceAFrameCame) {
+    g_RxFrameCount = 0;
+    Arrive(emu_, kIdentifyAnswer);
+    Hosted([&] {
+        Start();
+        ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() >= 80; }));
+        EXPECT_EQ(g_RxFrameCount.load(), 1);
+        EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+        EXPECT_TRUE(FramesSent().empty());
+    });
+}
+
+// ---------------------------------------------------------------- quiet line
+
+TEST_F(SerialReceiveTest, QuietLineStepDependsOnRateAndTransfer) {
+    struct Case {
+        int baud, pending;
+        std::uint32_t step;
+    };
+    const Case cases[] = {{9600, 0, 20}, {9600, 30, 10}, {9600, 31, 10}, {4800, 0, 40}, {4800, 30, 30},
+                          {4800, 31, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.baud << " baud, pending " << c.pending);
+        TearDown();
+        SetUp();
+        g_ComLink.SetBaudRate(c.baud);
+        g_PendingCommand = c.pending;
+        Arrive(emu_, kIdentifyAnswer);
+        Hosted([&] {
+            const std::uint32_t t0 = Start();
+            ASSERT_TRUE(Wait([&] { return !Parses().empty(); }));
+            const auto parses = Parses();
+            EXPECT_EQ(parses[0].at - t0, c.step);
+            EXPECT_EQ(parses[0].bytes, kIdentifyAnswer);
+            EXPECT_EQ(g_RxFrameCount.load(), 2);
+        });
+    }
+}
+
+TEST_F(SerialReceiveTest, ABurstInPiecesIsParsedOnce) {
+    Arrive(emu_, {0xFD, 0x08});
+    Hosted([&] {
+        // Steps of 20 ms end at 20, 40, 60 and 80; a piece lands in each of
+        // the first three, so the line is quiet only at 80.
+        host_.At(10, [&] { Arrive(emu_, {0xC9, 0xA7}); });
+        host_.At(30, [&] { Arrive(emu_, {0x00, 0x00}); });
+        host_.At(50, [&] { Arrive(emu_, {0x00, 0x75}); });
+        host_.At(300, [&] { Arrive(emu_, {0xFD, 0x08, 0xD5}); });
+        const std::uint32_t t0 = Start();
+        ASSERT_TRUE(Wait([&] { return Parses().size() >= 2; }));
+        ASSERT_TRUE(Wait([&] { return vc::Now() - t0 > 600; }));
+        const auto parses = Parses();
+        ASSERT_EQ(parses.size(), 2u);
+        EXPECT_EQ(parses[0].at - t0, 80u);
+        EXPECT_EQ(parses[0].bytes, kIdentifyAnswer);
+        EXPECT_EQ(parses[1].bytes, (Bytes{0xFD, 0x08, 0xD5}));
+    });
+}
+
+// ---------------------------------------------------------------- page query
+
+TEST_F(SerialReceiveTest, PageQueryTimeOutDisablesThePageOfTheQuery) {
+    struct Case {
+        platform::Byte command;
+        bool frameSinceQuery;
+        bool codeBoxesDisabled, stepEditorDisabled;
+    };
+    const Case cases[] = {
+        {0xD3, false, true, false},
+        {0xE2, false, false, true},
+        {0xC1, false, false, false},  // another request took the buffer
+        {0xD3, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.command) << " " << c.frameSinceQuery);
+        TearDown();
+        SetUp();
+        g_CommandFrame[2] = c.command;
+        g_RxFrameCount = 1;
+        g_QueryFrameCount = c.frameSinceQuery ? 0 : 1;
+        Hosted([&] {
+            auto codeBox = PageItem(132, 1174);
+            auto modeList = PageItem(131, 1376);
+            codeBox.Enable(true);
+            modeList.Enable(true);
+            bool enabledAtPass20 = false, disabledAgain = false;
+            // Pass 21 is the first with more than 20 passes since the query.
+            host_.At(103, [&] { enabledAtPass20 = codeBox.IsEnabled() && modeList.IsEnabled(); });
+            host_.At(150, [&] { codeBox.Enable(true); modeList.Enable(true); });
+            host_.At(400, [&] { disabledAgain = !codeBox.IsEnabled() || !modeList.IsEnabled(); });
+            const std::uint32_t t0 = Start();
+            ASSERT_TRUE(Wait([&] { return vc::Now() - t0 > 600; }));
+            worker_->Stop();
+            EXPECT_TRUE(enabledAtPass20);
+            EXPECT_EQ(!codeBox.IsEnabled(), c.codeBoxesDisabled);
+            EXPECT_EQ(!modeList.IsEnabled(), c.stepEditorDisabled);
+            EXPECT_EQ(disabledAgain, c.codeBoxesDisabled || c.stepEditorDisabled);
+        });
+    }
+}
+
+// ---------------------------------------------------------------- no port
+
+// A worker resumed while no port is open (a failed open) must still serve
+// the port a later connect opens.
+TEST_F(SerialReceiveTest, WorkerOutlivesAPassWithoutPort) {
+    g_ComLink.CloseSerial();
+    Hosted([&] {
+        const std::uint32_t t0 = Start();
+        ASSERT_TRUE(Wait([&] { return vc::Now() - t0 > 200; }));
+        EXPECT_EQ(g_RxLoopCount.load(), 0);
+        ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        Arrive(emu_, kIdentifyAnswer);
+        ASSERT_TRUE(Wait([&] { return !Parses().empty(); }));
+        EXPECT_EQ(Parses()[0].bytes, kIdentifyAnswer);
+    });
+}
+
+}  // namespace
