@@ -224,8 +224,8 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
             SCOPED_TRACE(c.pending);
             emu_.Model().ClearReceived();
             {
-                // The buffer as a reply left it: start byte FD, bytes 4..6 set.
-                const platform::Byte held[8] = {0xFD, 0x08, 0xD5, 0xA7, 0x09, 0x05, 0x06, 0x00};
+                // The buffer as the last request left it, bytes 4..6 set.
+                const platform::Byte held[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x09, 0x05, 0x06, 0x00};
                 std::lock_guard lock(FrameLock());
                 for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
             }
