@@ -1,18 +1,125 @@
-// Placeholder until the network workers are written.
 #include "link/net_workers.h"
 
+#include <cstring>
+#include <mutex>
+
+#include "link/com_link.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "platform/udp_socket.h"
+#include "protocol/frames.h"
+#include "protocol/light_function.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
 #include "res/build_settings.h"
+#include "res/dialogs/main_window.h"
 
 std::string g_IdentificationTag = VANTOR_IDENTIFICATION_TAG;
 const char* const g_MakerDeviceName = VANTOR_MAKER_DEVICE_NAME;
 std::string g_DiscoverySenderIp;
 platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize] = {};
+const platform::Byte g_DiscoveryQuery[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+
+namespace {
+
+namespace ids = res::main_window;
+
+// Both sockets are waited on with a bound, so an idle link costs nothing and
+// a suspend request is seen within one wait.
+constexpr int kReceiveWaitMs = 50;
+// A closed socket returns at once; pause instead of spinning until the
+// worker is suspended or the socket is made again.
+constexpr std::uint32_t kClosedSocketPauseMs = 20;
+
+constexpr std::size_t kDiscoveryReplyMax = 1024;
+constexpr std::size_t kTagOffset = 24;
+constexpr std::size_t kSecondFieldSearchFrom = 30;
+constexpr std::size_t kRxClearSize = 612;
+
+// Zeroes the first '&' of text[from, n).
+void CutAtSeparator(platform::Byte* text, std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < n; ++i) {
+        if (text[i] == '&') {
+            text[i] = 0;
+            return;
+        }
+    }
+}
+
+// The text at the tag offset up to its first zero byte, never past n.
+bool CarriesIdentificationTag(const platform::Byte* text, std::size_t n) {
+    if (n <= kTagOffset) return false;
+    const auto* start = reinterpret_cast<const char*>(text + kTagOffset);
+    const std::size_t len = strnlen(start, n - kTagOffset);
+    return std::string(start, len) == g_IdentificationTag;
+}
+
+void HandleDiscoveryReply(platform::Byte* text, std::size_t n, const platform::SockAddr& from) {
+    const std::string ip = from.IpText();
+    const int row = g_RxFrameCount.load();
+    platform::Control list = PageItem(ids::kDialogId, ids::kIpList);
+    list.InsertString(row, ip);
+    list.SetCurSel(row);
+
+    CutAtSeparator(text, kSecondFieldSearchFrom, n);
+    g_DiscoverySenderIp = ip;
+    CutAtSeparator(text, 0, n);
+
+    const platform::SockAddr controller{from.addr, kControllerPort};
+    if (CarriesIdentificationTag(text, n)) {
+        g_DeviceAddr = controller;
+        g_SendSocket.SendTo(controller, g_DiscoveryQuery, kCommandFrameSize);
+    }
+    // The last controller that answered is the one addressed.
+    g_DeviceAddr = controller;
+
+    g_SendSocket.Close();
+    g_SendSocket.Open();
+    g_RxFrameCount.fetch_add(1);
+    g_LightFunction.EnableSceneButtons();
+}
+
+}  // namespace
 
 void DiscoveryThreadProc() {
-    while (platform::WorkerCheckpoint()) platform::Sleep(20);
+    platform::Byte text[kDiscoveryReplyMax];
+    while (platform::WorkerCheckpoint()) {
+        std::memset(text, 0, sizeof text);
+        platform::SockAddr from;
+        const int n = g_DiscoverySocket.RecvFrom(text, sizeof text, &from, kReceiveWaitMs);
+        if (n < 0) {
+            platform::Sleep(kClosedSocketPauseMs);
+            continue;
+        }
+        if (n == 0) continue;
+        g_DiscoverySenderAddr = from;
+        HandleDiscoveryReply(text, static_cast<std::size_t>(n), from);
+    }
 }
-void NetReceiveThreadProc(const std::function<void()>&) {
-    while (platform::WorkerCheckpoint()) platform::Sleep(20);
+
+void NetReceiveThreadProc(const std::function<void()>& parse) {
+    // The counters were zeroed by the network connect before either worker
+    // started; zeroing them again here could renumber a row the discovery
+    // worker has already listed.
+    platform::Byte datagram[kRxBufferSize];
+    while (platform::WorkerCheckpoint()) {
+        platform::SockAddr from;
+        const int n = g_DataSocket.RecvFrom(datagram, sizeof datagram, &from, kReceiveWaitMs);
+        if (n < 0) {
+            platform::Sleep(kClosedSocketPauseMs);
+            continue;
+        }
+        if (n == 0) continue;
+        g_DiscoverySenderAddr = from;
+        // Only the controller addressed may drive the parser; anything else
+        // on the segment is dropped.
+        if (from.addr != g_DeviceAddr.load().addr) continue;
+        {
+            std::lock_guard lock(FrameLock());
+            std::memset(g_RxBuffer, 0, kRxClearSize);
+            std::memcpy(g_RxBuffer, datagram, static_cast<std::size_t>(n));
+        }
+        if (parse) parse();
+        g_RxLoopCount.fetch_add(1);
+    }
 }

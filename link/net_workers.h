@@ -18,6 +18,8 @@ extern std::string g_IdentificationTag;
 extern const char* const g_MakerDeviceName;
 // Dotted address of the last discovery answer's sender.
 extern std::string g_DiscoverySenderIp;
+// The identify command the discovery worker greets a controller with.
+extern const platform::Byte g_DiscoveryQuery[8];
 
 // One row per address-list row: model code, then the model name
 // zero-terminated in bytes 1..9.
