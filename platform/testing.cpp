@@ -120,6 +120,8 @@ void TypeText(Dialog& dlg, int id, const std::string& text) {
     }
     QWidget* f = FocusFor(target);
     if (auto* e = qobject_cast<QLineEdit*>(f)) e->selectAll();
+    // An editable combo box keeps the focus itself and hands keys to its edit.
+    else if (auto* cb = qobject_cast<QComboBox*>(f); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(f->parentWidget())) pe->selectAll();
     else if (auto* pe2 = qobject_cast<QPlainTextEdit*>(f)) pe2->selectAll();
     const QString q = QString::fromStdString(text);

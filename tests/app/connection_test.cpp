@@ -1,0 +1,158 @@
+// The serial connect button end to end: the real main window, the real
+// serial receive worker and the controller emulator behind a pty.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "platform/dialog.h"
+#include "platform/serial_port.h"
+#include "platform/testing.h"
+#include "protocol/aircon_control.h"
+#include "protocol/center_control.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+using testsupport::Bytes;
+using testsupport::SerialEmulator;
+namespace t = platform::testing;
+
+namespace {
+
+constexpr int kIpList = 1472, kNetConnect = 1257, kPortList = 1245, kSerialConnect = 1258, kSerialModel = 1281;
+constexpr int kRestart = 1708;
+const std::vector<int> kConnectedOnly = {1708, 1416, 1417, 1418, 1690, 1700, 1701,
+                                         1414, 1415, 1001, 1003, 1907, 1908};
+
+const Bytes kIdentify{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+const Bytes kDisconnectA7{0xFA, 0x08, 0xC3, 0xA7, 0xFF, 0xFF, 0xFF, 0x69};
+
+// Runs body inside the main window's modal loop, then closes the window.
+void WithMainWindow(const std::function<void(platform::Dialog&)>& body) {
+    t::WhenModal([&](platform::Dialog& dlg) {
+        body(dlg);
+        dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_MainDlg.DoModal();
+}
+
+bool WaitFrames(SerialEmulator& emu, std::size_t n) {
+    return t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() >= n; }, 3000);
+}
+
+bool HasFrame(SerialEmulator& emu, const Bytes& frame) {
+    for (const auto& f : emu.Model().ReceivedFrames())
+        if (f == frame) return true;
+    return false;
+}
+
+// True when nobody holds the port: the tool locks the ports it opens.
+bool PortIsFree(const std::string& path) {
+    platform::SerialPort probe;
+    const bool free = probe.Open(path);
+    probe.Close();
+    return free;
+}
+
+void Connect(platform::Dialog& dlg, const std::string& path) {
+    t::TypeText(dlg, kPortList, path);
+    t::Click(dlg, kSerialConnect);
+}
+
+class SerialConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.Start());
+        g_DeviceType = 0;
+    }
+    void TearDown() override {
+        g_ComLink.CloseSerial();
+        g_PortOpen = 0;
+        g_DeviceType = 0;
+    }
+    SerialEmulator emu{0xA7};
+};
+
+}  // namespace
+
+TEST_F(SerialConnectTest, ConnectOpensTheTypedPortAndSendsTheIdentify) {
+    emu.Model().SetSilent(true);
+    WithMainWindow([&](platform::Dialog& dlg) {
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(WaitFrames(emu, 1));
+        EXPECT_EQ(emu.Model().ReceivedFrames().front(), kIdentify);
+        EXPECT_EQ(g_PortOpen.load(), 1);
+        EXPECT_EQ(g_LinkKind.load(), kLinkSerial);
+        EXPECT_FALSE(PortIsFree(emu.SlavePath()));
+        // No answer yet: the caption waits for the controller.
+        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+    });
+}
+
+TEST_F(SerialConnectTest, PressingAgainWithoutAnAnswerClosesTheFirstPort) {
+    SerialEmulator second{0xA7};
+    ASSERT_TRUE(second.Start());
+    emu.Model().SetSilent(true);
+    second.Model().SetSilent(true);
+    WithMainWindow([&](platform::Dialog& dlg) {
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(WaitFrames(emu, 1));
+        Connect(dlg, second.SlavePath());
+        ASSERT_TRUE(WaitFrames(second, 1));
+        EXPECT_EQ(second.Model().ReceivedFrames().front(), kIdentify);
+        EXPECT_TRUE(PortIsFree(emu.SlavePath()));
+        EXPECT_FALSE(PortIsFree(second.SlavePath()));
+    });
+}
+
+TEST_F(SerialConnectTest, APortThatCannotBeOpenedChangesNothing) {
+    struct Case { const char* name; std::string path; };
+    for (const Case& c : {Case{"empty", ""}, Case{"missing", "/dev/vantor-no-such-port"}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, c.path);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Texts()[0].rfind("串口打开失败！", 0), 0u) << boxes.Texts()[0];
+            EXPECT_EQ(g_PortOpen.load(), 0);
+            EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+        });
+    }
+}
+
+TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) {
+    emu.Model().SetSilent(true);
+    WithMainWindow([&](platform::Dialog& dlg) {
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(WaitFrames(emu, 1));
+        // What the identify answer leaves behind.
+        g_DeviceType = 0xA7;
+        dlg.Item(kSerialConnect).SetText("断开");
+        dlg.Item(kSerialModel).SetText("MT-310");
+        for (int id : kConnectedOnly) dlg.Item(id).Enable(true);
+        for (int id : {kPortList, kIpList, kNetConnect}) dlg.Item(id).Enable(false);
+        g_AirConditionerControl.EnableAcControls();
+        g_CenterControl.EnableCodeBoxes();
+
+        t::Click(dlg, kSerialConnect);
+        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kDisconnectA7); }, 3000));
+        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+        EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
+        EXPECT_EQ(g_PortOpen.load(), 0);
+        EXPECT_TRUE(PortIsFree(emu.SlavePath()));
+        for (int id : {kPortList, kIpList, kNetConnect, kSerialConnect})
+            EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
+        for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
+        EXPECT_FALSE(PageItem(130, 1369).IsEnabled());  // air-conditioner power
+        EXPECT_FALSE(PageItem(132, 1174).IsEnabled());  // first infrared code box
+
+        // Nothing more goes out once the port is closed.
+        const std::size_t sent = emu.Model().ReceivedFrames().size();
+        EXPECT_FALSE(t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() > sent; }, 300));
+    });
+}
