@@ -269,21 +269,20 @@ private:
 
 // ---- Impl ----------------------------------------------------------------
 
-ControlState* Dialog::Impl::Find(int id) {
-    if (!Open()) return nullptr;
-    const auto& ids = Index();
-    auto it = ids.find(id);
-    if (it == ids.end() || it->second >= ctl.size()) return nullptr;
-    ControlState& c = ctl[it->second];
-    return c.w ? &c : nullptr;
-}
-
 const std::map<int, std::size_t>& Dialog::Impl::Index() {
     std::call_once(indexBuilt, [this] {
         for (std::size_t i = 0; i < tpl->controls.size(); ++i)
             if (tpl->controls[i].id != kNoId) index.emplace(tpl->controls[i].id, i);
     });
     return index;
+}
+
+ControlState* Dialog::Impl::Find(int id) {
+    if (!Open()) return nullptr;
+    auto it = Index().find(id);
+    if (it == index.end() || it->second >= ctl.size()) return nullptr;
+    ControlState& c = ctl[it->second];
+    return c.w ? &c : nullptr;
 }
 
 int Dialog::Impl::Px(int du) const { return MulDiv(du, px, 8); }

@@ -34,10 +34,7 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    // id -> template position, built on first use: a dialog object may be
-    // a global constructed before the template it refers to.
-    const std::map<int, std::size_t>& Index();
-    std::map<int, std::size_t> index;
+    std::map<int, std::size_t> index;   // id -> template position; see Index()
     std::once_flag indexBuilt;
     std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
     std::map<int, int> timers;          // timer id -> platform timer handle
@@ -50,6 +47,10 @@ struct Dialog::Impl {
     int px = 12;                        // template font in pixels
 
     bool Open() const { return window != nullptr && life != nullptr; }
+    // The id index, built on first use rather than at construction: a
+    // dialog that is a global may be built before its template (another
+    // translation unit's global) has been initialised.
+    const std::map<int, std::size_t>& Index();
     ControlState* Find(int id);         // null when closed or unknown
     void Build(QWidget* parentWidget, bool topLevel);
     void Teardown();
