@@ -1,0 +1,283 @@
+// Network connect, discovery and the UDP receive worker on a LAN of the
+// test's own: the tool at 10.77.0.1, controllers at 10.77.0.2 and .3. The
+// whole test, the GUI thread included, runs inside the tool's namespace, so
+// the probe broadcast and every socket and worker of the tool stay there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/net_workers.h"
+#include "link/workers.h"
+#include "platform/dialog.h"
+#include "platform/testing.h"
+#include "platform/thread.h"
+#include "platform/udp_socket.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
+#include "tests/support/emulator.h"
+#include "tests/support/netns.h"
+
+using platform::SockAddr;
+using testsupport::Bytes;
+using testsupport::NetNamespace;
+using testsupport::TestLan;
+using testsupport::UdpEmulator;
+namespace t = platform::testing;
+
+namespace {
+
+constexpr int kIpList = 1472, kNetConnect = 1257, kNetModel = 1280, kPortList = 1245, kSerialConnect = 1258;
+const std::vector<int> kFileAreaSpeed = {1414, 1415, 1001, 1003, 1416, 1417, 1418, 1690, 1700, 1701};
+
+const Bytes kIdentify{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+const std::uint32_t kPeer = SockAddr::ParseIp(TestLan::kPeerIp);
+const std::uint32_t kOtherPeer = SockAddr::ParseIp(TestLan::kOtherPeerIp);
+const std::uint32_t kTool = SockAddr::ParseIp(TestLan::kToolIp);
+
+// One LAN for the whole process: the main window's workers are created once,
+// in the namespace the GUI thread is in when the window first opens.
+TestLan& Lan() {
+    static TestLan* lan = new TestLan;
+    return *lan;
+}
+
+// A socket of a controller's namespace, for datagrams the emulator would
+// not send by itself.
+std::unique_ptr<platform::UdpSocket> SocketIn(NetNamespace& ns) {
+    auto s = std::make_unique<platform::UdpSocket>();
+    ns.RunInNamespace([&] { s->Open(); });
+    return s;
+}
+
+void SendText(platform::UdpSocket& from, std::uint16_t port, const std::string& text) {
+    from.SendTo({kTool, port}, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+std::vector<std::string> Rows(platform::Dialog& dlg) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < dlg.Item(kIpList).GetCount(); ++i) rows.push_back(dlg.Item(kIpList).GetLBText(i));
+    return rows;
+}
+
+bool WaitFrames(UdpEmulator& emu, std::size_t n, int ms = 3000) {
+    return t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() >= n; }, ms);
+}
+
+void SetDiscoveredRow(int row, std::uint8_t model, const char* name) {
+    std::memset(g_DiscoveredDevices[row], 0, kDiscoveredRowSize);
+    g_DiscoveredDevices[row][0] = model;
+    std::strncpy(reinterpret_cast<char*>(&g_DiscoveredDevices[row][1]), name, kDiscoveredRowSize - 2);
+}
+
+class DiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VANTOR_NETNS_OR_SKIP(Lan().tool);
+        ASSERT_TRUE(Lan().Ok()) << Lan().Error();
+        ASSERT_TRUE(Lan().tool.Enter()) << Lan().tool.Error();
+        ASSERT_TRUE(NetNamespace::InTestNamespace());
+        entered_ = true;
+        std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+    }
+    void TearDown() override {
+        if (!entered_) return;
+        g_ComLink.CloseNet();
+        g_LinkKind = kLinkSerial;
+        NetNamespace::Leave();
+    }
+
+    // Starts a controller emulator inside ns.
+    static void StartIn(NetNamespace& ns, UdpEmulator& emu) {
+        bool ok = false;
+        ns.RunInNamespace([&] { ok = emu.Start(); });
+        ASSERT_TRUE(ok);
+    }
+
+    // Runs body in the main window, network-connected, then disconnects.
+    void Connected(const std::function<void(platform::Dialog&)>& body) {
+        t::WhenModal([&](platform::Dialog& dlg) {
+            t::Click(dlg, kNetConnect);
+            body(dlg);
+            if (dlg.Item(kNetConnect).GetText() == "断开") t::Click(dlg, kNetConnect);
+            dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    bool entered_ = false;
+};
+
+}  // namespace
+
+TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    UdpEmulator other{0xA9, "NOTOUR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
+        EXPECT_EQ(g_LinkKind.load(), kLinkNet);
+        EXPECT_FALSE(dlg.Item(kSerialConnect).IsEnabled());
+        EXPECT_FALSE(dlg.Item(kPortList).IsEnabled());
+
+        // The probe ("link" and six zero bytes) went out as a broadcast.
+        ASSERT_TRUE(t::WaitUntil([&] { return ours.ProbesSeen() == 1; }, 3000));
+        ASSERT_TRUE(WaitFrames(ours, 1));
+        EXPECT_EQ(ours.Model().ReceivedFrames().front(), kIdentify);
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 0; }, 3000));
+        EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+
+        // A later answer with another identification: listed and addressed,
+        // never queried.
+        StartIn(Lan().otherPeer, other);
+        auto socket = SocketIn(Lan().otherPeer);
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("NOTOUR", "MT-320"));
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 1; }, 3000));
+        EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
+        EXPECT_TRUE(t::WaitUntil([&] { return g_DeviceAddr.load() == SockAddr{kOtherPeer, 8089}; }, 1000));
+        EXPECT_FALSE(WaitFrames(other, 1, 300));
+
+        // Frames now go to the controller that answered last.
+        const std::uint8_t frame[] = {0xFA, 0x08, 0xD5, 0xA9, 0x00, 0x00, 0x00, 0x86};
+        EXPECT_EQ(g_ComLink.Send(frame, sizeof frame), 8);
+        ASSERT_TRUE(WaitFrames(other, 1));
+        EXPECT_EQ(other.Model().ReceivedFrames().front(), Bytes(frame, frame + 8));
+    });
+}
+
+TEST_F(DiscoveryTest, AnswersThatCannotMatchAreStillListed) {
+    // Short datagrams, no separators, the tag cut short by the end of the
+    // datagram: listed, never greeted, and nothing read past the bytes.
+    UdpEmulator peer{0xA7, "VANTOR"};
+    StartIn(Lan().peer, peer);
+    peer.Model().SetSilent(true);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(WaitFrames(peer, 1));  // the emulator's own answer, greeted
+        auto socket = SocketIn(Lan().peer);
+        const std::string full = UdpEmulator::DiscoveryReply("VANTOR", "MT-310");
+        const std::vector<std::string> answers = {"x", std::string(24, '_') + "VANTO", full.substr(0, 29),
+                                                  std::string(24, '_') + "VANTORX"};
+        for (const auto& a : answers) SendText(*socket, 8090, a);
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1 + answers.size(); }, 3000));
+        EXPECT_FALSE(WaitFrames(peer, 2, 300));
+        // Exactly the tag up to the end of the datagram does match.
+        SendText(*socket, 8090, full.substr(0, 30));
+        EXPECT_TRUE(WaitFrames(peer, 2));
+    });
+}
+
+TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    UdpEmulator other{0xA9, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    StartIn(Lan().otherPeer, other);
+    ours.Model().SetSilent(true);
+    other.Model().SetSilent(true);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
+        ASSERT_TRUE(WaitFrames(ours, 1) && WaitFrames(other, 1));
+        const int oursRow = Rows(dlg)[0] == "10.77.0.2" ? 0 : 1;
+        const int otherRow = 1 - oursRow;
+        // What the parser stores from each network identify answer.
+        SetDiscoveredRow(oursRow, 0xA7, "MT-310");
+        SetDiscoveredRow(otherRow, 0xA9, "MT-320");
+        // Rows past the table's ten.
+        for (int i = 2; i < 11; ++i) dlg.Item(kIpList).AddString("10.77.0.3");
+        ours.Model().ClearReceived();
+        other.Model().ClearReceived();
+
+        struct Case {
+            int row;
+            std::uint32_t addr;
+            const char* name;
+            UdpEmulator* greeted;
+        };
+        for (const Case& c : {Case{otherRow, kOtherPeer, "MT-320", nullptr}, Case{oursRow, kPeer, "MT-310", &ours},
+                              Case{10, kOtherPeer, "", nullptr}}) {
+            SCOPED_TRACE(c.row);
+            ours.Model().ClearReceived();
+            other.Model().ClearReceived();
+            t::ChooseItem(dlg, kIpList, c.row);
+            EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{c.addr, 8089}));
+            EXPECT_EQ(dlg.Item(kNetModel).GetText(), c.name);
+            if (c.greeted) {
+                ASSERT_TRUE(WaitFrames(*c.greeted, 1));
+                EXPECT_EQ(c.greeted->Model().ReceivedFrames().front(), kIdentify);
+            } else {
+                EXPECT_FALSE(t::WaitUntil([&] {
+                    return !ours.Model().ReceivedFrames().empty() || !other.Model().ReceivedFrames().empty();
+                }, 300));
+            }
+        }
+        std::lock_guard lock(FrameLock());
+        EXPECT_EQ(g_CommandFrame[3], 0x00);  // the identify's own byte after the greeting
+    });
+}
+
+TEST_F(DiscoveryTest, DisconnectEmptiesTheListAndLeavesTheFileControlsEnabled) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    t::WhenModal([&](platform::Dialog& dlg) {
+        t::Click(dlg, kNetConnect);
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1; }, 3000));
+        dlg.Item(kNetModel).SetText("MT-310");
+        dlg.Item(1708).Enable(true);
+
+        t::Click(dlg, kNetConnect);
+        EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "连接");
+        EXPECT_EQ(g_LinkKind.load(), kLinkSerial);
+        EXPECT_EQ(dlg.Item(kIpList).GetCount(), 0);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "");
+        for (int id : kFileAreaSpeed) EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
+        EXPECT_TRUE(dlg.Item(kPortList).IsEnabled());
+        EXPECT_TRUE(dlg.Item(kSerialConnect).IsEnabled());
+        EXPECT_FALSE(dlg.Item(1708).IsEnabled());
+        EXPECT_FALSE(g_DataSocket.IsOpen());
+        EXPECT_FALSE(g_DiscoverySocket.IsOpen());
+        EXPECT_FALSE(g_SendSocket.IsOpen());
+        EXPECT_TRUE(g_DiscoveryThread.IsSuspended());
+        EXPECT_TRUE(g_NetReceiveThread.IsSuspended());
+        dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_MainDlg.DoModal();
+}
+
+// The receive worker alone, with a parser that records what it was given.
+TEST_F(DiscoveryTest, OnlyTheAddressedControllerReachesTheParser) {
+    std::mutex mu;
+    std::vector<Bytes> parsed;
+    platform::WorkerThread worker;
+    worker.Create([&] {
+        NetReceiveThreadProc([&] {
+            std::lock_guard lock(mu);
+            parsed.emplace_back(g_RxBuffer, g_RxBuffer + 8);
+        });
+    });
+    ASSERT_TRUE(g_DataSocket.Open());
+    ASSERT_TRUE(g_DataSocket.Bind(8091));
+    g_DeviceAddr = SockAddr{kPeer, 8089};
+    worker.Resume();
+
+    auto addressed = SocketIn(Lan().peer);
+    auto stranger = SocketIn(Lan().otherPeer);
+    const std::string fromStranger("\xFD\x08\xC9\xA9\x00\x00\x00\x77", 8);
+    const std::string fromController("\xFD\x08\xC9\xA7\x00\x00\x00\x75", 8);
+    SendText(*stranger, 8091, fromStranger);
+    SendText(*addressed, 8091, fromController);
+    auto count = [&] {
+        std::lock_guard lock(mu);
+        return parsed.size();
+    };
+    ASSERT_TRUE(t::WaitUntil([&] { return count() >= 1; }, 3000));
+    EXPECT_FALSE(t::WaitUntil([&] { return count() >= 2; }, 300));
+    worker.Stop();
+    g_DataSocket.Close();
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0], (Bytes{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75}));
+}
