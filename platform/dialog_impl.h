@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    std::map<int, std::size_t> index;   // id -> template position
+    // id -> template position, built on first use: page objects are globals
+    // and may be constructed before their templates (other translation units).
+    std::map<int, std::size_t> index;
+    std::once_flag indexOnce;
+    const std::map<int, std::size_t>& Index();
     std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
     std::map<int, int> timers;          // timer id -> platform timer handle
     std::vector<std::pair<int, std::string>> menu;
