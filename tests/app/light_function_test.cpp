@@ -356,15 +356,18 @@ TEST_F(LightFunctionTest, DisableLightControlsDisablesTheModeListFirstFromAnyThr
             g_LightFunction.DisableLightControls();
             done = true;
         });
-        ASSERT_TRUE(platform::testing::WaitUntil([] { return vc::Sleepers() == 1; }));
-        EXPECT_FALSE(Page(131).Item(1376).IsEnabled());
-        EXPECT_TRUE(Page(131).Item(1375).IsEnabled());
-        vc::Advance(99);
-        platform::ProcessEvents();
-        EXPECT_EQ(vc::Sleepers(), 1);
-        EXPECT_TRUE(Page(131).Item(1375).IsEnabled());
-        vc::Advance(1);
-        ASSERT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
+        const bool parked = platform::testing::WaitUntil([] { return vc::Sleepers() == 1; });
+        EXPECT_TRUE(parked) << "no wait between the mode list and the rest";
+        if (parked) {
+            EXPECT_FALSE(Page(131).Item(1376).IsEnabled());
+            EXPECT_TRUE(Page(131).Item(1375).IsEnabled());
+            vc::Advance(99);
+            platform::ProcessEvents();
+            EXPECT_EQ(vc::Sleepers(), 1);
+            EXPECT_TRUE(Page(131).Item(1375).IsEnabled());
+            vc::Advance(1);
+        }
+        EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
         worker.join();
         EXPECT_EQ(Disabled({131}), kStepEditor + AllLamps(131));
     });
@@ -378,7 +381,7 @@ TEST_F(LightFunctionTest, ModelRulesRunFromAWorkerThread) {
             g_LightFunction.ApplyModelCodeNetwork(0xAD, &name);
             done = true;
         });
-        ASSERT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
+        EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
         worker.join();
         EXPECT_EQ(name, "MT-360");
         EXPECT_EQ(Disabled({102, 129, 130, 131, 132}), kEffectFiles + kCheerBoo);
