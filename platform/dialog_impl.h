@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    std::map<int, std::size_t> index;   // id -> template position
+    // id -> template position. Built on first use: a global dialog object
+    // may be constructed before the template of another file it refers to.
+    const std::map<int, std::size_t>& Index();
+    std::once_flag indexOnce;
+    std::map<int, std::size_t> index;
     std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
     std::map<int, int> timers;          // timer id -> platform timer handle
     std::vector<std::pair<int, std::string>> menu;
