@@ -270,7 +270,7 @@ private:
 // ---- Impl ----------------------------------------------------------------
 
 const std::map<int, std::size_t>& Dialog::Impl::Index() {
-    std::call_once(indexBuilt, [this] {
+    std::call_once(indexOnce, [this] {
         for (std::size_t i = 0; i < tpl->controls.size(); ++i)
             if (tpl->controls[i].id != kNoId) index.emplace(tpl->controls[i].id, i);
     });
@@ -280,7 +280,7 @@ const std::map<int, std::size_t>& Dialog::Impl::Index() {
 ControlState* Dialog::Impl::Find(int id) {
     if (!Open()) return nullptr;
     auto it = Index().find(id);
-    if (it == index.end() || it->second >= ctl.size()) return nullptr;
+    if (it == Index().end() || it->second >= ctl.size()) return nullptr;
     ControlState& c = ctl[it->second];
     return c.w ? &c : nullptr;
 }

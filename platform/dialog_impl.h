@@ -34,8 +34,11 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    std::map<int, std::size_t> index;   // id -> template position; see Index()
-    std::once_flag indexBuilt;
+    // id -> template position, built on first use: page objects are globals
+    // and may be constructed before their templates (other translation units).
+    std::map<int, std::size_t> index;
+    std::once_flag indexOnce;
+    const std::map<int, std::size_t>& Index();
     std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
     std::map<int, int> timers;          // timer id -> platform timer handle
     std::vector<std::pair<int, std::string>> menu;
@@ -47,10 +50,6 @@ struct Dialog::Impl {
     int px = 12;                        // template font in pixels
 
     bool Open() const { return window != nullptr && life != nullptr; }
-    // The id index, built on first use rather than at construction: a
-    // dialog that is a global may be built before its template (another
-    // translation unit's global) has been initialised.
-    const std::map<int, std::size_t>& Index();
     ControlState* Find(int id);         // null when closed or unknown
     void Build(QWidget* parentWidget, bool topLevel);
     void Teardown();
