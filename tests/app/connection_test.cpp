@@ -14,7 +14,10 @@
 #include "protocol/aircon_control.h"
 #include "protocol/center_control.h"
 #include "protocol/link_state.h"
+#include "protocol/light_function.h"
 #include "protocol/pages.h"
+#include "res/dialogs/scene_page.h"
+#include "res/dialogs/sound_page.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -138,6 +141,8 @@ TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) 
         for (int id : {kPortList, kIpList, kNetConnect}) dlg.Item(id).Enable(false);
         g_AirConditionerControl.EnableAcControls();
         g_CenterControl.EnableCodeBoxes();
+        g_LightFunction.EnableSceneButtons();
+        g_LightFunction.EnableLightControls();
 
         t::Click(dlg, kSerialConnect);
         ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kDisconnectA7); }, 3000));
@@ -150,6 +155,8 @@ TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) 
         for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
         EXPECT_FALSE(PageItem(130, 1369).IsEnabled());  // air-conditioner power
         EXPECT_FALSE(PageItem(132, 1174).IsEnabled());  // first infrared code box
+        EXPECT_FALSE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
+        EXPECT_FALSE(PageItem(res::sound_page::kDialogId, res::sound_page::kModeList).IsEnabled());
 
         // Nothing more goes out once the port is closed.
         const std::size_t sent = emu.Model().ReceivedFrames().size();

@@ -20,6 +20,8 @@
 #include "platform/udp_socket.h"
 #include "protocol/frames.h"
 #include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "res/dialogs/scene_page.h"
 #include "tests/support/emulator.h"
 #include "tests/support/netns.h"
 
@@ -102,6 +104,7 @@ protected:
     // Runs body in the main window, network-connected, then disconnects.
     void Connected(const std::function<void(platform::Dialog&)>& body) {
         t::WhenModal([&](platform::Dialog& dlg) {
+            EXPECT_FALSE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
             t::Click(dlg, kNetConnect);
             body(dlg);
             if (dlg.Item(kNetConnect).GetText() == "断开") t::Click(dlg, kNetConnect);
@@ -132,6 +135,8 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 0; }, 3000));
         EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
         EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+        EXPECT_TRUE(t::WaitUntil(
+            [] { return PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled(); }, 3000));
 
         // A later answer with another identification: listed and addressed,
         // never queried.
