@@ -157,9 +157,9 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     // Rows past the table have no stored model: no name, nothing sent.
     std::string name;
     if (row < kDiscoveredRows) {
+        std::lock_guard lock(FrameLock());
         const auto* stored = reinterpret_cast<const char*>(&g_DiscoveredDevices[row][1]);
         name.assign(stored, strnlen(stored, kDiscoveredRowSize - 1));
-        std::lock_guard lock(FrameLock());
         g_CommandFrame[3] = g_DiscoveredDevices[row][0];
     }
     m_NetModelName = name;
