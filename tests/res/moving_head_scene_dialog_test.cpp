@@ -107,7 +107,9 @@ TEST(MovingHeadSceneDialogTemplate, ChannelControlsLineUpInColumnsInChannelOrder
         EXPECT_LT(h->y, s->y);
         EXPECT_LT(s->y, e->y);
         EXPECT_LT(e->y, g->y);
-        if (k > 0) EXPECT_GT(s->x, Find(kSliders[k - 1])->x) << k;
+        if (k > 0) {
+            EXPECT_GT(s->x, Find(kSliders[k - 1])->x) << k;
+        }
     }
 }
 
