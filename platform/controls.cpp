@@ -360,7 +360,7 @@ bool Control::IsValid() const {
 
 Kind Control::GetKind() const {
     if (!dialog_) return Kind::Static;
-    return dialog_->Template().controls[dialog_->impl()->index.at(id_)].kind;
+    return dialog_->Template().controls[dialog_->impl()->Index().at(id_)].kind;
 }
 
 void Control::Enable(bool enable) {

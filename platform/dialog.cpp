@@ -269,9 +269,17 @@ private:
 
 // ---- Impl ----------------------------------------------------------------
 
+const std::map<int, std::size_t>& Dialog::Impl::Index() {
+    std::call_once(indexOnce, [this] {
+        for (std::size_t i = 0; i < tpl->controls.size(); ++i)
+            if (tpl->controls[i].id != kNoId) index.emplace(tpl->controls[i].id, i);
+    });
+    return index;
+}
+
 ControlState* Dialog::Impl::Find(int id) {
     if (!Open()) return nullptr;
-    auto it = index.find(id);
+    auto it = Index().find(id);
     if (it == index.end() || it->second >= ctl.size()) return nullptr;
     ControlState& c = ctl[it->second];
     return c.w ? &c : nullptr;
@@ -380,8 +388,6 @@ void Dialog::Impl::Teardown() {
 Dialog::Dialog(const DialogTemplate& tpl) : tpl_(&tpl), impl_(std::make_unique<Impl>()) {
     impl_->self = this;
     impl_->tpl = &tpl;
-    for (std::size_t i = 0; i < tpl.controls.size(); ++i)
-        if (tpl.controls[i].id != kNoId) impl_->index.emplace(tpl.controls[i].id, i);
 }
 
 Dialog::~Dialog() {
@@ -478,7 +484,7 @@ bool Dialog::IsOpen() const {
     return open;
 }
 
-bool Dialog::HasItem(int id) const { return impl_->index.count(id) != 0; }
+bool Dialog::HasItem(int id) const { return impl_->Index().count(id) != 0; }
 
 Control Dialog::Item(int id) {
     if (!HasItem(id)) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    std::map<int, std::size_t> index;   // id -> template position
+    // id -> template position, built on first use: a dialog object that is
+    // a global may be constructed before its template (another file's
+    // global) has been initialised.
+    std::map<int, std::size_t> index;
+    std::once_flag indexOnce;
+    const std::map<int, std::size_t>& Index();
     std::map<int, Handler> clicked, selChange, released, customDraw, editChange;
     std::map<int, int> timers;          // timer id -> platform timer handle
     std::vector<std::pair<int, std::string>> menu;
