@@ -166,14 +166,17 @@ bool CVantorDlg::OnInitDialog() {
         std::fputs(kSocketsFailedText, stdout);
         std::fflush(stdout);
     }
+    g_DiscoveryRecvAddr = platform::SockAddr{platform::kAnyAddress, kDiscoveryPort};
+    g_DataRecvAddr = platform::SockAddr{platform::kAnyAddress, kDataPort};
+    g_DeviceAddr = platform::SockAddr{g_DeviceAddr.load().addr, kControllerPort};
 
     g_CenterControl.DisableCodeBoxes();
     g_LightFunction.DisableLightControls();
     g_LightFunction.DisableSceneButtons();
     g_AirConditionerControl.DisableAcControls();
     Item(ids::kRestartDevice).Enable(false);
-    // The old platform raised the process to real-time priority here; on a
-    // desktop that would starve the session and needs privileges.
+    // No real-time priority class: on a desktop it would starve the session
+    // and it needs privileges the tool does not have; the focus default stays.
     return true;
 }
 

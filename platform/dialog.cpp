@@ -280,7 +280,7 @@ const std::map<int, std::size_t>& Dialog::Impl::Index() {
 ControlState* Dialog::Impl::Find(int id) {
     if (!Open()) return nullptr;
     auto it = Index().find(id);
-    if (it == index.end() || it->second >= ctl.size()) return nullptr;
+    if (it == Index().end() || it->second >= ctl.size()) return nullptr;
     ControlState& c = ctl[it->second];
     return c.w ? &c : nullptr;
 }

@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,9 +34,8 @@ struct Dialog::Impl {
     QPointer<QWidget> window;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
-    // id -> template position, built on first use: a dialog object that is
-    // a global may be constructed before its template (another file's
-    // global) has been initialised.
+    // id -> template position, built on first use: page objects are globals
+    // and may be constructed before their templates (other translation units).
     std::map<int, std::size_t> index;
     std::once_flag indexOnce;
     const std::map<int, std::size_t>& Index();

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStyle>
@@ -227,6 +228,8 @@ void ChooseMenuItem(Dialog& dlg, int command) {
 
 void WhenModal(std::function<void(Dialog&)> fn) { detail::SetModalHook(std::move(fn)); }
 
+bool EndRequested(Dialog& dlg) { return dlg.impl()->Open() && dlg.impl()->endRequested; }
+
 bool WaitUntil(const std::function<bool()>& pred, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
@@ -240,6 +243,15 @@ bool WaitUntil(const std::function<bool()>& pred, int ms) {
 std::string AccessibleName(Dialog& dlg, int id) {
     QWidget* w = WidgetOf(dlg, id);
     return w ? w->accessibleName().toStdString() : std::string();
+}
+
+bool SaveScreenshot(Dialog& dlg, const std::string& path) {
+    QWidget* w = detail::DialogWidget(dlg);
+    if (!w) return false;
+    QWidget* top = w->window();
+    // Let pending layout and paint events settle first.
+    QApplication::processEvents();
+    return top->grab().save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace platform::testing

@@ -25,10 +25,19 @@ void ChooseMenuItem(Dialog& dlg, int command);
 // a test can act on a modal dialog; fn usually ends with EndDialog or CloseBox.
 void WhenModal(std::function<void(Dialog&)> fn);
 
+// True once EndDialog has been called on the open dialog: its modal loop
+// ends when the current handler returns.
+bool EndRequested(Dialog& dlg);
+
 // Waits (running GUI events) until pred holds or ms of real time pass.
 bool WaitUntil(const std::function<bool()>& pred, int ms = 5000);
 
 // Accessible name of a control's widget (what a screen reader reads).
 std::string AccessibleName(Dialog& dlg, int id);
+
+// Saves a picture of the dialog's window (its client area, as painted now)
+// as a PNG file; false when the dialog is not open or the file cannot be
+// written.
+bool SaveScreenshot(Dialog& dlg, const std::string& path);
 
 }  // namespace platform::testing

@@ -1,21 +1,340 @@
-// Placeholder bodies until the model rules are written.
 #include "protocol/light_function.h"
+
+#include <initializer_list>
+#include <span>
+
+#include "platform/clock.h"
+#include "protocol/aircon_control.h"
+#include "protocol/center_control.h"
+#include "protocol/link_state.h"
+#include "protocol/pages.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/cheer_boo_dialog.h"
+#include "res/dialogs/dimming_dialog.h"
+#include "res/dialogs/main_window.h"
+#include "res/dialogs/moving_head_scene_dialog.h"
+#include "res/dialogs/moving_head_sound_dialog.h"
+#include "res/dialogs/scene_editor.h"
+#include "res/dialogs/scene_page.h"
+#include "res/dialogs/sound_page.h"
 
 LightFunction g_LightFunction;
 
-const char* ModelName(platform::Byte) { return nullptr; }
-void LightFunction::ApplyModelCode(platform::Byte, std::string*) {}
-void LightFunction::ApplyModelCodeNetwork(platform::Byte, std::string*) {}
-void LightFunction::EnableLightControls() {}
-void LightFunction::DisableLightControls() {}
-void LightFunction::EnableSceneButtons() {}
-void LightFunction::DisableSceneButtons() {}
-void LightFunction::ApplySixLampLayout(const platform::Byte*) {}
-void LightFunction::DisableBrightnessControls() {}
-void LightFunction::DisableDimmingControlsSmallModel() {}
-void LightFunction::DisableDimmingControlsFourLamp() {}
-void LightFunction::DisableDimmingControlsModel330() {}
-void LightFunction::EnableMovingHeadSceneEditor() {}
-void LightFunction::DisableMovingHeadSceneEditor() {}
-void LightFunction::EnableMovingHeadSoundEditor() {}
-void LightFunction::DisableMovingHeadSoundEditor() {}
+namespace {
+
+using platform::Byte;
+namespace mainw = res::main_window;
+namespace scenes = res::scene_page;
+namespace sound = res::sound_page;
+namespace cheer = res::cheer_boo_dialog;
+namespace central = res::central_page;
+namespace dimming = res::dimming_dialog;
+namespace editor = res::scene_editor;
+namespace mhscene = res::moving_head_scene_dialog;
+namespace mhsound = res::moving_head_sound_dialog;
+
+// Every call goes through the page registry, so a closed page (or a closed
+// modal dialog) takes the call as a no-op.
+void SetEnabled(int dialogId, std::span<const int> ids, bool enable) {
+    for (int id : ids)
+        if (id != platform::kNoId) PageItem(dialogId, id).Enable(enable);
+}
+void SetEnabled(int dialogId, std::initializer_list<int> ids, bool enable) {
+    SetEnabled(dialogId, std::span<const int>(ids.begin(), ids.size()), enable);
+}
+
+void HidePage(int dialogId) {
+    if (platform::Dialog* page = FindPage(dialogId)) page->ShowWindow(false);
+}
+
+// Lamp channels 1..12 of the sound-control page and its cheer and boo twin.
+void SetLampChannel(int dialogId, int lamp, bool enable) {
+    SetEnabled(dialogId, {sound::kLampValue[lamp], sound::kLampSlider[lamp], sound::kLampOnOff[lamp]}, enable);
+}
+
+// The step editor of the sound-control page, apart from the lamp channels.
+void SetStepEditor(bool enable) {
+    SetEnabled(sound::kDialogId,
+               {sound::kModeList, sound::kStepList, sound::kExecSingleStep, sound::kExecAll,
+                sound::kExecDoubleStep, sound::kEffectLightSoundSettings, sound::kTest},
+               enable);
+    SetEnabled(sound::kDialogId, sound::kLedSlider, enable);
+    SetEnabled(sound::kDialogId, sound::kLedOnOff, enable);
+    SetEnabled(sound::kDialogId, sound::kLedValue, enable);
+    SetEnabled(sound::kDialogId,
+               {sound::kFullColourModeSlider, sound::kFullColourSpeedSlider, sound::kFullColourBrightnessSlider,
+                sound::kFullColourModeList, sound::kFullColourSpeedList, sound::kFullColourBrightnessList,
+                sound::kDurationSlider, sound::kDurationEdit},
+               enable);
+}
+
+// Number of lamp channels the sound-control steps of a model drive; -1 for
+// models whose lamp channels are left as they are.
+int SoundLampCount(Byte code) {
+    switch (code) {
+        case 0xA7:
+        case 0xA8: return 6;
+        case 0xA9:
+        case 0xAA: return 2;
+        case 0xAB: return 4;
+        default: return -1;
+    }
+}
+
+// Every control of dimming lamp n (1..12).
+void DisableDimmingLamp(int lamp) {
+    const int i = lamp - 1;
+    SetEnabled(dimming::kDialogId,
+               {dimming::kGroupBox[i], dimming::kModeList[i], dimming::kUpperSlider[i], dimming::kUpperValueList[i],
+                dimming::kLowerSlider[i], dimming::kLowerValueList[i], dimming::kUpperLabel[i],
+                dimming::kLowerLabel[i]},
+               false);
+}
+
+void SceneButtons(bool enable) {
+    SetEnabled(scenes::kDialogId, scenes::kSceneButton, enable);
+    SetEnabled(scenes::kDialogId, {scenes::kDimmingSettings}, enable);
+    for (int id = scenes::kFirstSceneLabel; id <= scenes::kLastSceneLabel; ++id)
+        PageItem(scenes::kDialogId, id).Enable(enable);
+}
+
+void MovingHeadSceneEditor(bool enable) {
+    constexpr int d = mhscene::kDialogId;
+    SetEnabled(d, mhscene::kChannelSlider, enable);
+    SetEnabled(d, mhscene::kChannelEdit, enable);
+    SetEnabled(d, mhscene::kPageButton, enable);
+    SetEnabled(d,
+               {mhscene::kCurrentStepList, mhscene::kTotalStepsList, mhscene::kCopyPreviousStepButton,
+                mhscene::kEffectTestButton, mhscene::kStepLearnButton, mhscene::kBatchLearnButton,
+                mhscene::kExitLearnButton, mhscene::kConsoleChannelList, mhscene::kRunTimeSlider,
+                mhscene::kRunTimeEdit, mhscene::kPageZeroButton, mhscene::kPageFullButton,
+                mhscene::kStepZeroButton, mhscene::kStepFullButton, mhscene::kRunModeList,
+                mhscene::kCopySourceModeList, mhscene::kCopySourceStepList, mhscene::kCopySourcePageList,
+                mhscene::kCopyToCurrentButton},
+               enable);
+}
+
+void MovingHeadSoundEditor(bool enable) {
+    constexpr int d = mhsound::kDialogId;
+    SetEnabled(d, mhsound::kChannelSlider, enable);
+    SetEnabled(d, mhsound::kChannelEdit, enable);
+    SetEnabled(d, mhsound::kPageButton, enable);
+    SetEnabled(d,
+               {mhsound::kCurrentStepList, mhsound::kTotalStepsList, mhsound::kCopyPreviousStepButton,
+                mhsound::kEffectTestButton, mhsound::kStepModeSingle, mhsound::kStepModeAll,
+                mhsound::kStepModeDouble, mhsound::kStepLearnButton, mhsound::kBatchLearnButton,
+                mhsound::kExitLearnButton, mhsound::kConsoleChannelList, mhsound::kRunTimeSlider,
+                mhsound::kRunTimeEdit, mhsound::kPageZeroButton, mhsound::kPageFullButton,
+                mhsound::kStepZeroButton, mhsound::kStepFullButton, mhsound::kRunStateList,
+                mhsound::kCopySourceModeList, mhsound::kCopySourceStepList, mhsound::kCopySourcePageList,
+                mhsound::kCopyToCurrentButton},
+               enable);
+}
+
+// Effect-light load and save on the main window.
+void DisableEffectLightFiles() {
+    SetEnabled(mainw::kDialogId, {mainw::kLoadEffectConfig, mainw::kSaveEffectConfig}, false);
+}
+
+// Cheer and boo lists, their labels and their settings button.
+void DisableCheerBoo() {
+    SetEnabled(central::kDialogId,
+               {central::kCheerList, central::kBooList, central::kCheerBooSettings, central::kCheerLabel,
+                central::kBooLabel},
+               false);
+}
+
+void DisableDimmingButton() { SetEnabled(scenes::kDialogId, {scenes::kDimmingSettings}, false); }
+
+// The models without central control, light steps or air conditioning.
+bool IsLightOnlyModel(Byte code) { return code == 0xA1 || (code >= 0xA4 && code <= 0xA6); }
+
+void DisableLightOnlyModel(LightFunction& lf) {
+    g_CenterControl.DisableCodeBoxes();
+    lf.DisableLightControls();
+    g_AirConditionerControl.DisableAcControls();
+    lf.DisableSceneButtons();
+}
+
+// A radio pair set from a 0/1 byte; other values leave both as they are.
+void ShowRadioPair(Byte value, int checkedFor0, int checkedFor1) {
+    if (value > 1) return;
+    PageItem(central::kDialogId, checkedFor0).SetCheck(value == 0 ? 1 : 0);
+    PageItem(central::kDialogId, checkedFor1).SetCheck(value == 1 ? 1 : 0);
+}
+
+}  // namespace
+
+const char* ModelName(Byte code) {
+    switch (code) {
+        case 0xA7: return "MT-310";
+        case 0xA8: return "MT-311";
+        case 0xA9: return "MT-320";
+        case 0xAA: return "MT-321";
+        case 0xAB: return "MT-330";
+        case 0xAC: return "MT-340";
+        case 0xAD: return "MT-360";
+        case 0xAE: return "MT-350";
+        case 0xAF: return "MT-351";
+        case 0xB0: return "中控Q70PX";
+        case 0xB1: return "中控Q70RX";
+        case 0xB2: return "中控Q升级1";
+        case 0xB3: return "中控Q升级2";
+        default: return nullptr;
+    }
+}
+
+void LightFunction::ApplyModelCode(Byte code, std::string* name) {
+    if (const char* model = ModelName(code)) *name = model;
+    if (IsLightOnlyModel(code)) {
+        DisableLightOnlyModel(*this);
+        return;
+    }
+    switch (code) {
+        case 0xAB:
+            g_AirConditionerControl.DisableAcControls();
+            break;
+        case 0xAC:
+            DisableEffectLightFiles();
+            DisableCheerBoo();
+            DisableDimmingButton();
+            break;
+        case 0xAD:
+            DisableEffectLightFiles();
+            g_AirConditionerControl.DisableAcControls();
+            DisableCheerBoo();
+            DisableDimmingButton();
+            break;
+        default:
+            break;
+    }
+}
+
+void LightFunction::ApplyModelCodeNetwork(Byte code, std::string* name) {
+    if (const char* model = ModelName(code)) *name = model;
+    if (IsLightOnlyModel(code)) {
+        DisableLightOnlyModel(*this);
+        return;
+    }
+    switch (code) {
+        case 0xA9:
+        case 0xAA:
+            DisableDimmingControlsFourLamp();
+            break;
+        case 0xAB:
+            DisableDimmingControlsModel330();
+            break;
+        case 0xAC:
+            DisableEffectLightFiles();
+            HidePage(sound::kDialogId);
+            DisableCheerBoo();
+            DisableBrightnessControls();
+            DisableDimmingButton();
+            DisableDimmingControlsSmallModel();
+            break;
+        case 0xAD:
+            DisableEffectLightFiles();
+            HidePage(central::kDialogId);
+            HidePage(sound::kDialogId);
+            DisableCheerBoo();
+            DisableBrightnessControls();
+            DisableDimmingControlsSmallModel();
+            break;
+        default:
+            break;
+    }
+}
+
+void LightFunction::EnableLightControls() {
+    const int k = SoundLampCount(g_DeviceType.load());
+    if (k >= 0) {
+        for (int dialogId : {sound::kDialogId, cheer::kDialogId})
+            for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(dialogId, lamp, lamp < k);
+    }
+    SetStepEditor(true);
+}
+
+void LightFunction::DisableLightControls() {
+    // The mode list goes first so no mode change starts while the rest follows.
+    PageItem(sound::kDialogId, sound::kModeList).Enable(false);
+    platform::Sleep(100);
+    SetStepEditor(false);
+    for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);
+}
+
+void LightFunction::EnableSceneButtons() { SceneButtons(true); }
+void LightFunction::DisableSceneButtons() { SceneButtons(false); }
+
+void LightFunction::ApplySixLampLayout(const Byte* /*levels*/) {
+    for (int lamp = 0; lamp < 12; ++lamp)
+        PageItem(editor::kDialogId, editor::kLampSwitch[lamp]).Enable(lamp < 6);
+    SetEnabled(editor::kDialogId, editor::kLampLevel, false);
+    SetEnabled(editor::kDialogId, std::span<const int>(editor::kLampSlider, 6), false);
+}
+
+void LightFunction::DisableBrightnessControls() {
+    constexpr int d = editor::kDialogId;
+    SetEnabled(d, editor::kLedSwitch, false);
+    SetEnabled(d, editor::kLedSlider, false);
+    SetEnabled(d, editor::kLedLevel, false);
+    SetEnabled(d, editor::kLedGroup, false);
+    // Global brightness; the switch-mode radios stay as they are.
+    SetEnabled(d,
+               {editor::kGlobalGroup, editor::kGlobalBrightnessLabel, editor::kGlobalBrightnessSlider,
+                editor::kGlobalBrightnessList, editor::kBrightnessModeLabel, editor::kBrightnessModeFixed,
+                editor::kBrightnessModeInherit},
+               false);
+    // Gradient.
+    SetEnabled(d,
+               {editor::kGradientGroup, editor::kGradientModeLabel, editor::kGradientSpeedLabel,
+                editor::kGradientUpperLabel, editor::kGradientLowerLabel, editor::kGradientChannelsLabel,
+                editor::kGradientModeList, editor::kGradientSpeedList, editor::kGradientUpperSlider,
+                editor::kGradientUpperList, editor::kGradientLowerSlider, editor::kGradientLowerList,
+                editor::kGradientTest},
+               false);
+    SetEnabled(d, editor::kGradientLedGroup, false);
+    SetEnabled(d, editor::kGradientChannel, false);
+    // Full colour, bass, microphone shake (not its interval), effect light.
+    SetEnabled(d,
+               {editor::kFullColourGroup, editor::kFullColourModeLabel, editor::kFullColourSpeedLabel,
+                editor::kFullColourBrightnessLabel, editor::kFullColourModeSlider, editor::kFullColourModeList,
+                editor::kFullColourSpeedSlider, editor::kFullColourSpeedList, editor::kFullColourBrightnessSlider,
+                editor::kFullColourBrightnessList, editor::kBassGroup, editor::kBassModeLabel,
+                editor::kBassModeList, editor::kMicShakeGroup, editor::kMicShakeModeLabel,
+                editor::kMicShakeModeList, editor::kEffectLightGroup, editor::kEffectLightModeLabel,
+                editor::kEffectLightModeList, editor::kEffectLightScenes},
+               false);
+}
+
+void LightFunction::DisableDimmingControlsSmallModel() {
+    for (int lamp = 1; lamp <= 6; ++lamp) DisableDimmingLamp(lamp);
+}
+
+void LightFunction::DisableDimmingControlsFourLamp() {
+    for (int lamp = 3; lamp <= 6; ++lamp) DisableDimmingLamp(lamp);
+}
+
+void LightFunction::DisableDimmingControlsModel330() {
+    for (int lamp : {5, 6, 11, 12}) DisableDimmingLamp(lamp);
+}
+
+void LightFunction::EnableMovingHeadSceneEditor() { MovingHeadSceneEditor(true); }
+void LightFunction::DisableMovingHeadSceneEditor() { MovingHeadSceneEditor(false); }
+void LightFunction::EnableMovingHeadSoundEditor() { MovingHeadSoundEditor(true); }
+void LightFunction::DisableMovingHeadSoundEditor() { MovingHeadSoundEditor(false); }
+
+void LightFunction::ShowServiceCallMode(Byte mode) {
+    ShowRadioPair(mode, central::kCallResetOnly, central::kCallResetAndCall);
+}
+
+void LightFunction::ShowAmpIrFrequency(Byte frequency) {
+    if (frequency <= 16) PageItem(central::kDialogId, central::kIrFreqSlider).SetPos(frequency);
+}
+
+void LightFunction::ShowLightUplinkMask(Byte mask) {
+    ShowRadioPair(mask, central::kLightUplinkOpen, central::kLightUplinkMask);
+}
+
+void LightFunction::ShowAcUplinkMask(Byte mask) {
+    ShowRadioPair(mask, central::kAcUplinkOpen, central::kAcUplinkMask);
+}

@@ -32,6 +32,12 @@ public:
     void DisableMovingHeadSceneEditor();
     void EnableMovingHeadSoundEditor();
     void DisableMovingHeadSoundEditor();
+
+    // Central-control parameter radios and the amplifier infrared frequency.
+    void ShowServiceCallMode(platform::Byte mode);
+    void ShowAmpIrFrequency(platform::Byte frequency);
+    void ShowLightUplinkMask(platform::Byte mask);
+    void ShowAcUplinkMask(platform::Byte mask);
 };
 
 extern LightFunction g_LightFunction;

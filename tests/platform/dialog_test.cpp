@@ -412,3 +412,15 @@ TEST(ShellServices, BoxTitleDefaultsToTheApplicationAndFileNamesGetTheDefaultExt
 }
 
 }  // namespace
+
+namespace {
+// Page objects are globals that may be built before their templates, which
+// live in other translation units: the dialog must not read the template's
+// controls until they are used.
+TEST(DialogTemplateOrder, ControlsAddedAfterTheDialogIsBuiltAreFound) {
+    platform::DialogTemplate late{504, "", 100, 60};
+    platform::Dialog dlg(late);
+    late.controls.push_back({7, platform::Kind::PushButton, "按钮", 10, 10, 40, 14});
+    EXPECT_TRUE(dlg.HasItem(7));
+}
+}  // namespace

@@ -1,0 +1,423 @@
+// The main window run modally as the program runs it: start-up state, the
+// tab queries, speed, restart, all-on/all-off, closing and the about box.
+// Bytes are recorded by the serial emulator (or a loopback listener for the
+// network forms).
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "aircon/aircon_page.h"
+#include "app/company_page.h"
+#include "app/device_info_page.h"
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "central/central_page.h"
+#include "link/com_link.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
+#include "res/dialogs/about_box.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/device_info_page.h"
+#include "res/dialogs/main_window.h"
+#include "res/dialogs/scene_page.h"
+#include "res/dialogs/sound_page.h"
+#include "scenes/scene_page.h"
+#include "sound/sound_page.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace {
+
+namespace ids = res::main_window;
+namespace pt = platform::testing;
+using testsupport::Bytes;
+
+// The marker the test sends after an action: once it has arrived, whatever
+// the action sent has arrived before it.
+const Bytes kMarker = {0xEE, 0xEE, 0xEE};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        emu_.Model().SetSilent(true);  // nothing comes back, so the parser stays out of it
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0xA7;
+        // As after the identify answer: keeps the receive worker from falling
+        // back to the slow line with an identify of its own.
+        g_RxFrameCount = 1;
+        // What the buffers hold after connecting to a model A7 controller;
+        // byte 6 shows which bytes a query leaves alone.
+        const BYTE cmd[8] = {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x55, 0x00};
+        std::copy(cmd, cmd + 8, g_CommandFrame);
+        const BYTE cmd10[10] = {0xFA, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x33, 0x44, 0x00};
+        std::copy(cmd10, cmd10 + 10, g_CommandFrame10);
+    }
+    void TearDown() override {
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
+    }
+
+    // Runs the main window with the serial link open on the emulator and
+    // calls fn inside its modal loop; the window is ended afterwards unless
+    // fn ended it. Returns DoModal's result.
+    int Run(const std::function<void(CVantorDlg&)>& fn) {
+        pt::WhenModal([&](platform::Dialog&) {
+            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+            fn(g_MainDlg);
+            g_ComLink.CloseSerial();
+            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        return g_MainDlg.DoModal();
+    }
+
+    // Everything the action sent, up to the marker (which is not included).
+    Bytes SentBefore() {
+        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
+        Bytes got;
+        const bool arrived = testsupport::WaitFor(
+            [&] {
+                got = emu_.Model().ReceivedBytes();
+                return got.size() >= kMarker.size() && std::equal(kMarker.begin(), kMarker.end(), got.end() - 3);
+            },
+            3000);
+        EXPECT_TRUE(arrived) << "the marker never arrived";
+        if (got.size() >= kMarker.size()) got.resize(got.size() - kMarker.size());
+        emu_.Model().ClearReceived();
+        return got;
+    }
+
+    testsupport::SerialEmulator emu_;
+};
+
+// A loopback listener that stands in for the controller on the network link.
+class LoopbackController {
+public:
+    LoopbackController() {
+        EXPECT_TRUE(listener_.Open());
+        EXPECT_TRUE(listener_.Bind(0, 0x7F000001));
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        EXPECT_EQ(getsockname(listener_.Fd(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+        savedAddr_ = g_DeviceAddr.load();
+        g_DeviceAddr = platform::SockAddr{0x7F000001, ntohs(a.sin_port)};
+        if (!g_SendSocket.IsOpen()) {
+            EXPECT_TRUE(g_SendSocket.Open());
+            openedSend_ = true;
+        }
+        g_LinkKind = kLinkNet;
+    }
+    ~LoopbackController() {
+        g_LinkKind = kLinkSerial;
+        g_DeviceAddr = savedAddr_;
+        if (openedSend_) g_SendSocket.Close();
+    }
+    Bytes Next() {
+        platform::Byte buf[64];
+        platform::SockAddr from;
+        const int n = listener_.RecvFrom(buf, sizeof buf, &from, 3000);
+        return n > 0 ? Bytes(buf, buf + n) : Bytes{};
+    }
+
+private:
+    platform::UdpSocket listener_;
+    platform::SockAddr savedAddr_;
+    bool openedSend_ = false;
+};
+
+TEST_F(MainWindowTest, StartUpState) {
+    Run([&](CVantorDlg& dlg) {
+        EXPECT_EQ(dlg.GetWindowText(), "VantorV1.8.0");
+
+        const std::vector<std::string> captions = {"场景编程", "声控编程", "空调编程", "中控编程",
+                                                   "全局设置", "设备信息", "关  于"};
+        ASSERT_EQ(dlg.Item(ids::kTab).GetItemCount(), 7);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(dlg.Item(ids::kTab).GetItemText(i), captions[i]) << i;
+        EXPECT_EQ(dlg.Item(ids::kTab).GetCurSel(), 0);
+
+        // High speed chosen before anyone touches the radios.
+        EXPECT_EQ(dlg.Item(ids::kHighSpeed).GetCheck(), 1);
+        EXPECT_EQ(g_HighSpeedTransfer.load(), 1);
+        EXPECT_EQ(g_ParameterRecord[5], 0xA6);
+        EXPECT_EQ(dlg.Item(ids::kAreaAll).GetCheck(), 1);
+
+        EXPECT_FALSE(dlg.Item(ids::kProgress).IsVisible());
+        EXPECT_EQ(dlg.Item(ids::kProgress).GetRangeMin(), 0);
+        EXPECT_EQ(dlg.Item(ids::kProgress).GetRangeMax(), 100);
+
+        for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll, ids::kHighSpeed,
+                       ids::kLowSpeed, ids::kLoadConfig, ids::kSaveConfig, ids::kLoadEffectConfig,
+                       ids::kSaveEffectConfig, ids::kAllOn, ids::kAllOff, ids::kRestartDevice})
+            EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
+        EXPECT_TRUE(dlg.Item(ids::kSerialConnect).IsEnabled());
+        EXPECT_TRUE(dlg.Item(ids::kNetConnect).IsEnabled());
+
+        // Start-up itself sends nothing.
+        EXPECT_EQ(SentBefore(), Bytes{});
+    });
+}
+
+TEST_F(MainWindowTest, PagesSitInsideTheTabControlAndOnlyTheScenePageShows) {
+    Run([&](CVantorDlg& dlg) {
+        struct Page { platform::Dialog* page; int left, top, right, bottom; bool shown; };
+        const Page pages[] = {
+            {&g_Dialog1, 13, 25, -8, -8, true},       {&g_Dialog3, 8, 25, -8, -8, false},
+            {&g_Dialog2, 13, 45, -8, -16, false},     {&g_Dialog4, 8, 35, -13, -16, false},
+            {&g_StaticSetDialog, 8, 35, -13, -16, false}, {&g_Dialog11, -2, 65, -21, -24, false},
+            {&g_QeltoDialog, -2, 35, -29, -32, false},
+        };
+        const platform::Rect tab = dlg.Item(ids::kTab).GetWindowRect();
+        for (std::size_t i = 0; i < std::size(pages); ++i) {
+            const Page& p = pages[i];
+            ASSERT_TRUE(p.page->IsOpen()) << i;
+            EXPECT_EQ(p.page->IsWindowVisible(), p.shown) << i;
+            const platform::Rect r = p.page->GetWindowRect();
+            EXPECT_EQ(r.left - tab.left, p.left) << i;
+            EXPECT_EQ(r.top - tab.top, p.top) << i;
+            EXPECT_EQ(r.right - tab.right, p.right) << i;
+            EXPECT_EQ(r.bottom - tab.bottom, p.bottom) << i;
+        }
+    });
+}
+
+TEST_F(MainWindowTest, EachTabShowsItsPageAndSendsItsQuery) {
+    struct Case { int tab; platform::Dialog* page; Bytes sent; };
+    const Case cases[] = {
+        {1, &g_Dialog3, {0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x55, 0xE2}},
+        {2, &g_Dialog2, {0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0}},
+        {4, &g_StaticSetDialog, {0xFA, 0x0A, 0xFE, 0xA7, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xA7}},
+        {5, &g_Dialog11, {0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81}},
+        {6, &g_QeltoDialog, {}},
+        {0, &g_Dialog1, {}},
+    };
+    Run([&](CVantorDlg& dlg) {
+        for (const Case& c : cases) {
+            pt::ChooseTab(dlg, ids::kTab, c.tab);
+            EXPECT_EQ(SentBefore(), c.sent) << "tab " << c.tab;
+            EXPECT_TRUE(c.page->IsWindowVisible()) << "tab " << c.tab;
+            for (platform::Dialog* other : {static_cast<platform::Dialog*>(&g_Dialog1), static_cast<platform::Dialog*>(&g_Dialog2),
+                                            static_cast<platform::Dialog*>(&g_Dialog3), static_cast<platform::Dialog*>(&g_Dialog4),
+                                            static_cast<platform::Dialog*>(&g_StaticSetDialog),
+                                            static_cast<platform::Dialog*>(&g_Dialog11),
+                                            static_cast<platform::Dialog*>(&g_QeltoDialog)})
+                if (other != c.page) {
+                    EXPECT_FALSE(other->IsWindowVisible()) << "tab " << c.tab;
+                }
+        }
+    });
+}
+
+TEST_F(MainWindowTest, CentralTabAsksForTheSelectedGroupAndRemembersIt) {
+    Run([&](CVantorDlg& dlg) {
+        platform::Control groups = g_Dialog4.Item(res::central_page::kCodeGroupList);
+        for (int i = groups.GetCount(); i < 8; ++i) groups.InsertString(i, std::to_string(i));
+        groups.SetCurSel(6);
+        g_CurrentCodeGroup = 0;
+        pt::ChooseTab(dlg, ids::kTab, 3);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD3, 0xA7, 0x06, 0x00, 0x55, 0xD7}));
+        EXPECT_EQ(g_CurrentCodeGroup.load(), 6);
+        EXPECT_TRUE(g_Dialog4.IsWindowVisible());
+    });
+}
+
+TEST_F(MainWindowTest, DeviceInfoTabEmptiesTheInfoLines) {
+    Run([&](CVantorDlg& dlg) {
+        for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("old");
+        pt::ChooseTab(dlg, ids::kTab, 5);
+        SentBefore();
+        for (int id : res::device_info_page::kInfoLine) EXPECT_EQ(g_Dialog11.Item(id).GetText(), "") << id;
+    });
+}
+
+TEST_F(MainWindowTest, SoundTabOnModelsWithoutStepsSendsNothingAndDisablesTheEditor) {
+    for (BYTE model : {BYTE{0xAC}, BYTE{0xAD}}) {
+        g_DeviceType = model;
+        Run([&](CVantorDlg& dlg) {
+            g_Dialog3.Item(res::sound_page::kModeList).Enable(true);
+            pt::ChooseTab(dlg, ids::kTab, 1);
+            EXPECT_EQ(SentBefore(), Bytes{}) << int(model);
+            EXPECT_TRUE(g_Dialog3.IsWindowVisible());
+            EXPECT_FALSE(g_Dialog3.Item(res::sound_page::kModeList).IsEnabled()) << int(model);
+        });
+    }
+}
+
+TEST_F(MainWindowTest, AirconTabOnModelsWithoutAirconStillAsks) {
+    g_DeviceType = 0xAB;
+    Run([&](CVantorDlg& dlg) {
+        pt::ChooseTab(dlg, ids::kTab, 2);
+        EXPECT_EQ(SentBefore(), (Bytes{0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0}));
+    });
+}
+
+TEST_F(MainWindowTest, CentralOnlyModeFreezesTheTabs) {
+    Run([&](CVantorDlg& dlg) {
+        g_CentralOnlyMode = 1;
+        for (int tab : {1, 2, 3, 4, 5}) {
+            pt::ChooseTab(dlg, ids::kTab, tab);
+            EXPECT_EQ(SentBefore(), Bytes{}) << tab;
+            EXPECT_TRUE(g_Dialog1.IsWindowVisible()) << tab;
+            EXPECT_FALSE(g_Dialog3.IsWindowVisible()) << tab;
+        }
+        g_CentralOnlyMode = 0;
+    });
+}
+
+TEST_F(MainWindowTest, NetworkFormsOfDeviceInfoAndRestart) {
+    Run([&](CVantorDlg& dlg) {
+        {
+            LoopbackController controller;
+            pt::ChooseTab(dlg, ids::kTab, 5);
+            // Bytes 7 and 8 as the buffer held them.
+            EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x33, 0x44, 0xFA}));
+
+            platform::virtual_clock::Install(true);
+            dlg.Item(ids::kRestartDevice).Enable(true);
+            pt::Click(dlg, ids::kRestartDevice);
+            // Bytes 4..6 and 8 as last held (the device-info query left FF FF FF and 44).
+            EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xD9, 0xA7, 0xFF, 0xFF, 0xFF, 0x82, 0x44, 0x47}));
+            platform::virtual_clock::Uninstall();
+        }
+        EXPECT_EQ(SentBefore(), Bytes{}) << "the network form reached the serial port";
+    });
+}
+
+TEST_F(MainWindowTest, SpeedRadiosSetTheParameterRecordSpeedByte) {
+    Run([&](CVantorDlg& dlg) {
+        dlg.Item(ids::kHighSpeed).Enable(true);
+        dlg.Item(ids::kLowSpeed).Enable(true);
+        pt::Click(dlg, ids::kLowSpeed);
+        EXPECT_EQ(g_ParameterRecord[5], 0xA5);
+        EXPECT_EQ(g_HighSpeedTransfer.load(), 0);
+        pt::Click(dlg, ids::kHighSpeed);
+        EXPECT_EQ(g_ParameterRecord[5], 0xA6);
+        EXPECT_EQ(g_HighSpeedTransfer.load(), 1);
+        EXPECT_EQ(SentBefore(), Bytes{});
+    });
+}
+
+TEST_F(MainWindowTest, AllOnAndAllOffSendThreeBytesWithoutSum) {
+    Run([&](CVantorDlg& dlg) {
+        dlg.Item(ids::kAllOn).Enable(true);
+        dlg.Item(ids::kAllOff).Enable(true);
+        pt::Click(dlg, ids::kAllOn);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x0C, 0xC0}));
+        pt::Click(dlg, ids::kAllOff);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x0B, 0xC0}));
+    });
+}
+
+TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
+    namespace sp = res::scene_page;
+    auto sceneControls = [] {
+        std::vector<int> v;
+        for (int id : sp::kSceneButton)
+            if (id != platform::kNoId) v.push_back(id);
+        v.push_back(sp::kDimmingSettings);
+        for (int id = sp::kFirstSceneLabel; id <= sp::kLastSceneLabel; ++id) v.push_back(id);
+        return v;
+    };
+    auto allEnabled = [&](bool enabled) {
+        for (int id : sceneControls())
+            if (g_Dialog1.Item(id).IsEnabled() != enabled) return false;
+        return true;
+    };
+    Run([&](CVantorDlg& dlg) {
+        for (int id : sceneControls()) g_Dialog1.Item(id).Enable(true);
+        dlg.Item(ids::kRestartDevice).Enable(true);
+
+        // Manual virtual clock: a helper looks at the page while the GUI
+        // thread sits in its pause, then lets the time run out.
+        platform::virtual_clock::Install(false);
+        std::atomic<bool> heldDuringPause{false}, heldJustBeforeEnd{false};
+        std::thread helper([&] {
+            if (!testsupport::WaitFor([] { return platform::virtual_clock::Sleepers() == 1; }, 3000)) return;
+            heldDuringPause = allEnabled(false);
+            platform::virtual_clock::Advance(2999);
+            heldJustBeforeEnd = allEnabled(false);
+            platform::virtual_clock::Advance(1);
+        });
+        const std::uint32_t start = platform::virtual_clock::Now();
+        pt::Click(dlg, ids::kRestartDevice);
+        helper.join();
+        EXPECT_TRUE(heldDuringPause.load());
+        EXPECT_TRUE(heldJustBeforeEnd.load());
+        EXPECT_EQ(platform::virtual_clock::Now() - start, 3000u);
+        EXPECT_TRUE(allEnabled(true));
+        platform::virtual_clock::Uninstall();
+        // Bytes 4..6 as the buffer held them.
+        EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD9, 0xA7, 0x00, 0x00, 0x55, 0xD7}));
+    });
+}
+
+TEST_F(MainWindowTest, EnterDoesNothingEvenOnAFocusedButton) {
+    Run([&](CVantorDlg& dlg) {
+        dlg.Item(ids::kAllOn).Enable(true);
+        pt::PressKey(dlg, ids::kAllOn, platform::VK_RETURN);
+        pt::PressKey(dlg, 0, platform::VK_RETURN);
+        EXPECT_FALSE(pt::EndRequested(dlg));
+        EXPECT_EQ(SentBefore(), Bytes{});
+    });
+}
+
+TEST_F(MainWindowTest, EscClosesAtOnceWithoutAsking) {
+    // The common main fails the test on any message box.
+    bool closed = false;
+    const int result = Run([&](CVantorDlg& dlg) {
+        g_ComLink.CloseSerial();
+        pt::PressKey(dlg, 0, platform::VK_ESCAPE);
+        closed = pt::EndRequested(dlg);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, platform::Dialog::IDCANCEL_RESULT);
+}
+
+TEST_F(MainWindowTest, CloseBoxAsksAndOnlyNoKeepsTheWindow) {
+    testsupport::MessageBoxRecorder boxes(platform::IDNO);
+    Run([&](CVantorDlg& dlg) {
+        pt::CloseBox(dlg);
+        ASSERT_EQ(boxes.Count(), 1u);
+        const auto box = boxes.Records()[0];
+        EXPECT_EQ(box.text, "是否确定退出？");
+        EXPECT_EQ(box.title, "警告！");
+        EXPECT_EQ(box.type & 0xF, platform::MB_YESNO);
+        EXPECT_FALSE(pt::EndRequested(dlg));
+
+        boxes.SetReply(platform::IDYES);
+        g_ComLink.CloseSerial();
+        pt::CloseBox(dlg);
+        EXPECT_EQ(boxes.Count(), 2u);
+        EXPECT_TRUE(pt::EndRequested(dlg));
+    });
+}
+
+TEST_F(MainWindowTest, AboutEntryOpensTheAboutBox) {
+    Run([&](CVantorDlg& dlg) {
+        int openedId = 0;
+        std::string caption;
+        pt::WhenModal([&](platform::Dialog& about) {
+            openedId = about.Template().id;
+            caption = about.GetWindowText();
+            EXPECT_EQ(about.Item(res::about_box::kOk).GetText(), "确定");
+            about.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        pt::ChooseMenuItem(dlg, 0x10);
+        EXPECT_EQ(openedId, 100);
+        EXPECT_EQ(caption, "Vantor");
+        EXPECT_FALSE(pt::EndRequested(dlg));
+    });
+}
+
+}  // namespace
