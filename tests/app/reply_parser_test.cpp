@@ -41,6 +41,7 @@ namespace {
 constexpr std::uint32_t kLoopback = 0x7F000001;
 const Bytes kMarker = {0x4D, 0x41, 0x52, 0x4B};
 
+// The frame with its last byte replaced by the sum of the others.
 Bytes Sealed(Bytes frame) {
     testsupport::SealFrame(frame);
     return frame;
@@ -76,7 +77,8 @@ protected:
         socklen_t len = sizeof a;
         ASSERT_EQ(getsockname(rx_.Fd(), reinterpret_cast<sockaddr*>(&a), &len), 0);
         ASSERT_TRUE(g_SendSocket.Open());
-        g_DeviceAddr = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
+        catcher_ = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
+        g_DeviceAddr = catcher_;
     }
     void TearDown() override {
         g_SendSocket.Close();
@@ -110,8 +112,9 @@ protected:
     }
 
     // Runs body inside the open main window (GUI thread).
-    static void InMainWindow(const std::function<void()>& body) {
+    void InMainWindow(const std::function<void()>& body) {
         platform::testing::WhenModal([&](platform::Dialog& dlg) {
+            g_DeviceAddr = catcher_;  // start-up set the controller's port
             body();
             dlg.EndDialog(0);
         });
@@ -144,11 +147,12 @@ protected:
     }
 
     platform::UdpSocket rx_;
+    platform::SockAddr catcher_;
 };
 
 TEST_F(ReplyParserTest, CentralOnlyControllerThenParameterAnswerReadsItsGroup) {
     InMainWindow([&] {
-        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00}));
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}));
         ParseOnWorker();
 
         EXPECT_EQ(g_MainDlg.Item(ids::kTab).GetCurSel(), 3);
@@ -181,7 +185,7 @@ TEST_F(ReplyParserTest, CentralOnlyControllerThenParameterAnswerReadsItsGroup) {
         EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), answer);
 
         // A later ordinary controller brings the hidden controls back.
-        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00}));
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
         g_MainDlg.ParseDeviceReply();
         EXPECT_EQ(CheerBooVisible(), std::vector<bool>(5, true));
         EXPECT_TRUE(g_MainDlg.Item(ids::kLoadEffectConfig).IsVisible());
@@ -196,19 +200,22 @@ TEST_F(ReplyParserTest, SerialIdentifyEnablesTheConnectionControlsByModel) {
     struct Case {
         BYTE model;
         bool effectAndSpeed;
+        std::string name;
         Bytes read;
     };
     const Case cases[] = {
-        {0xA7, true, {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}},
-        {0xAC, false, {0xFA, 0x08, 0xD5, 0xAC, 0x00, 0x00, 0x00, 0x83}},
-        {0xAD, false, {0xFA, 0x08, 0xD5, 0xAD, 0x00, 0x00, 0x00, 0x84}},
+        {0xA7, true, "MT-310", {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}},
+        {0xAC, false, "MT-340", {0xFA, 0x08, 0xD5, 0xAC, 0x00, 0x00, 0x00, 0x83}},
+        {0xAD, false, "MT-360", {0xFA, 0x08, 0xD5, 0xAD, 0x00, 0x00, 0x00, 0x84}},
     };
     InMainWindow([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.model);
-            Arrive(Sealed({0xFD, 0x08, 0xC9, c.model, 0x00, 0x00, 0x00}));
+            Arrive(Sealed({0xFD, 0x08, 0xC9, c.model, 0x00, 0x00, 0x00, 0x00}));
             g_MainDlg.ParseDeviceReply();
             EXPECT_EQ(g_MainDlg.Item(ids::kSerialConnect).GetText(), "断开");
+            // On the network link the name goes beside the address row.
+            EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), c.name);
             for (int id : {ids::kRestartDevice, ids::kSerialConnect, ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn,
                            ids::kAllOff, ids::kAreaCentral})
                 EXPECT_TRUE(g_MainDlg.Item(id).IsEnabled()) << id;
@@ -228,12 +235,12 @@ TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
         FillList(g_MainDlg, ids::kIpList, 12);
         g_MainDlg.Item(ids::kIpList).SetCurSel(2);
         g_DeviceType = 0xA7;
-        // Longer than the row's name field: cut whole characters only.
-        g_MainDlg.m_NetModelName = "中控Q70PX";
-        Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00}));
+        g_MainDlg.m_NetModelName.clear();
+        Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
         g_MainDlg.ParseDeviceReply();
 
         const Bytes row(g_DiscoveredDevices[2], g_DiscoveredDevices[2] + 10);
+        // Longer than the row's name field: cut whole characters only.
         EXPECT_EQ(row, (Bytes{0xB0, 0xE4, 0xB8, 0xAD, 0xE6, 0x8E, 0xA7, 'Q', '7', 0x00}));
         EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), "中控Q70PX");
         EXPECT_EQ(g_DeviceType.load(), 0xA7);
@@ -279,7 +286,7 @@ TEST_F(ReplyParserTest, ParameterAnswerFillsThePages) {
 
 TEST_F(ReplyParserTest, ParameterAnswerWithBadSumIsDroppedWithTheMessage) {
     InMainWindow([&] {
-        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00}));
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}));
         g_MainDlg.ParseDeviceReply();
         Sent();
         for (int i = 0; i < 20; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x40 + i);
@@ -351,7 +358,7 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
         FillList(g_StaticSetDialog, res::settings_page::kDmxFrameIntervalList, 10);
         g_DeviceType = 0xA7;
         for (int i = 4; i <= 18; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x0C + i);
-        Arrive(Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00}));
+        Arrive(Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00}));
         g_MainDlg.ParseDeviceReply();
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).GetCurSel(), 7);
@@ -363,7 +370,7 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
 TEST_F(ReplyParserTest, OnlyTheFirstOfTwoRepliesIsHandled) {
     const Bytes first = ParameterAnswer(0xA7, {0x00, 0x96, 0x01, 0x01, 0x10, 0x00, 0x01, 0x00, 0x00, 0x00});
     Bytes both = first;
-    const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00});
+    const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
     both.insert(both.end(), settings.begin(), settings.end());
     Arrive(both);
     g_MainDlg.ParseDeviceReply();
@@ -432,6 +439,19 @@ TEST_F(SerialReplyParserTest, UnknownLengthIsIgnoredAndBothQueuesPurged) {
     EXPECT_EQ(g_RxBuffer[1023], 0x55);
     EXPECT_EQ(g_RxBuffer[1024], 0x00);  // one read is at most 1024 bytes
     EXPECT_TRUE(emu_.Model().ReceivedFrames().empty());
+}
+
+TEST_F(SerialReplyParserTest, IdentifyAnswerReadFromThePortAsksForTheParameters) {
+    g_MainDlg.m_SerialModelName.clear();
+    std::memset(g_RxBuffer, 0xEE, kRxBufferSize);  // zeroed before the read
+    emu_.Inject(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Queued() >= 8; }, 3000));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_EQ(g_RxBuffer[8], 0x00);
+    EXPECT_EQ(g_DeviceType.load(), 0xA7);
+    EXPECT_EQ(g_MainDlg.m_SerialModelName, "MT-310");
+    ASSERT_TRUE(emu_.WaitForFrames(1));
+    EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}));
 }
 
 TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
