@@ -1,6 +1,43 @@
 #include "app/device_info_page.h"
 
+#include <mutex>
+
+#include "link/com_link.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
 #include "protocol/pages.h"
+#include "protocol/string_control.h"
 #include "res/dialogs/device_info_page.h"
 
-Dialog11::Dialog11() : Dialog(res::kDeviceInfoPageTemplate) { RegisterPage(res::device_info_page::kDialogId, this); }
+namespace ids = res::device_info_page;
+
+namespace {
+// Bytes 4 to 6 stay as the last command left them (FF FF FF after the
+// information query). The controller does not answer, so nothing is purged.
+void SendTest(BYTE command) {
+    std::lock_guard lock(FrameLock());
+    g_CommandFrame[0] = FRAME_START_TOOL;
+    g_CommandFrame[1] = kCommandFrameSize;
+    g_CommandFrame[2] = command;
+    g_CommandFrame[3] = g_DeviceType;
+    g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+}
+}  // namespace
+
+Dialog11::Dialog11() : Dialog(res::kDeviceInfoPageTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    OnClicked(ids::kAllOnTest, [this] { OnBnClickedAllOnTest(); });
+    OnClicked(ids::kAllOffTest, [this] { OnBnClickedAllOffTest(); });
+}
+
+bool Dialog11::OnInitDialog() {
+    Item(ids::kAllOnTest).Enable(false);
+    Item(ids::kAllOffTest).Enable(false);
+    return true;
+}
+
+void Dialog11::OnBnClickedAllOnTest() { SendTest(CMD_TEST_ALL_ON); }
+
+void Dialog11::OnBnClickedAllOffTest() { SendTest(CMD_TEST_ALL_OFF); }

@@ -5,6 +5,12 @@
 class Dialog11 : public platform::Dialog {
 public:
     Dialog11();
+
+    // The tests stay disabled until the controller has sent a line.
+    bool OnInitDialog() override;
+
+    void OnBnClickedAllOnTest();
+    void OnBnClickedAllOffTest();
 };
 
 extern Dialog11 g_Dialog11;

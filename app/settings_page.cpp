@@ -1,6 +1,102 @@
 #include "app/settings_page.h"
 
+#include <mutex>
+
+#include "link/com_link.h"
+#include "platform/message_box.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
 #include "protocol/pages.h"
+#include "protocol/string_control.h"
 #include "res/dialogs/settings_page.h"
 
-CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) { RegisterPage(res::settings_page::kDialogId, this); }
+namespace ids = res::settings_page;
+
+namespace {
+constexpr int kIntervalRows = 201;  // "0" to "200"
+constexpr const char* kSerialNotConnectedText = "串口未连接!";
+
+// Sends the parameter record as it stands, with the write command.
+void SendParameterRecordLocked() {
+    g_ParameterRecord[0] = FRAME_START_TOOL;
+    g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
+    g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
+    g_ComLink.Send(g_ParameterRecord, kRecord20Size);
+    PurgeTransmit();
+}
+}  // namespace
+
+CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    OnSelChange(ids::kProtocolTypeList, [this] { OnCbnSelchangeProtocolType(); });
+    OnSelChange(ids::kBaudRateList, [this] { OnCbnSelchangeBaudRate(); });
+    OnSelChange(ids::kDmxByteIntervalList, [this] { OnCbnSelchangeDmxInterval(); });
+    OnSelChange(ids::kDmxFrameIntervalList, [this] { OnCbnSelchangeDmxInterval(); });
+}
+
+bool CStaticSetDialog::OnInitDialog() {
+    int row = 0;
+    for (const char* text : ids::kBaudRateItems) Item(ids::kBaudRateList).InsertString(row++, text);
+    row = 0;
+    for (const char* text : ids::kProtocolTypeItems) Item(ids::kProtocolTypeList).InsertString(row++, text);
+
+    m_BaudIndex = 1;
+    m_ProtocolIndex = 0;
+    UpdateData(false);
+
+    for (int id : {ids::kDmxByteIntervalList, ids::kDmxFrameIntervalList}) {
+        platform::Control list = Item(id);
+        for (int i = 0; i < kIntervalRows; ++i) list.InsertString(i, g_StringControl.NumberToDigits(i));
+        list.SetCurSel(0);
+    }
+    return true;
+}
+
+void CStaticSetDialog::UpdateData(bool fromControls) {
+    if (fromControls) {
+        m_BaudIndex = Item(ids::kBaudRateList).GetCurSel();
+        m_ProtocolIndex = Item(ids::kProtocolTypeList).GetCurSel();
+    } else {
+        Item(ids::kBaudRateList).SetCurSel(m_BaudIndex);
+        Item(ids::kProtocolTypeList).SetCurSel(m_ProtocolIndex);
+    }
+}
+
+void CStaticSetDialog::OnCbnSelchangeProtocolType() {
+    UpdateData(true);
+    const int protocol = m_ProtocolIndex;
+    std::lock_guard lock(FrameLock());
+    g_ParameterRecord[7] = static_cast<BYTE>(protocol + 1);
+    SendParameterRecordLocked();
+}
+
+void CStaticSetDialog::OnCbnSelchangeBaudRate() {
+    if (g_LinkKind == kLinkNet) {
+        platform::MessageBox(kSerialNotConnectedText);
+        return;
+    }
+    const bool fast = Item(ids::kBaudRateList).GetCurSel() == 1;
+    // The port itself follows when the controller answers with the new speed.
+    std::lock_guard lock(FrameLock());
+    g_ParameterRecord[5] = fast ? LINK_SPEED_9600 : LINK_SPEED_4800;
+    SendParameterRecordLocked();
+}
+
+void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
+    const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();
+    const int frameInterval = Item(ids::kDmxFrameIntervalList).GetCurSel();
+    std::lock_guard lock(FrameLock());
+    g_CommandFrame10[0] = FRAME_START_TOOL;
+    g_CommandFrame10[1] = kCommandFrame10Size;
+    g_CommandFrame10[2] = CMD_GLOBAL_SETTINGS;
+    g_CommandFrame10[3] = g_DeviceType;
+    g_CommandFrame10[4] = 0x01;
+    g_CommandFrame10[5] = static_cast<BYTE>(byteInterval);
+    g_CommandFrame10[6] = 0x01;
+    g_CommandFrame10[7] = static_cast<BYTE>(frameInterval);
+    g_CommandFrame10[8] = 0x00;
+    g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
+    g_ComLink.Send(g_CommandFrame10, kCommandFrame10Size);
+    PurgeTransmit();
+}

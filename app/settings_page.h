@@ -8,6 +8,17 @@ class CStaticSetDialog : public platform::Dialog {
 public:
     CStaticSetDialog();
 
+    bool OnInitDialog() override;
+
+    void OnCbnSelchangeProtocolType();
+    void OnCbnSelchangeBaudRate();
+    // 1905 and 1906 share it: both intervals go out in one frame.
+    void OnCbnSelchangeDmxInterval();
+
+    // Data exchange of the two indexes: false moves them to the controls,
+    // true reads the controls back.
+    void UpdateData(bool fromControls);
+
     // Rows of the protocol list 1248 and the baud list 1247 (0 = 4800,
     // 1 = 9600); the parser and the ends of transfers use the baud row too.
     std::atomic<int> m_ProtocolIndex{-1};

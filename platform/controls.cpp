@@ -452,6 +452,26 @@ void Control::SetFont(int points, bool bold, bool underline) {
     });
 }
 
+void Control::SetFont(const FontSpec& font) {
+    Do(dialog_, id_, [&](ControlState& c) {
+        QFont f = detail::TemplateFont(font.pixelHeight);
+        if (!font.face.empty()) f.setFamily(Q(font.face));
+        if (font.swiss) f.setStyleHint(QFont::SansSerif);
+        f.setWeight(static_cast<QFont::Weight>(font.weight));
+        f.setItalic(font.italic);
+        f.setUnderline(font.underline);
+        c.w->setFont(f);
+    });
+}
+
+FontSpec Control::GetFont() const {
+    return On(dialog_, id_, FontSpec{}, [](ControlState& c) {
+        const QFont f = c.w->font();
+        return FontSpec{f.pixelSize(), static_cast<int>(f.weight()), f.italic(), f.underline(),
+                        f.styleHint() == QFont::SansSerif, f.family().toStdString()};
+    });
+}
+
 void Control::SetFocus() {
     Do(dialog_, id_, [](ControlState& c) { c.w->setFocus(Qt::OtherFocusReason); });
 }

@@ -16,6 +16,19 @@ namespace platform {
 
 class Dialog;
 
+// A font as a page creates one (the original platform's logical font):
+// character height in pixels, weight 400 normal or 700 bold. An empty face
+// keeps the template font's face; swiss asks for a sans-serif family when
+// the face is missing.
+struct FontSpec {
+    int pixelHeight = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool swiss = false;
+    std::string face;
+};
+
 // Key codes and mouse flags as on the original platform.
 enum : int { VK_RETURN = 0x0D, VK_ESCAPE = 0x1B };
 enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
@@ -47,6 +60,8 @@ public:
     void SetText(std::string_view text);
     std::string GetText() const;
     void SetFont(int points, bool bold = false, bool underline = false);
+    void SetFont(const FontSpec& font);
+    FontSpec GetFont() const;  // what the control shows now
     void SetFocus();
 
     // Buttons (check boxes, radio buttons): 1 checked, 0 cleared.

@@ -177,6 +177,16 @@ TEST(DialogControls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked b", "clicked b"}));
 }
 
+// A global page object of one file may be built before the template of
+// another file it refers to: the controls must still be found.
+TEST(DialogControls, ControlsOfATemplateFilledAfterTheDialogAreFound) {
+    DialogTemplate late{503, "", 100, 60, "宋体", 9, 0, {}};
+    Dialog dlg(late);
+    late.controls = {{7, Kind::Static, "后来", 5, 5, 40, 10}};
+    EXPECT_TRUE(dlg.HasItem(7));
+    RunModal(dlg, [](Dialog& d) { EXPECT_EQ(d.Item(7).GetText(), "后来"); });
+}
+
 TEST(DialogControls, MissingIdIsAProgrammingError) {
     std::vector<std::string> errors;
     SetProgrammingErrorHandler([&](std::string_view what) { errors.emplace_back(what); });
