@@ -19,11 +19,7 @@ namespace style = platform::style;
 
 const platform::DialogTemplate& Tpl() { return res::kAirconPageTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 TEST(AirconPageTemplate, HasEveryControlOtherCodeReaches) {
     std::vector<testsupport::ExpectedControl> want;
@@ -97,12 +93,9 @@ TEST(AirconPageTemplate, CaptionsTheUserReads) {
 TEST(AirconPageTemplate, FanControlsSitInTheirAirConditionersBox) {
     const ControlTemplate* box2 = Find(1811);
     ASSERT_NE(box2, nullptr);
-    auto inside = [](const ControlTemplate& box, const ControlTemplate& c) {
-        const int h = c.kind == Kind::ComboList ? 12 : c.cy;  // a list's cy is its dropped height
-        return box.x <= c.x && box.y <= c.y && c.x + c.cx <= box.x + box.cx && c.y + h <= box.y + box.cy;
-    };
-    for (int id : {1056, 1057, 1058, 1059, 1060, 1370, 1450, 1812, 1813}) EXPECT_TRUE(inside(*box2, *Find(id))) << id;
-    for (int id : {1051, 1055, 1369, 1449}) EXPECT_FALSE(inside(*box2, *Find(id))) << id;
+    using testsupport::Holds;
+    for (int id : {1056, 1057, 1058, 1059, 1060, 1370, 1450, 1812, 1813}) EXPECT_TRUE(Holds(*box2, *Find(id))) << id;
+    for (int id : {1051, 1055, 1369, 1449}) EXPECT_FALSE(Holds(*box2, *Find(id))) << id;
 }
 
 TEST(AirconPageImages, RunningFanAnimatesInTwoFramesAndStoppedFanIsStill) {

@@ -18,29 +18,7 @@ using testsupport::ExpectedControl;
 
 const platform::DialogTemplate& Tpl() { return res::kAmplifierCodesDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
-int TextWidth(const std::string& s, bool* endsInFullWidthSign) {
-    int w = 0;
-    *endsInFullWidthSign = false;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        unsigned cp = b;
-        int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (len > 1) {
-            cp = b & (0xFF >> (len + 1));
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        w += cp >= 0x2E80 ? 8 : 4;
-        *endsInFullWidthSign = (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF01 && cp <= 0xFF1F);
-        i += len;
-    }
-    return w;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 struct Row {
     const char* label;
@@ -129,22 +107,6 @@ TEST(AmplifierCodesDialogTemplate, EachRowIsOneLine) {
     EXPECT_GT(Find(1525)->y, Find(1508)->y + 12);
 }
 
-TEST(AmplifierCodesDialogTemplate, TextsFitTheirControls) {
-    for (const auto& c : Tpl().controls) {
-        bool sign = false;
-        int w = TextWidth(c.text, &sign);
-        int slack = sign ? 4 : 0;  // a full-width sign's right half is blank
-        switch (c.kind) {
-        case Kind::Static: EXPECT_GE(c.cx + slack, w) << c.text; EXPECT_GE(c.cy, 8) << c.text; break;
-        case Kind::RadioButton: EXPECT_GE(c.cx + slack, 12 + w) << c.text; EXPECT_GE(c.cy, 10); break;
-        case Kind::PushButton: EXPECT_GE(c.cx, w + 4) << c.text; EXPECT_GE(c.cy, 14) << c.text; break;
-        case Kind::GroupBox: EXPECT_GE(c.cx, w + 12) << c.text; break;
-        case Kind::ComboList:
-        case Kind::ComboEdit: EXPECT_GE(c.cy, 48) << c.id << ": the dropped list shows too few items"; break;
-        case Kind::Edit: EXPECT_GE(c.cy, 12) << c.id; break;
-        default: break;
-        }
-    }
-}
+TEST(AmplifierCodesDialogTemplate, TextsFitTheirControls) { testsupport::ExpectTextsFit(Tpl()); }
 
 }  // namespace

@@ -18,45 +18,13 @@ using testsupport::ExpectedControl;
 
 const platform::DialogTemplate& Tpl() { return res::kCheerBooDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 const ControlTemplate* FindText(Kind kind, const std::string& text) {
-    for (const auto& c : Tpl().controls)
-        if (c.kind == kind && text == c.text) return &c;
-    return nullptr;
+    return testsupport::FindByText(Tpl(), kind, text);
 }
 
-// A list counts with its field, not its dropped height.
-int Height(const ControlTemplate& c) {
-    return c.kind == Kind::ComboList || c.kind == Kind::ComboEdit ? 12 : c.cy;
-}
-
-bool Holds(const ControlTemplate& outer, const ControlTemplate& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.cx <= outer.x + outer.cx &&
-           inner.y + Height(inner) <= outer.y + outer.cy;
-}
-
-int TextWidth(const std::string& s, bool* endsInFullWidthSign) {
-    int w = 0;
-    *endsInFullWidthSign = false;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        unsigned cp = b;
-        int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (len > 1) {
-            cp = b & (0xFF >> (len + 1));
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        w += cp >= 0x2E80 ? 8 : 4;
-        *endsInFullWidthSign = (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF01 && cp <= 0xFF1F);
-        i += len;
-    }
-    return w;
-}
+using testsupport::Holds;
 
 struct Channel {
     int slider, onOff, value;
@@ -164,22 +132,6 @@ TEST(CheerBooDialogTemplate, Texts) {
     for (int id : {1376, 1375, 1385, 1387, 1445, 1098, 1807}) EXPECT_LT(Find(id)->y + 15, Find(1384)->y) << id;
 }
 
-TEST(CheerBooDialogTemplate, TextsFitTheirControls) {
-    for (const auto& c : Tpl().controls) {
-        bool sign = false;
-        int w = TextWidth(c.text, &sign);
-        int slack = sign ? 4 : 0;  // a full-width sign's right half is blank
-        switch (c.kind) {
-        case Kind::Static: EXPECT_GE(c.cx + slack, w) << c.text; EXPECT_GE(c.cy, 8) << c.text; break;
-        case Kind::RadioButton: EXPECT_GE(c.cx + slack, 12 + w) << c.text; EXPECT_GE(c.cy, 10); break;
-        case Kind::PushButton: EXPECT_GE(c.cx, w + 4) << c.text; EXPECT_GE(c.cy, 14) << c.text; break;
-        case Kind::GroupBox: EXPECT_GE(c.cx, w + 12) << c.text; break;
-        case Kind::ComboList:
-        case Kind::ComboEdit: EXPECT_GE(c.cy, 48) << c.id << ": the dropped list shows too few items"; break;
-        case Kind::Edit: EXPECT_GE(c.cy, 12) << c.id; break;
-        default: break;
-        }
-    }
-}
+TEST(CheerBooDialogTemplate, TextsFitTheirControls) { testsupport::ExpectTextsFit(Tpl()); }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace {
 using platform::ControlTemplate;
 using platform::Kind;
 
-bool Inside(const ControlTemplate& o, const ControlTemplate& i) {
-    return o.x <= i.x && o.y <= i.y && i.x + i.cx <= o.x + o.cx && i.y + i.cy <= o.y + o.cy;
-}
+using testsupport::Holds;
 
 TEST(DeviceInfoPageTemplate, InformationLinesAndTestButtonsInTheirGroups) {
     const auto& tpl = res::kDeviceInfoPageTemplate;
@@ -22,24 +20,17 @@ TEST(DeviceInfoPageTemplate, InformationLinesAndTestButtonsInTheirGroups) {
                                       {1801, Kind::PushButton}, {1002, Kind::PushButton}});
     testsupport::ExpectNoOverlap(tpl);
 
-    auto find = [&](auto pred) -> const ControlTemplate* {
-        for (const auto& c : tpl.controls)
-            if (pred(c)) return &c;
-        return nullptr;
-    };
-    auto group = [&](const char* caption) {
-        return find([&](const ControlTemplate& c) { return c.kind == Kind::GroupBox && std::string(c.text) == caption; });
-    };
-    auto id = [&](int n) { return find([&](const ControlTemplate& c) { return c.id == n; }); };
+    auto group = [&](const char* caption) { return testsupport::FindByText(tpl, Kind::GroupBox, caption); };
+    auto id = [&](int n) { return testsupport::FindControl(tpl, n); };
     ASSERT_TRUE(group("设备信息") && group("设备测试"));
     int previousY = -1;
     for (int n = 1796; n <= 1800; ++n) {
-        EXPECT_TRUE(Inside(*group("设备信息"), *id(n))) << n;
+        EXPECT_TRUE(Holds(*group("设备信息"), *id(n))) << n;
         EXPECT_GT(id(n)->y, previousY) << "lines in order, one under the other";
         previousY = id(n)->y;
     }
-    EXPECT_TRUE(Inside(*group("设备测试"), *id(1801)));
-    EXPECT_TRUE(Inside(*group("设备测试"), *id(1002)));
+    EXPECT_TRUE(Holds(*group("设备测试"), *id(1801)));
+    EXPECT_TRUE(Holds(*group("设备测试"), *id(1002)));
     EXPECT_STREQ(id(1801)->text, "全开测试");
     EXPECT_STREQ(id(1002)->text, "全关测试");
     EXPECT_EQ(res::device_info_page::kInfoLine[0], 1796);

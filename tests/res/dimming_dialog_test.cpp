@@ -16,11 +16,7 @@ namespace dlgstyle = platform::dlgstyle;
 
 const DialogTemplate& Tpl() { return res::kDimmingDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 // Lamp k's controls; 0 where the template gives no id.
 struct Lamp {

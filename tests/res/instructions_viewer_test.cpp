@@ -14,11 +14,7 @@ using platform::Kind;
 
 const platform::DialogTemplate& Tpl() { return res::kInstructionsViewerTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 TEST(InstructionsViewerTemplate, PictureWithTwoIconButtonsBelowIt) {
     EXPECT_EQ(Tpl().id, 193);

@@ -21,11 +21,7 @@ namespace style = platform::style;
 
 const DialogTemplate& Tpl() { return res::kMainWindowTemplate; }
 
-const ControlTemplate* Find(const DialogTemplate& tpl, int id) {
-    for (const auto& c : tpl.controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+using testsupport::FindControl;
 
 TEST(MainWindowTemplate, HasEveryControlOtherCodeReaches) {
     EXPECT_EQ(Tpl().id, 102);
@@ -49,7 +45,7 @@ TEST(MainWindowTemplate, CaptionsThatBehaviourDependsOn) {
     struct Case { int id; const char* text; };
     for (const Case& c : {Case{1257, "连接"}, Case{1258, "连接"}, Case{1708, "重启设备(&R)"},
                           Case{1907, "全开"}, Case{1908, "全关"}}) {
-        const ControlTemplate* ctl = Find(Tpl(), c.id);
+        const ControlTemplate* ctl = FindControl(Tpl(), c.id);
         ASSERT_NE(ctl, nullptr) << c.id;
         EXPECT_STREQ(ctl->text, c.text) << c.id;
     }
@@ -58,7 +54,7 @@ TEST(MainWindowTemplate, CaptionsThatBehaviourDependsOn) {
 TEST(MainWindowTemplate, AreaAndSpeedRadiosFormTwoGroups) {
     std::vector<int> order;
     for (const auto& c : Tpl().controls) order.push_back(c.id);
-    auto groupStarts = [&](int id) { return (Find(Tpl(), id)->style & style::kGroup) != 0; };
+    auto groupStarts = [&](int id) { return (FindControl(Tpl(), id)->style & style::kGroup) != 0; };
     auto next = [&](int id) {
         for (size_t i = 0; i + 1 < order.size(); ++i)
             if (order[i] == id) return Tpl().controls[i + 1];
@@ -83,7 +79,7 @@ TEST(MainWindowTemplate, OnlyTheStatusTextStartsHidden) {
 // Pages are moved into pixel rectangles inset from the tab control's client
 // area; every page's template has to fit into its rectangle.
 TEST(MainWindowTemplate, TabControlHoldsEveryPage) {
-    const ControlTemplate* tab = Find(Tpl(), 1013);
+    const ControlTemplate* tab = FindControl(Tpl(), 1013);
     ASSERT_NE(tab, nullptr);
     const double px = 1.5;  // per dialog unit at 9 points
     const double tabW = tab->cx * px, tabH = tab->cy * px;

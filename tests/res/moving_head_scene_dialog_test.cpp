@@ -16,11 +16,7 @@ namespace style = platform::style;
 
 const platform::DialogTemplate& Tpl() { return res::kMovingHeadSceneDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 // Channel k's controls, in channel order.
 constexpr int kSliders[20] = {1534, 1537, 1538, 1539, 1540, 1541, 1542, 1543, 1544, 1545,
@@ -111,7 +107,9 @@ TEST(MovingHeadSceneDialogTemplate, ChannelControlsLineUpInColumnsInChannelOrder
         EXPECT_LT(h->y, s->y);
         EXPECT_LT(s->y, e->y);
         EXPECT_LT(e->y, g->y);
-        if (k > 0) EXPECT_GT(s->x, Find(kSliders[k - 1])->x) << k;
+        if (k > 0) {
+            EXPECT_GT(s->x, Find(kSliders[k - 1])->x) << k;
+        }
     }
 }
 

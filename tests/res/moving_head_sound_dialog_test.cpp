@@ -16,11 +16,7 @@ namespace style = platform::style;
 
 const platform::DialogTemplate& Tpl() { return res::kMovingHeadSoundDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 constexpr int kSliders[20] = {1534, 1537, 1538, 1539, 1540, 1541, 1542, 1543, 1544, 1545,
                               1546, 1547, 1548, 1549, 1550, 1551, 1552, 1553, 1558, 1559};

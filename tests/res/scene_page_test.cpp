@@ -16,22 +16,13 @@ namespace style = platform::style;
 
 const DialogTemplate& Tpl() { return res::kScenePageTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 const ControlTemplate* FindGroup(const char* caption) {
-    for (const auto& c : Tpl().controls)
-        if (c.kind == Kind::GroupBox && std::string(c.text) == caption) return &c;
-    return nullptr;
+    return testsupport::FindByText(Tpl(), Kind::GroupBox, caption);
 }
 
-bool Inside(const ControlTemplate& outer, const ControlTemplate& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.cx <= outer.x + outer.cx &&
-           inner.y + inner.cy <= outer.y + outer.cy;
-}
+using testsupport::Holds;
 
 struct Scene {
     int scene, button, label;  // label 0: none
@@ -78,7 +69,7 @@ TEST(ScenePageTemplate, LabelsSitInTheRightOfTheirButtons) {
         const ControlTemplate* b = Find(s.button);
         const ControlTemplate* l = Find(s.label);
         ASSERT_TRUE(b && l) << s.scene;
-        EXPECT_TRUE(Inside(*b, *l)) << "scene " << s.scene;
+        EXPECT_TRUE(Holds(*b, *l)) << "scene " << s.scene;
         EXPECT_GE(l->x, b->x + b->cx / 2) << "scene " << s.scene;
         EXPECT_TRUE(l->style & style::kRight) << "scene " << s.scene;
     }
@@ -99,7 +90,7 @@ TEST(ScenePageTemplate, ScenesStandInTheirGroupsOnASixColumnGrid) {
     for (const Scene& s : kScenes) {
         const bool function = s.scene == 22 || (s.scene >= 26 && s.scene <= 28);
         const ControlTemplate* b = Find(s.button);
-        EXPECT_TRUE(Inside(function ? *functions : *lights, *b)) << "scene " << s.scene;
+        EXPECT_TRUE(Holds(function ? *functions : *lights, *b)) << "scene " << s.scene;
         if (!function) grid.push_back(b);
     }
     // Light scenes in the table's order fill rows of six, left to right.
@@ -113,7 +104,7 @@ TEST(ScenePageTemplate, ScenesStandInTheirGroupsOnASixColumnGrid) {
             EXPECT_GT(grid[i]->y, grid[i - 6]->y) << "position " << i;
         }
     }
-    EXPECT_TRUE(Inside(*dimming, *Find(1254)));
+    EXPECT_TRUE(Holds(*dimming, *Find(1254)));
     EXPECT_TRUE(Find(1008)->style & style::kGroup);
 }
 

@@ -16,11 +16,7 @@ namespace style = platform::style;
 
 const platform::DialogTemplate& Tpl() { return res::kSplitAirconTestDialogTemplate; }
 
-const ControlTemplate* Find(int id) {
-    for (const auto& c : Tpl().controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const ControlTemplate* Find(int id) { return testsupport::FindControl(Tpl(), id); }
 
 TEST(SplitAirconTestDialogTemplate, LogButtonsAndLineSpeed) {
     EXPECT_EQ(Tpl().id, 189);

@@ -1,0 +1,475 @@
+// The reply parser's reception, dispatch and the link replies, driven
+// through the real main window and pages; frames the parser sends are caught
+// on loopback (network link) or by the serial emulator.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "app/device_info_page.h"
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "central/central_page.h"
+#include "link/com_link.h"
+#include "link/net_workers.h"
+#include "link/workers.h"
+#include "platform/testing.h"
+#include "platform/udp_socket.h"
+#include "protocol/frames.h"
+#include "protocol/link_state.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/device_info_page.h"
+#include "res/dialogs/main_window.h"
+#include "res/dialogs/settings_page.h"
+#include "scenes/scene_page.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+using testsupport::Bytes;
+namespace ids = res::main_window;
+namespace central = res::central_page;
+
+namespace {
+
+constexpr std::uint32_t kLoopback = 0x7F000001;
+const Bytes kMarker = {0x4D, 0x41, 0x52, 0x4B};
+
+// The frame with its last byte replaced by the sum of the others.
+Bytes Sealed(Bytes frame) {
+    testsupport::SealFrame(frame);
+    return frame;
+}
+
+Bytes Bad(Bytes frame) {
+    testsupport::SealFrame(frame);
+    frame.back() ^= 0x5A;
+    return frame;
+}
+
+// FD 14 D5 from the controller with the given bytes 4..13.
+Bytes ParameterAnswer(BYTE model, std::vector<BYTE> b4to13) {
+    Bytes f = {0xFD, 0x14, 0xD5, model};
+    f.insert(f.end(), b4to13.begin(), b4to13.end());
+    f.resize(20, 0xFF);
+    return Sealed(f);
+}
+
+class ReplyParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_LinkKind = kLinkNet;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0;
+        std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
+        std::memset(g_ParameterRecord, 0, sizeof g_ParameterRecord);
+        std::memset(g_RxBuffer, 0, sizeof g_RxBuffer);
+        std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+        ASSERT_TRUE(rx_.Open());
+        ASSERT_TRUE(rx_.Bind(0, kLoopback));
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        ASSERT_EQ(getsockname(rx_.Fd(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+        ASSERT_TRUE(g_SendSocket.Open());
+        catcher_ = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
+        g_DeviceAddr = catcher_;
+    }
+    void TearDown() override {
+        g_SendSocket.Close();
+        rx_.Close();
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+    }
+
+    // A reply as the UDP worker leaves it: from byte 0, the rest zero.
+    static void Arrive(const Bytes& reply) {
+        std::memset(g_RxBuffer, 0, sizeof g_RxBuffer);
+        std::memcpy(g_RxBuffer, reply.data(), reply.size());
+    }
+
+    // Every datagram the parser sent since the last call: a marker sent
+    // after them on the same socket closes the list.
+    std::vector<Bytes> Sent() {
+        g_SendSocket.SendTo(g_DeviceAddr.load(), kMarker.data(), kMarker.size());
+        std::vector<Bytes> frames;
+        for (;;) {
+            std::uint8_t buf[2048];
+            const int n = rx_.RecvFrom(buf, sizeof buf, nullptr, 3000);
+            if (n <= 0) {
+                ADD_FAILURE() << "marker not received";
+                return frames;
+            }
+            Bytes f(buf, buf + n);
+            if (f == kMarker) return frames;
+            frames.push_back(f);
+        }
+    }
+
+    // Runs body inside the open main window (GUI thread).
+    void InMainWindow(const std::function<void()>& body) {
+        platform::testing::WhenModal([&](platform::Dialog& dlg) {
+            g_DeviceAddr = catcher_;  // start-up set the controller's port
+            body();
+            dlg.EndDialog(0);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    // The parser on a worker thread, as the receive workers call it.
+    static void ParseOnWorker() {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            g_MainDlg.ParseDeviceReply();
+            done = true;
+        });
+        EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }, 10000));
+        t.join();
+    }
+
+    static void FillList(platform::Dialog& page, int id, int items) {
+        platform::Control list = page.Item(id);
+        list.ResetContent();
+        for (int i = 0; i < items; ++i) list.AddString(std::to_string(i));
+    }
+
+    static std::vector<bool> CheerBooVisible() {
+        std::vector<bool> v;
+        for (int id : {central::kCheerLabel, central::kBooLabel, central::kCheerList, central::kBooList,
+                       central::kCheerBooSettings})
+            v.push_back(g_Dialog4.Item(id).IsVisible());
+        return v;
+    }
+
+    platform::UdpSocket rx_;
+    platform::SockAddr catcher_;
+};
+
+TEST_F(ReplyParserTest, CentralOnlyControllerThenParameterAnswerReadsItsGroup) {
+    InMainWindow([&] {
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}));
+        ParseOnWorker();
+
+        EXPECT_EQ(g_MainDlg.Item(ids::kTab).GetCurSel(), 3);
+        EXPECT_TRUE(g_Dialog4.IsWindowVisible());
+        EXPECT_FALSE(g_Dialog1.IsWindowVisible());
+        EXPECT_EQ(g_CentralOnlyMode.load(), 1);
+        EXPECT_EQ(g_DeviceType.load(), 0xB2);
+        EXPECT_EQ(g_MainDlg.Item(ids::kAreaCentral).GetCheck(), 1);
+        EXPECT_EQ(g_MainDlg.Item(ids::kAreaLights).GetCheck(), 0);
+        for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll, ids::kNetConnect})
+            EXPECT_FALSE(g_MainDlg.Item(id).IsEnabled()) << id;
+        EXPECT_FALSE(g_MainDlg.Item(ids::kLoadEffectConfig).IsVisible());
+        EXPECT_FALSE(g_MainDlg.Item(ids::kSaveEffectConfig).IsVisible());
+        EXPECT_EQ(CheerBooVisible(), std::vector<bool>(5, false));
+
+        platform::Control groups = g_Dialog4.Item(central::kCodeGroupList);
+        ASSERT_EQ(groups.GetCount(), 210);
+        EXPECT_EQ(groups.GetLBText(0), "0");
+        EXPECT_EQ(groups.GetLBText(57), "57");
+        EXPECT_EQ(groups.GetLBText(209), "209");
+        EXPECT_EQ(groups.GetCurSel(), 0);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xB2, 0x00, 0x00, 0x00, 0x89}}));
+
+        const Bytes answer = ParameterAnswer(0xB2, {0x05, 0x96, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00});
+        Arrive(answer);
+        ParseOnWorker();
+        EXPECT_EQ(groups.GetCurSel(), 5);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xB2, 0x06, 0x00, 0x00, 0x8D}}));
+        EXPECT_EQ(g_CurrentCodeGroup.load(), 6);
+        EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), answer);
+
+        // A later ordinary controller brings the hidden controls back.
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
+        g_MainDlg.ParseDeviceReply();
+        EXPECT_EQ(CheerBooVisible(), std::vector<bool>(5, true));
+        EXPECT_TRUE(g_MainDlg.Item(ids::kLoadEffectConfig).IsVisible());
+        for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll}) EXPECT_TRUE(g_MainDlg.Item(id).IsEnabled());
+        EXPECT_EQ(g_DeviceType.load(), 0xA7);
+        // Bytes 4..6 stay as the group read left them.
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xA7, 0x06, 0x00, 0x00, 0x84}}));
+    });
+}
+
+TEST_F(ReplyParserTest, SerialIdentifyEnablesTheConnectionControlsByModel) {
+    struct Case {
+        BYTE model;
+        bool effectAndSpeed;
+        std::string name;
+        Bytes read;
+    };
+    const Case cases[] = {
+        {0xA7, true, "MT-310", {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}},
+        {0xAC, false, "MT-340", {0xFA, 0x08, 0xD5, 0xAC, 0x00, 0x00, 0x00, 0x83}},
+        {0xAD, false, "MT-360", {0xFA, 0x08, 0xD5, 0xAD, 0x00, 0x00, 0x00, 0x84}},
+    };
+    InMainWindow([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.model);
+            Arrive(Sealed({0xFD, 0x08, 0xC9, c.model, 0x00, 0x00, 0x00, 0x00}));
+            g_MainDlg.ParseDeviceReply();
+            EXPECT_EQ(g_MainDlg.Item(ids::kSerialConnect).GetText(), "断开");
+            // On the network link the name goes beside the address row.
+            EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), c.name);
+            for (int id : {ids::kRestartDevice, ids::kSerialConnect, ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn,
+                           ids::kAllOff, ids::kAreaCentral})
+                EXPECT_TRUE(g_MainDlg.Item(id).IsEnabled()) << id;
+            for (int id : {ids::kSerialPortList, ids::kIpList, ids::kNetConnect})
+                EXPECT_FALSE(g_MainDlg.Item(id).IsEnabled()) << id;
+            for (int id : {ids::kLoadEffectConfig, ids::kSaveEffectConfig, ids::kHighSpeed, ids::kLowSpeed})
+                EXPECT_EQ(g_MainDlg.Item(id).IsEnabled(), c.effectAndSpeed) << id;
+            EXPECT_EQ(g_DeviceType.load(), c.model);
+            EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+            EXPECT_EQ(Sent(), std::vector<Bytes>{c.read});
+        }
+    });
+}
+
+TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
+    InMainWindow([&] {
+        FillList(g_MainDlg, ids::kIpList, 12);
+        g_MainDlg.Item(ids::kIpList).SetCurSel(2);
+        g_DeviceType = 0xA7;
+        g_MainDlg.m_NetModelName.clear();
+        Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+        g_MainDlg.ParseDeviceReply();
+
+        const Bytes row(g_DiscoveredDevices[2], g_DiscoveredDevices[2] + 10);
+        // Longer than the row's name field: cut whole characters only.
+        EXPECT_EQ(row, (Bytes{0xB0, 0xE4, 0xB8, 0xAD, 0xE6, 0x8E, 0xA7, 'Q', '7', 0x00}));
+        EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), "中控Q70PX");
+        EXPECT_EQ(g_DeviceType.load(), 0xA7);
+        EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xB0, 0x00, 0x00, 0x00, 0x87}}));
+
+        // A row past the table's ten gets nothing.
+        std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+        g_MainDlg.Item(ids::kIpList).SetCurSel(11);
+        g_MainDlg.ParseDeviceReply();
+        for (const auto& r : g_DiscoveredDevices) EXPECT_EQ(Bytes(r, r + 10), Bytes(10, 0));
+        EXPECT_EQ(Sent().size(), 1u);
+    });
+}
+
+TEST_F(ReplyParserTest, ParameterAnswerFillsThePages) {
+    struct Case {
+        BYTE protocol, pitch;
+        int protocolRow;  // 1 = left as the test set it
+        bool multi;
+    };
+    const Case cases[] = {{4, 2, 1, true}, {3, 0, 2, false}, {1, 1, 0, true}, {0, 0, 1, false}};
+    InMainWindow([&] {
+        FillList(g_StaticSetDialog, res::settings_page::kProtocolTypeList, 3);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(c.protocol));
+            g_StaticSetDialog.Item(res::settings_page::kProtocolTypeList).SetCurSel(1);
+            const Bytes answer =
+                ParameterAnswer(0xA7, {0x00, 0x96, 0x01, c.protocol, 0x10, 0x00, 0x01, c.pitch, 0x03, 0x01});
+            Arrive(answer);
+            g_MainDlg.ParseDeviceReply();
+            EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kProtocolTypeList).GetCurSel(), c.protocolRow);
+            EXPECT_EQ(g_Dialog4.Item(central::kPitchMultiCode).GetCheck(), c.multi ? 1 : 0);
+            EXPECT_EQ(g_Dialog4.Item(central::kPitchSingleCode).GetCheck(), c.multi ? 0 : 1);
+            EXPECT_EQ(g_MicShakeInterval.load(), 3);
+            EXPECT_EQ(g_MicShakeContinue.load(), 1);
+            EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), answer);
+            // Outside central-only mode nothing is asked for.
+            EXPECT_TRUE(Sent().empty());
+        }
+    });
+}
+
+TEST_F(ReplyParserTest, ParameterAnswerWithBadSumIsDroppedWithTheMessage) {
+    InMainWindow([&] {
+        Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}));
+        g_MainDlg.ParseDeviceReply();
+        Sent();
+        for (int i = 0; i < 20; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x40 + i);
+        const Bytes before(g_ParameterRecord, g_ParameterRecord + 20);
+        g_Dialog4.Item(central::kPitchSingleCode).SetCheck(1);
+        g_Dialog4.Item(central::kPitchMultiCode).SetCheck(0);
+        g_MicShakeInterval = 7;
+
+        testsupport::MessageBoxRecorder boxes;
+        Bytes bad = ParameterAnswer(0xB2, {0x05, 0xA6, 0x01, 0x02, 0x08, 0x00, 0x00, 0x01, 0x02, 0x01});
+        bad.back() ^= 0x01;
+        Arrive(bad);
+        g_MainDlg.ParseDeviceReply();
+
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Records()[0].text, "数据未接收完全，请重新发送！");
+        EXPECT_EQ(boxes.Records()[0].title, "VantorV1.8.0");
+        EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), before);
+        EXPECT_EQ(g_Dialog4.Item(central::kCodeGroupList).GetCurSel(), 0);
+        EXPECT_EQ(g_Dialog4.Item(central::kPitchSingleCode).GetCheck(), 1);
+        EXPECT_EQ(g_MicShakeInterval.load(), 7);
+        // No code-group read either, although central-only mode is on.
+        EXPECT_TRUE(Sent().empty());
+    });
+}
+
+TEST_F(ReplyParserTest, DeviceInformationLines) {
+    namespace info = res::device_info_page;
+    struct Case {
+        BYTE line, length;
+        int expectId;  // 0: no static changes
+        std::string expect;
+    };
+    const Case cases[] = {
+        {2, 3, info::kInfoLine[1], "xxx"},
+        {5, 0, info::kInfoLine[4], ""},
+        {6, 3, 0, ""},
+        {0, 3, 0, ""},
+        // A length running past the line stops at its last text byte.
+        {1, 0xFF, info::kInfoLine[0], std::string(83, 'x')},
+        {3, 84, info::kInfoLine[2], std::string(83, 'x')},
+    };
+    InMainWindow([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(c.line) * 1000 + c.length);
+            for (int id : info::kInfoLine) g_Dialog11.Item(id).SetText("old");
+            g_Dialog11.Item(info::kAllOnTest).Enable(false);
+            g_Dialog11.Item(info::kAllOffTest).Enable(false);
+            Bytes line = {0xFD, 0x5A, 0xDB, 0xA7, c.line, c.length};
+            line.resize(90, 'x');
+            line = Sealed(line);
+            Arrive(line);
+            std::memset(g_RxBuffer + 90, 'y', 300);
+            g_MainDlg.ParseDeviceReply();
+
+            EXPECT_TRUE(g_Dialog11.Item(info::kAllOnTest).IsEnabled());
+            EXPECT_TRUE(g_Dialog11.Item(info::kAllOffTest).IsEnabled());
+            for (int id : info::kInfoLine)
+                EXPECT_EQ(g_Dialog11.Item(id).GetText(), id == c.expectId ? c.expect : "old") << id;
+            // Nothing past the line is touched.
+            EXPECT_EQ(Bytes(g_RxBuffer + 90, g_RxBuffer + 390), Bytes(300, 'y'));
+        }
+    });
+}
+
+TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
+    InMainWindow([&] {
+        FillList(g_StaticSetDialog, res::settings_page::kDmxByteIntervalList, 10);
+        FillList(g_StaticSetDialog, res::settings_page::kDmxFrameIntervalList, 10);
+        g_DeviceType = 0xA7;
+        for (int i = 4; i <= 18; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x0C + i);
+        Arrive(Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00}));
+        g_MainDlg.ParseDeviceReply();
+        EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
+        EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).GetCurSel(), 7);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x14, 0xD0, 0xA7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                               0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0xDE}}));
+    });
+}
+
+TEST_F(ReplyParserTest, OnlyTheFirstOfTwoRepliesIsHandled) {
+    const Bytes first = ParameterAnswer(0xA7, {0x00, 0x96, 0x01, 0x01, 0x10, 0x00, 0x01, 0x00, 0x00, 0x00});
+    Bytes both = first;
+    const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
+    both.insert(both.end(), settings.begin(), settings.end());
+    Arrive(both);
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), first);
+    EXPECT_TRUE(Sent().empty());  // the settings answer would have written the record back
+}
+
+TEST_F(ReplyParserTest, BadSumOfARequestedAgainKindResendsTheRequest) {
+    const BYTE request[8] = {0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81};
+    std::memcpy(g_CommandFrame, request, 8);
+    Bytes group = {0xFD, 0x40, 0xD3, 0xA7, 0x05};
+    group.resize(64, 0x11);
+    Arrive(Bad(group));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81}}));
+
+    // A good sum goes on to the branch, which asks nothing here.
+    Arrive(Sealed(group));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_TRUE(Sent().empty());
+}
+
+// On the serial link: the parser reads the port itself, and the common end
+// empties both queues, which an early end does not.
+class SerialReplyParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        ASSERT_TRUE(emu_.Start());
+        emu_.Model().SetSilent(true);
+        ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        // The parser is called by the test alone.
+        if (g_SerialReceiveThread.IsCreated()) g_SerialReceiveThread.Suspend();
+        std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
+    }
+    void TearDown() override {
+        g_ComLink.CloseSerial();
+        emu_.Stop();
+    }
+
+    std::size_t Queued() {
+        std::size_t in = 0, out = 0;
+        g_ComPort.QueueCounts(&in, &out);
+        return in;
+    }
+
+    // The reply and more than one read's worth of trailing bytes.
+    void ArriveWithTail(const Bytes& reply) {
+        Bytes bytes = reply;
+        bytes.resize(reply.size() + 1100, 0x55);
+        emu_.Inject(bytes);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Queued() >= bytes.size(); }, 3000));
+    }
+
+    testsupport::SerialEmulator emu_{0xA7};
+};
+
+TEST_F(SerialReplyParserTest, UnknownLengthIsIgnoredAndBothQueuesPurged) {
+    Bytes odd = {0xFD, 0x21, 0xD5, 0xA7};
+    odd.resize(0x21, 0x00);
+    ArriveWithTail(Sealed(odd));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(g_RxBuffer[0], 0xFD);
+    EXPECT_EQ(g_RxBuffer[1023], 0x55);
+    EXPECT_EQ(g_RxBuffer[1024], 0x00);  // one read is at most 1024 bytes
+    EXPECT_TRUE(emu_.Model().ReceivedFrames().empty());
+}
+
+TEST_F(SerialReplyParserTest, IdentifyAnswerReadFromThePortAsksForTheParameters) {
+    g_MainDlg.m_SerialModelName.clear();
+    std::memset(g_RxBuffer, 0xEE, kRxBufferSize);  // zeroed before the read
+    emu_.Inject(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Queued() >= 8; }, 3000));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_EQ(g_RxBuffer[8], 0x00);
+    EXPECT_EQ(g_DeviceType.load(), 0xA7);
+    EXPECT_EQ(g_MainDlg.m_SerialModelName, "MT-310");
+    ASSERT_TRUE(emu_.WaitForFrames(1));
+    EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}));
+}
+
+TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ArriveWithTail(Bad({0xFD, 0x14, 0xD5, 0xA7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        g_MainDlg.ParseDeviceReply();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"数据未接收完全，请重新发送！"});
+        EXPECT_GT(Queued(), 0u);
+    }
+    g_ComPort.PurgeRx();
+    const BYTE request[8] = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
+    std::memcpy(g_CommandFrame, request, 8);
+    ArriveWithTail(Bad({0xFD, 0x0A, 0x82, 0xA7, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00}));
+    g_MainDlg.ParseDeviceReply();
+    EXPECT_GT(Queued(), 0u);
+    ASSERT_TRUE(emu_.WaitForFrames(1));
+    EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C}));
+}
+
+}  // namespace
