@@ -163,3 +163,24 @@ TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) 
         EXPECT_FALSE(t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() > sent; }, 300));
     });
 }
+
+TEST_F(SerialConnectTest, TheIdentifyAnswerConnectsAndTheDisconnectUndoesIt) {
+    const Bytes kParameterRead{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
+    WithMainWindow([&](platform::Dialog& dlg) {
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 3000));
+        // The caption comes first, the name with the data exchange after it.
+        EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialModel).GetText() == "MT-310"; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kParameterRead); }, 3000));
+        const auto frames = emu.Model().ReceivedFrames();
+        EXPECT_EQ(frames.front(), kIdentify);
+
+        t::Click(dlg, kSerialConnect);
+        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kDisconnectA7); }, 3000));
+        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+        EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
+        EXPECT_TRUE(dlg.Item(kNetConnect).IsEnabled());
+        EXPECT_FALSE(dlg.Item(kRestart).IsEnabled());
+        EXPECT_TRUE(PortIsFree(emu.SlavePath()));
+    });
+}

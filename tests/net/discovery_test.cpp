@@ -138,6 +138,14 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         EXPECT_TRUE(t::WaitUntil(
             [] { return PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled(); }, 3000));
 
+        // Its answer names the model and fills the row.
+        EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
+        {
+            std::lock_guard lock(FrameLock());
+            EXPECT_EQ(g_DiscoveredDevices[0][0], 0xA7);
+            EXPECT_STREQ(reinterpret_cast<const char*>(&g_DiscoveredDevices[0][1]), "MT-310");
+        }
+
         // A later answer with another identification: listed and addressed,
         // never queried.
         StartIn(Lan().otherPeer, other);
