@@ -94,7 +94,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
     platform::Sleep(kDisconnectPauseMs);
     g_ComLink.CloseSerial();
 
-    m_SerialModelName.clear();
+    SetModelName(false, {});
     UpdateData(false);
     DisablePagesUnconnected();
     {
@@ -141,7 +141,7 @@ void CVantorDlg::OnBnClickedNetConnect() {
     g_LinkKind = kLinkSerial;
 
     Item(ids::kIpList).ResetContent();
-    m_NetModelName.clear();
+    SetModelName(true, {});
     UpdateData(false);
     DisablePagesUnconnected();
     g_ComLink.CloseNet();
@@ -162,7 +162,7 @@ void CVantorDlg::OnCbnSelchangeIpList() {
         name.assign(stored, strnlen(stored, kDiscoveredRowSize - 1));
         g_CommandFrame[3] = g_DiscoveredDevices[row][0];
     }
-    m_NetModelName = name;
+    SetModelName(true, name);
     UpdateData(false);
 
     if (row >= kDiscoveredRows) return;

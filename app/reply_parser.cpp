@@ -207,10 +207,13 @@ bool ParseIdentifySerialReply(CVantorDlg& dlg) {
     dlg.Item(ids::kNetConnect).Enable(false);
 
     g_LightFunction.EnableSceneButtons();
-    if (g_LinkKind == kLinkSerial)
-        g_LightFunction.ApplyModelCode(model, &dlg.m_SerialModelName);
+    const bool network = g_LinkKind != kLinkSerial;
+    std::string name = dlg.ModelName(network);
+    if (network)
+        g_LightFunction.ApplyModelCodeNetwork(model, &name);
     else
-        g_LightFunction.ApplyModelCodeNetwork(model, &dlg.m_NetModelName);
+        g_LightFunction.ApplyModelCode(model, &name);
+    dlg.SetModelName(network, name);
 
     const bool smallModel = model == 0xAC || model == 0xAD;
     for (int id : {ids::kLoadEffectConfig, ids::kSaveEffectConfig, ids::kHighSpeed, ids::kLowSpeed})
@@ -253,9 +256,11 @@ void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
 
 bool ParseIdentifyNetworkReply(CVantorDlg& dlg) {
     const BYTE model = b[3];
-    g_LightFunction.ApplyModelCode(model, &dlg.m_NetModelName);
+    std::string name = dlg.ModelName(true);
+    g_LightFunction.ApplyModelCode(model, &name);
+    dlg.SetModelName(true, name);
     const int row = dlg.Item(ids::kIpList).GetCurSel();
-    if (row >= 0 && row < kDiscoveredRows) StoreDiscoveredModel(row, model, dlg.m_NetModelName);
+    if (row >= 0 && row < kDiscoveredRows) StoreDiscoveredModel(row, model, name);
     dlg.UpdateData(false);
     SendParameterRead(model, false);
     return true;

@@ -101,16 +101,26 @@ void CVantorDlg::CreateWorkers() {
         g_NetReceiveThread.Create([this] { NetReceiveThreadProc([this] { ParseDeviceReply(); }); });
 }
 
+std::string CVantorDlg::ModelName(bool network) const {
+    std::lock_guard lock(namesLock_);
+    return network ? m_NetModelName : m_SerialModelName;
+}
+
+void CVantorDlg::SetModelName(bool network, std::string name) {
+    std::lock_guard lock(namesLock_);
+    (network ? m_NetModelName : m_SerialModelName) = std::move(name);
+}
+
 void CVantorDlg::UpdateData(bool fromControls) {
     if (fromControls) {
         m_PortName = Item(ids::kSerialPortList).GetText();
-        m_NetModelName = Item(ids::kNetModelName).GetText();
-        m_SerialModelName = Item(ids::kSerialModelName).GetText();
+        SetModelName(true, Item(ids::kNetModelName).GetText());
+        SetModelName(false, Item(ids::kSerialModelName).GetText());
         return;
     }
     Item(ids::kSerialPortList).SetText(m_PortName);
-    Item(ids::kNetModelName).SetText(m_NetModelName);
-    Item(ids::kSerialModelName).SetText(m_SerialModelName);
+    Item(ids::kNetModelName).SetText(ModelName(true));
+    Item(ids::kSerialModelName).SetText(ModelName(false));
 }
 
 bool CVantorDlg::OnInitDialog() {

@@ -3,6 +3,7 @@
 // reply parser, which the receive workers call.
 #pragma once
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "platform/dialog.h"
@@ -38,10 +39,18 @@ public:
     void UpdateData(bool fromControls);
 
     std::string m_PortName;         // combo 1245, as text
-    std::string m_NetModelName;     // static 1280
-    std::string m_SerialModelName;  // static 1281
+
+    // Model names of the network row (static 1280) and the serial row (static
+    // 1281). The receive workers write them while the window reads them, so
+    // they are reached through these, never held across a control call.
+    std::string ModelName(bool network) const;
+    void SetModelName(bool network, std::string name);
 
 private:
+    mutable std::mutex namesLock_;
+    std::string m_NetModelName;
+    std::string m_SerialModelName;
+
     void BindHandlers();
     // The three link workers, created suspended.
     void CreateWorkers();

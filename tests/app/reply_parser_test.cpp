@@ -235,7 +235,7 @@ TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
         FillList(g_MainDlg, ids::kIpList, 12);
         g_MainDlg.Item(ids::kIpList).SetCurSel(2);
         g_DeviceType = 0xA7;
-        g_MainDlg.m_NetModelName.clear();
+        g_MainDlg.SetModelName(true, {});
         Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
         g_MainDlg.ParseDeviceReply();
 
@@ -442,14 +442,14 @@ TEST_F(SerialReplyParserTest, UnknownLengthIsIgnoredAndBothQueuesPurged) {
 }
 
 TEST_F(SerialReplyParserTest, IdentifyAnswerReadFromThePortAsksForTheParameters) {
-    g_MainDlg.m_SerialModelName.clear();
+    g_MainDlg.SetModelName(false, {});
     std::memset(g_RxBuffer, 0xEE, kRxBufferSize);  // zeroed before the read
     emu_.Inject(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return Queued() >= 8; }, 3000));
     g_MainDlg.ParseDeviceReply();
     EXPECT_EQ(g_RxBuffer[8], 0x00);
     EXPECT_EQ(g_DeviceType.load(), 0xA7);
-    EXPECT_EQ(g_MainDlg.m_SerialModelName, "MT-310");
+    EXPECT_EQ(g_MainDlg.ModelName(false), "MT-310");
     ASSERT_TRUE(emu_.WaitForFrames(1));
     EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}));
 }
