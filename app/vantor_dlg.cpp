@@ -26,7 +26,6 @@
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
-#include "res/dialogs/scene_page.h"
 #include "res/resources.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
@@ -292,16 +291,9 @@ void CVantorDlg::OnBnClickedLowSpeed() {
     g_ParameterRecord[5] = LINK_SPEED_LOW;
 }
 
-void CVantorDlg::SetSceneButtonsEnabled(bool enable) {
-    for (int id : res::scene_page::kSceneButton)
-        if (id != platform::kNoId) g_Dialog1.Item(id).Enable(enable);
-    g_Dialog1.Item(res::scene_page::kDimmingSettings).Enable(enable);
-    for (int id = res::scene_page::kFirstSceneLabel; id <= res::scene_page::kLastSceneLabel; ++id)
-        g_Dialog1.Item(id).Enable(enable);
-}
-
 void CVantorDlg::OnBnClickedRestartDevice() {
-    SetSceneButtonsEnabled(false);
+    // The same set the scene-button rule disables: buttons, dimming, names.
+    g_LightFunction.DisableSceneButtons();
     {
         std::lock_guard lock(FrameLock());
         const BYTE model = g_DeviceType;
@@ -324,7 +316,7 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     }
     // The window keeps painting but takes no input meanwhile.
     platform::Sleep(3000);
-    SetSceneButtonsEnabled(true);
+    g_LightFunction.EnableSceneButtons();
 }
 
 void CVantorDlg::OnBnClickedAllOn() {

@@ -54,7 +54,6 @@ private:
     void BindHandlers();
     // The three link workers, created suspended.
     void CreateWorkers();
-    void SetSceneButtonsEnabled(bool enable);
 };
 
 class CVantorApp : public platform::App {
