@@ -260,6 +260,20 @@ struct WatchCase {
     int baudAfter;
 };
 
+// What a watchdog leaves when it gives up: its message, the clock disarmed,
+// nothing pending, the progress controls hidden, the file closed, the port
+// back at its normal speed.
+#define ExpectGivenUp(boxes, text, clock, disarmed, c)                                         \
+    do {                                                                                       \
+        ASSERT_TRUE(Wait([&] { return (boxes).Count() >= 1 && fileCloses_.load() >= 1; }));   \
+        EXPECT_EQ((boxes).Texts(), std::vector<std::string>{text});                           \
+        EXPECT_EQ(g_SaveElapsed.load(), (c).failElapsed);                                     \
+        EXPECT_EQ((clock).load(), (disarmed));                                                \
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);                                     \
+        EXPECT_EQ(g_ComLink.BaudRate(), (c).baudAfter);                                       \
+        for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;   \
+    } while (0)
+
 TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
     const WatchCase cases[] = {
         {250, 1, false, 69, 10005, 9600},  // 255..595
@@ -282,13 +296,7 @@ TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
             for (int id : {1465, 1446, 1689}) PageItem(102, id).Show(true);
             g_SaveRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
             Start();
-            ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1 && fileCloses_.load() >= 1; }));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
-            EXPECT_EQ(g_SaveElapsed.load(), c.failElapsed);
-            EXPECT_EQ(g_SaveRequestTime.load(), 1000);
-            EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
-            EXPECT_EQ(g_ComLink.BaudRate(), c.baudAfter);
-            for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;
+            ExpectGivenUp(boxes, "保存配置失败！", g_SaveRequestTime, 1000, c);
             const auto frames = FramesSent();
             EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
             for (const auto& f : frames) EXPECT_EQ(f, (Bytes{0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E}));
@@ -317,13 +325,7 @@ TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
         Hosted([&] {
             g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
             Start();
-            ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1 && fileCloses_.load() >= 1; }));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载配置失败！"});
-            EXPECT_EQ(g_SaveElapsed.load(), c.failElapsed);
-            EXPECT_EQ(g_LoadRequestTime.load(), 2000);
-            EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
-            EXPECT_EQ(g_ComLink.BaudRate(), c.baudAfter);
-            for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;
+            ExpectGivenUp(boxes, "加载配置失败！", g_LoadRequestTime, 2000, c);
             const auto frames = FramesSent();
             ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
             for (const auto& f : frames) {
