@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/res/step_channels.h"
 #include "tests/support/template_check.h"
 
 namespace {
@@ -26,18 +27,7 @@ const ControlTemplate* FindText(Kind kind, const std::string& text) {
 
 using testsupport::Holds;
 
-struct Channel {
-    int slider, onOff, value;
-};
-// Lamps 1..12, then LED1 red, green, blue .. LED5 blue.
-const Channel kChannels[27] = {
-    {1386, 1384, 1602}, {1062, 1383, 1603}, {1063, 1382, 1604}, {1064, 1381, 1605}, {1065, 1380, 1606},
-    {1079, 1379, 1607}, {1082, 1377, 1608}, {1083, 1378, 1609}, {1084, 1109, 1610}, {1085, 1110, 1611},
-    {1086, 1111, 1612}, {1087, 1112, 1613}, {1073, 1136, 1614}, {1077, 1137, 1615}, {1088, 1138, 1616},
-    {1089, 1142, 1625}, {1090, 1143, 1621}, {1091, 1144, 1617}, {1117, 1145, 1626}, {1124, 1146, 1622},
-    {1125, 1147, 1618}, {1126, 1148, 1627}, {1127, 1149, 1623}, {1128, 1150, 1619}, {1129, 1151, 1628},
-    {1130, 1152, 1624}, {1131, 1153, 1620},
-};
+using step_channels::kChannels;
 
 TEST(CheerBooDialogTemplate, DialogFrame) {
     EXPECT_EQ(Tpl().id, 152);
@@ -83,31 +73,7 @@ TEST(CheerBooDialogTemplate, NothingDisabledOrHiddenAndNoTicks) {
 }
 
 TEST(CheerBooDialogTemplate, EachChannelIsAColumnOfListSliderList) {
-    for (const auto& ch : kChannels) {
-        const ControlTemplate* s = Find(ch.slider);
-        const ControlTemplate* on = Find(ch.onOff);
-        const ControlTemplate* v = Find(ch.value);
-        ASSERT_TRUE(s && on && v) << ch.slider;
-        EXPECT_NE(s->style & platform::style::kVertical, 0u) << ch.slider;
-        EXPECT_LE(on->y + 12, s->y) << ch.onOff << " above " << ch.slider;
-        EXPECT_LE(s->y + s->cy, v->y) << ch.value << " below " << ch.slider;
-        EXPECT_GE(s->x, on->x) << ch.slider;
-        EXPECT_LE(s->x + s->cx, on->x + on->cx) << ch.slider;
-        EXPECT_EQ(on->x, v->x) << ch.value;
-    }
-    // Channels run left to right: lamps 1..12 in a row, and within each LED group.
-    for (int i = 1; i < 27; ++i) {
-        if (i == 12) continue;
-        EXPECT_LT(Find(kChannels[i - 1].slider)->x, Find(kChannels[i].slider)->x) << kChannels[i].slider;
-    }
-    for (int g = 0; g < 5; ++g) {
-        const ControlTemplate* box = FindText(Kind::GroupBox, "LED" + std::to_string(g + 1));
-        ASSERT_NE(box, nullptr) << g;
-        for (int k = 0; k < 3; ++k) {
-            const Channel& ch = kChannels[12 + 3 * g + k];
-            for (int id : {ch.slider, ch.onOff, ch.value}) EXPECT_TRUE(Holds(*box, *Find(id))) << id;
-        }
-    }
+    step_channels::ExpectChannelColumns(Tpl());
 }
 
 TEST(CheerBooDialogTemplate, OtherSlidersAreHorizontal) {
