@@ -1,7 +1,7 @@
 #include "app/company_page.h"
 
 #include "platform/message_box.h"
-#include "protocol/pages.h"
+#include "display/pages.h"
 #include "res/dialogs/company_page.h"
 
 namespace ids = res::company_page;

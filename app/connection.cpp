@@ -9,12 +9,13 @@
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
-#include "protocol/aircon_control.h"
-#include "protocol/center_control.h"
+#include "platform/message_box.h"
+#include "display/aircon_control.h"
+#include "display/center_control.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/light_function.h"
-#include "protocol/link_state.h"
+#include "display/light_function.h"
+#include "link/link_state.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/main_window.h"
 
@@ -27,6 +28,8 @@ constexpr const char* kDisconnectCaption = "断开";
 constexpr std::uint32_t kDisconnectPauseMs = 50;
 constexpr std::uint32_t kSelectPauseMs = 50;
 constexpr std::size_t kRxClearSize = 612;
+constexpr const char* kPortLostText = "串口连接已断开，请检查串口线后重新连接！";
+constexpr const char* kBindFailedText = "网络端口被占用，无法连接：";
 
 // The controls of both links and of the files that only a connection enables.
 constexpr int kFileAndSpeedControls[] = {ids::kLoadConfig,  ids::kSaveConfig, ids::kLoadEffectConfig,
@@ -46,6 +49,29 @@ void DisablePagesUnconnected() {
     g_AirConditionerControl.DisableAcControls();
 }
 
+// Called only once no receive worker runs the parser.
+void ClearReplyBuffer() { std::memset(g_RxBuffer, 0, kRxClearSize); }
+
+// The serial controls as they are with no port open.
+void RestoreSerialRow(CVantorDlg& dlg) {
+    for (int id : {ids::kSerialPortList, ids::kIpList, ids::kNetConnect, ids::kSerialConnect})
+        dlg.Item(id).Enable(true);
+    for (int id : {ids::kRestartDevice, ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll,
+                   ids::kHighSpeed, ids::kLowSpeed, ids::kLoadConfig, ids::kSaveConfig, ids::kLoadEffectConfig,
+                   ids::kSaveEffectConfig, ids::kAllOn, ids::kAllOff})
+        dlg.Item(id).Enable(false);
+    dlg.Item(ids::kSerialConnect).SetText(kConnectCaption);
+}
+
+// Binds a receiving socket; on failure says which port and why.
+bool BindReceiver(platform::UdpSocket& socket, const platform::SockAddr& at) {
+    std::string reason;
+    if (socket.Open() && socket.Bind(at.port, at.addr)) return true;
+    platform::MessageBox(std::string(kBindFailedText) + std::to_string(at.port) +
+                         (reason.empty() ? std::string() : "\n" + reason));
+    return false;
+}
+
 }  // namespace
 
 void CVantorDlg::OnBnClickedSerialConnect() {
@@ -57,21 +83,24 @@ void CVantorDlg::OnBnClickedSerialConnect() {
             g_ComPort.PurgeTx();
             g_ComLink.CloseSerial();
         }
+        // One link at a time: the network workers never run the parser
+        // beside the serial one.
+        if (g_LinkKind == kLinkNet || g_DataSocket.IsOpen()) g_ComLink.CloseNet();
         g_RxLoopCount = 0;
         g_RxFrameCount = 0;
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
+        g_ParameterRecordArrived = false;
         g_LinkKind = kLinkSerial;
 
         // The list has an edit field, so a typed device path counts too.
-        m_PortName = Item(ids::kSerialPortList).GetText();
-        if (g_ComLink.OpenSerial(m_PortName) == 0) return;
+        const std::string portName = Item(ids::kSerialPortList).GetText();
+        SetPortName(portName);
+        if (g_ComLink.OpenSerial(portName) == 0) return;
+        // Until the controller answers, the network link stays out of reach.
+        Item(ids::kNetConnect).Enable(false);
 
-        {
-            std::lock_guard lock(FrameLock());
-            PutIdentify(g_CommandFrame);
-            g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-        }
+        SendShared(g_CommandFrame, kCommandFrameSize, [] { PutIdentify(g_CommandFrame); }, false);
         g_StaticSetDialog.m_BaudIndex = 0;
         UpdateData(false);
         PurgeTransmit();
@@ -93,34 +122,48 @@ void CVantorDlg::OnBnClickedSerialConnect() {
     }
     platform::Sleep(kDisconnectPauseMs);
     g_ComLink.CloseSerial();
+    g_ParameterRecordArrived = false;
 
     SetModelName(false, {});
     UpdateData(false);
     DisablePagesUnconnected();
-    {
-        std::lock_guard lock(FrameLock());
-        std::memset(g_RxBuffer, 0, kRxClearSize);
-    }
+    ClearReplyBuffer();
+    RestoreSerialRow(*this);
+}
 
-    for (int id : {ids::kSerialPortList, ids::kIpList, ids::kNetConnect, ids::kSerialConnect}) Item(id).Enable(true);
-    for (int id : {ids::kRestartDevice, ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll,
-                   ids::kHighSpeed, ids::kLowSpeed, ids::kLoadConfig, ids::kSaveConfig, ids::kLoadEffectConfig,
-                   ids::kSaveEffectConfig, ids::kAllOn, ids::kAllOff})
-        Item(id).Enable(false);
-    button.SetText(kConnectCaption);
+// The worker has closed the port already and idles on it; it is not
+// suspended here, since this runs inside its own hand-over.
+void CVantorDlg::OnSerialPortLost() {
+    if (g_LinkKind != kLinkSerial) return;
+    g_PendingCommand = PENDING_IDLE;
+    g_ParameterRecordArrived = false;
+    SetModelName(false, {});
+    UpdateData(false);
+    DisablePagesUnconnected();
+    RestoreSerialRow(*this);
+    platform::MessageBox(kPortLostText);
 }
 
 void CVantorDlg::OnBnClickedNetConnect() {
     platform::Control button = Item(ids::kNetConnect);
     if (button.GetText() == kConnectCaption) {
+        // One link at a time: a port opened and not answered is let go, and
+        // its worker stopped, before the network workers start.
+        if (g_PortOpen == 1 || g_ComPort.IsOpen()) {
+            g_PortOpen = 0;
+            g_ComLink.CloseSerial();
+        }
+        if (!BindReceiver(g_DiscoverySocket, g_DiscoveryRecvAddr) || !BindReceiver(g_DataSocket, g_DataRecvAddr)) {
+            g_DiscoverySocket.Close();
+            g_DataSocket.Close();
+            return;
+        }
         g_RxLoopCount = 0;
         g_RxFrameCount = 0;
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
+        g_ParameterRecordArrived = false;
         g_LinkKind = kLinkNet;
-
-        if (g_DiscoverySocket.Open()) g_DiscoverySocket.Bind(g_DiscoveryRecvAddr.port, g_DiscoveryRecvAddr.addr);
-        if (g_DataSocket.Open()) g_DataSocket.Bind(g_DataRecvAddr.port, g_DataRecvAddr.addr);
         g_SendSocket.Open();
 
         g_ComLink.OpenNet();
@@ -134,6 +177,9 @@ void CVantorDlg::OnBnClickedNetConnect() {
         return;
     }
 
+    // The workers stop first: none of them lists, names or parses after this.
+    g_ComLink.CloseNet();
+    g_ParameterRecordArrived = false;
     for (int id : kFileAndSpeedControls) Item(id).Enable(true);
     Item(ids::kSerialPortList).Enable(true);
     Item(ids::kSerialConnect).Enable(true);
@@ -144,7 +190,6 @@ void CVantorDlg::OnBnClickedNetConnect() {
     SetModelName(true, {});
     UpdateData(false);
     DisablePagesUnconnected();
-    g_ComLink.CloseNet();
     button.SetText(kConnectCaption);
 }
 
@@ -154,13 +199,20 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     if (row < 0) return;
     g_DeviceAddr = platform::SockAddr{platform::SockAddr::ParseIp(list.GetLBText(row)), kControllerPort};
 
-    // Rows past the table have no stored model: no name, nothing sent.
+    // Rows past the table have no stored model: no name, nothing sent. The
+    // name comes from the row's model code, since a long one does not fit the
+    // row whole.
     std::string name;
     if (row < kDiscoveredRows) {
         std::lock_guard lock(FrameLock());
+        const BYTE code = g_DiscoveredDevices[row][0];
         const auto* stored = reinterpret_cast<const char*>(&g_DiscoveredDevices[row][1]);
-        name.assign(stored, strnlen(stored, kDiscoveredRowSize - 1));
-        g_CommandFrame[3] = g_DiscoveredDevices[row][0];
+        const char* full = code != 0 ? ::ModelName(code) : nullptr;
+        if (full != nullptr)
+            name = full;
+        else
+            name.assign(stored, strnlen(stored, kDiscoveredRowSize - 1));
+        g_CommandFrame[3] = code;
     }
     SetModelName(true, name);
     UpdateData(false);

@@ -5,8 +5,8 @@
 #include "link/com_link.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/device_info_page.h"
 

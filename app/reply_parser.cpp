@@ -3,6 +3,7 @@
 // Runs on the receive worker; control calls carry over to the GUI thread.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -17,8 +18,8 @@
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/light_function.h"
-#include "protocol/link_state.h"
+#include "display/light_function.h"
+#include "link/link_state.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
@@ -61,7 +62,10 @@ bool SumMatches(int n) {
     return b[n - 1] == received;
 }
 
+// The early ends re-send and leave the queues as they are: the parse is
+// ended before the send, so the send flushes nothing.
 void Resend(const BYTE* frame, int n) {
+    EndReplyParse(false);
     std::lock_guard lock(FrameLock());
     g_ComLink.Send(frame, n);
 }
@@ -98,13 +102,31 @@ bool ParseAcTrafficDump() { return true; }
 bool ParseBlockCountReply() { return true; }
 bool ParseMemoryBlockReply() { return true; }
 bool ParseBlockWriteAckReply() { return true; }
-// The speed byte of a parameter answer (port speed, transfer starts and ends).
-void ParseLinkSpeedByte() {}
+// The speed byte of a parameter answer: the port follows the speed the
+// controller accepted. The transfer speeds come with the block transfer.
+void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
+    int index;
+    int rate;
+    if (code == LINK_SPEED_4800) {
+        index = 0;
+        rate = 4800;
+    } else if (code == LINK_SPEED_9600) {
+        index = 1;
+        rate = 9600;
+    } else {
+        return;
+    }
+    g_StaticSetDialog.m_BaudIndex = index;
+    g_StaticSetDialog.Item(res::settings_page::kBaudRateList).SetCurSel(index);
+    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
+    dlg.UpdateData(false);
+    if (code == LINK_SPEED_4800) platform::Sleep(100);
+}
 
 // ---- Sum policies.
 
 // A record with a bad sum is dropped with a message; the parse ends there.
-bool Record(int n, bool (*branch)()) {
+bool Record(int n, const std::function<bool()>& branch) {
     if (!SumMatches(n)) {
         platform::MessageBox(kIncompleteText);
         return false;
@@ -143,6 +165,7 @@ bool SmallBlockAck(int n) {
 
 bool BlockWriteAck() {
     if (!SumMatches(10)) {
+        EndReplyParse(false);
         std::lock_guard lock(FrameLock());
         g_MemoryBlockRecord[7] = g_DeviceType;
         g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
@@ -159,14 +182,16 @@ bool MemoryBlockSumOk() {
 
 // FA 08 D5 model, bytes 4..6 as left.
 void SendParameterRead(BYTE model, bool purge) {
-    std::lock_guard lock(FrameLock());
-    g_CommandFrame[0] = 0xFA;
-    g_CommandFrame[1] = 0x08;
-    g_CommandFrame[2] = CMD_READ_PARAMETERS;
-    g_CommandFrame[3] = model;
-    g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    if (purge) PurgeTransmit();
+    SendShared(
+        g_CommandFrame, kCommandFrameSize,
+        [model] {
+            g_CommandFrame[0] = 0xFA;
+            g_CommandFrame[1] = 0x08;
+            g_CommandFrame[2] = CMD_READ_PARAMETERS;
+            g_CommandFrame[3] = model;
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        },
+        purge);
 }
 
 void ShowCheerBooControls(bool show) {
@@ -266,7 +291,7 @@ bool ParseIdentifyNetworkReply(CVantorDlg& dlg) {
     return true;
 }
 
-bool ParseParameterReply() {
+bool ParseParameterReply(CVantorDlg& dlg) {
     BYTE rec[kParameterSize];
     std::memcpy(rec, b, kParameterSize);
 
@@ -281,22 +306,22 @@ bool ParseParameterReply() {
     g_Dialog6.Item(res::scene_editor::kMicShakeIntervalList).SetCurSel(rec[12]);
     g_MicShakeInterval = rec[12];
     g_MicShakeContinue = rec[13];
-    ParseLinkSpeedByte();
+    ParseLinkSpeedByte(dlg, rec[5]);
     if (rec[7] >= 1 && rec[7] <= 3) g_StaticSetDialog.Item(res::settings_page::kProtocolTypeList).SetCurSel(rec[7] - 1);
 
     if (g_CentralOnlyMode == 1) {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(central::kCodeGroupList).GetCurSel() + 1);
-        std::lock_guard lock(FrameLock());
-        g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-        g_CommandFrame[4] = group;
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-        PurgeTransmit();
+        SendShared(g_CommandFrame, kCommandFrameSize, [group] {
+            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
+            g_CommandFrame[4] = group;
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        });
         g_CurrentCodeGroup = group;
     }
 
     std::lock_guard lock(FrameLock());
     std::memcpy(g_ParameterRecord, rec, kParameterSize);
+    g_ParameterRecordArrived = true;
     return true;
 }
 
@@ -319,14 +344,16 @@ bool ParseGlobalSettingsReply() {
     const BYTE frameInterval = b[6];
     g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).SetCurSel(byteInterval);
     g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).SetCurSel(frameInterval);
-    std::lock_guard lock(FrameLock());
-    g_ParameterRecord[0] = 0xFA;
-    g_ParameterRecord[1] = 0x14;
-    g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-    g_ParameterRecord[3] = g_DeviceType;
-    g_StringControl.Checksum(g_ParameterRecord, kParameterSize - 1);
-    g_ComLink.Send(g_ParameterRecord, kParameterSize);
-    PurgeTransmit();
+    // The write-back needs the controller's own record: without it the
+    // shadow would overwrite the controller's settings with zeros.
+    if (!g_ParameterRecordArrived) return true;
+    SendShared(g_ParameterRecord, kParameterSize, [] {
+        g_ParameterRecord[0] = 0xFA;
+        g_ParameterRecord[1] = 0x14;
+        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
+        g_ParameterRecord[3] = g_DeviceType;
+        g_StringControl.Checksum(g_ParameterRecord, kParameterSize - 1);
+    });
     return true;
 }
 
@@ -336,7 +363,7 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x08) return ParseIdentifySerialReply(dlg);
     if (Fd(0x5A, CMD_READ_DEVICE_INFO)) return ParseDeviceInfoReply();
     if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x0A) return ParseIdentifyNetworkReply(dlg);
-    if (Fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return Record(0x14, ParseParameterReply);
+    if (Fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return Record(0x14, [&dlg] { return ParseParameterReply(dlg); });
     if (Fd(0x40, CMD_READ_SCENE, CMD_WRITE_SCENE)) return Record(0x40, ParseSceneRecordReply);
     if (Fd(0x40, CMD_COPY_SCENE)) return Record(0x40, ParseSceneCopySourceReply);
     if (Fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(0x14, ParseSceneEffectsReply);
@@ -378,11 +405,13 @@ bool DispatchReply(CVantorDlg& dlg) {
 
 }  // namespace
 
-void CVantorDlg::ParseDeviceReply() {
-    if (g_LinkKind == kLinkSerial) {
-        std::memset(g_RxBuffer, 0, kRxBufferSize);
-        g_ComLink.Read(g_RxBuffer);
-    }
-    // Whatever came after the reply is thrown away with the queues.
-    if (DispatchReply(*this)) PurgeBoth();
+// g_RxBuffer is the parser's own: only the one receive worker that runs the
+// parser writes it, so it needs no lock.
+void CVantorDlg::ParseDeviceReply(const BYTE* bytes, int n) {
+    std::memset(g_RxBuffer, 0, kRxBufferSize);
+    if (bytes != nullptr && n > 0) std::memcpy(g_RxBuffer, bytes, static_cast<std::size_t>(std::min(n, kRxBufferSize)));
+    // Whatever came after the reply is thrown away with the input queue,
+    // before anything the parse sends, so that its answer survives.
+    BeginReplyParse();
+    EndReplyParse(DispatchReply(*this));
 }

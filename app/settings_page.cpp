@@ -6,8 +6,8 @@
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/settings_page.h"
 
@@ -16,14 +16,23 @@ namespace ids = res::settings_page;
 namespace {
 constexpr int kIntervalRows = 201;  // "0" to "200"
 constexpr const char* kSerialNotConnectedText = "串口未连接!";
+constexpr const char* kNoParametersText = "尚未读到设备参数，请连接设备后重试！";
 
-// Sends the parameter record as it stands, with the write command.
-void SendParameterRecordLocked() {
-    g_ParameterRecord[0] = FRAME_START_TOOL;
-    g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-    g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
-    g_ComLink.Send(g_ParameterRecord, kRecord20Size);
-    PurgeTransmit();
+// Sends the parameter record with byte `index` changed to `value`. Without a
+// parameter answer of this connection nothing is sent: the rest of the
+// record would be zeros over the controller's own settings.
+bool WriteParameterByte(int index, BYTE value) {
+    if (!g_ParameterRecordArrived) {
+        platform::MessageBox(kNoParametersText);
+        return false;
+    }
+    SendShared(g_ParameterRecord, kRecord20Size, [index, value] {
+        g_ParameterRecord[index] = value;
+        g_ParameterRecord[0] = FRAME_START_TOOL;
+        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
+        g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
+    });
+    return true;
 }
 }  // namespace
 
@@ -64,11 +73,12 @@ void CStaticSetDialog::UpdateData(bool fromControls) {
 }
 
 void CStaticSetDialog::OnCbnSelchangeProtocolType() {
+    const int before = m_ProtocolIndex;
     UpdateData(true);
-    const int protocol = m_ProtocolIndex;
-    std::lock_guard lock(FrameLock());
-    g_ParameterRecord[7] = static_cast<BYTE>(protocol + 1);
-    SendParameterRecordLocked();
+    if (!WriteParameterByte(7, static_cast<BYTE>(m_ProtocolIndex + 1))) {
+        m_ProtocolIndex = before;
+        UpdateData(false);
+    }
 }
 
 void CStaticSetDialog::OnCbnSelchangeBaudRate() {
@@ -78,25 +88,22 @@ void CStaticSetDialog::OnCbnSelchangeBaudRate() {
     }
     const bool fast = Item(ids::kBaudRateList).GetCurSel() == 1;
     // The port itself follows when the controller answers with the new speed.
-    std::lock_guard lock(FrameLock());
-    g_ParameterRecord[5] = fast ? LINK_SPEED_9600 : LINK_SPEED_4800;
-    SendParameterRecordLocked();
+    if (!WriteParameterByte(5, fast ? LINK_SPEED_9600 : LINK_SPEED_4800)) UpdateData(false);
 }
 
 void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
     const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();
     const int frameInterval = Item(ids::kDmxFrameIntervalList).GetCurSel();
-    std::lock_guard lock(FrameLock());
-    g_CommandFrame10[0] = FRAME_START_TOOL;
-    g_CommandFrame10[1] = kCommandFrame10Size;
-    g_CommandFrame10[2] = CMD_GLOBAL_SETTINGS;
-    g_CommandFrame10[3] = g_DeviceType;
-    g_CommandFrame10[4] = 0x01;
-    g_CommandFrame10[5] = static_cast<BYTE>(byteInterval);
-    g_CommandFrame10[6] = 0x01;
-    g_CommandFrame10[7] = static_cast<BYTE>(frameInterval);
-    g_CommandFrame10[8] = 0x00;
-    g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
-    g_ComLink.Send(g_CommandFrame10, kCommandFrame10Size);
-    PurgeTransmit();
+    SendShared(g_CommandFrame10, kCommandFrame10Size, [byteInterval, frameInterval] {
+        g_CommandFrame10[0] = FRAME_START_TOOL;
+        g_CommandFrame10[1] = kCommandFrame10Size;
+        g_CommandFrame10[2] = CMD_GLOBAL_SETTINGS;
+        g_CommandFrame10[3] = g_DeviceType;
+        g_CommandFrame10[4] = 0x01;
+        g_CommandFrame10[5] = static_cast<BYTE>(byteInterval);
+        g_CommandFrame10[6] = 0x01;
+        g_CommandFrame10[7] = static_cast<BYTE>(frameInterval);
+        g_CommandFrame10[8] = 0x00;
+        g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
+    });
 }

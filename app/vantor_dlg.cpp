@@ -5,6 +5,7 @@
 
 #include "app/company_page.h"
 #include "app/device_info_page.h"
+#include "app/link_events.h"
 #include "app/settings_page.h"
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
@@ -14,13 +15,13 @@
 #include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "protocol/aircon_control.h"
-#include "protocol/center_control.h"
+#include "display/aircon_control.h"
+#include "display/center_control.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/light_function.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "display/light_function.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/about_box.h"
 #include "res/dialogs/central_page.h"
@@ -61,12 +62,6 @@ std::vector<TabPage> Tabs() {
     };
 }
 
-// Sends the first n bytes of a frame buffer and purges the transmit queue.
-void SendAndPurge(const BYTE* frame, int n) {
-    g_ComLink.Send(frame, n);
-    PurgeTransmit();
-}
-
 }  // namespace
 
 CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
@@ -88,16 +83,9 @@ void CVantorDlg::BindHandlers() {
 }
 
 void CVantorDlg::CreateWorkers() {
-    if (!g_SerialReceiveThread.IsCreated()) {
-        SerialReceiveHooks hooks;
-        hooks.parse = [this] { ParseDeviceReply(); };
-        hooks.baudIndex = [] { return g_StaticSetDialog.m_BaudIndex.load(); };
-        hooks.closeTransferFile = [] {};
-        g_SerialReceiveThread.Create([hooks] { SerialReceiveThreadProc(hooks); });
-    }
-    if (!g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Create([] { DiscoveryThreadProc(); });
-    if (!g_NetReceiveThread.IsCreated())
-        g_NetReceiveThread.Create([this] { NetReceiveThreadProc([this] { ParseDeviceReply(); }); });
+    if (!g_SerialReceiveThread.IsCreated()) g_SerialReceiveThread.Create([] { SerialReceiveThreadProc(g_AppLinkEvents); });
+    if (!g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Create([] { DiscoveryThreadProc(g_AppLinkEvents); });
+    if (!g_NetReceiveThread.IsCreated()) g_NetReceiveThread.Create([] { NetReceiveThreadProc(g_AppLinkEvents); });
 }
 
 std::string CVantorDlg::ModelName(bool network) const {
@@ -110,14 +98,24 @@ void CVantorDlg::SetModelName(bool network, std::string name) {
     (network ? m_NetModelName : m_SerialModelName) = std::move(name);
 }
 
+std::string CVantorDlg::PortName() const {
+    std::lock_guard lock(namesLock_);
+    return m_PortName;
+}
+
+void CVantorDlg::SetPortName(std::string name) {
+    std::lock_guard lock(namesLock_);
+    m_PortName = std::move(name);
+}
+
 void CVantorDlg::UpdateData(bool fromControls) {
     if (fromControls) {
-        m_PortName = Item(ids::kSerialPortList).GetText();
+        SetPortName(Item(ids::kSerialPortList).GetText());
         SetModelName(true, Item(ids::kNetModelName).GetText());
         SetModelName(false, Item(ids::kSerialModelName).GetText());
         return;
     }
-    Item(ids::kSerialPortList).SetText(m_PortName);
+    Item(ids::kSerialPortList).SetText(PortName());
     Item(ids::kNetModelName).SetText(ModelName(true));
     Item(ids::kSerialModelName).SetText(ModelName(false));
 }
@@ -131,7 +129,7 @@ bool CVantorDlg::OnInitDialog() {
 
     std::vector<std::string> ports;
     g_ComLink.EnumSerialPorts(ports);
-    if (!ports.empty()) m_PortName = ports.front();
+    if (!ports.empty()) SetPortName(ports.front());
     for (std::size_t i = 0; i < ports.size(); ++i)
         Item(ids::kSerialPortList).InsertString(static_cast<int>(i), ports[i]);
 
@@ -145,10 +143,6 @@ bool CVantorDlg::OnInitDialog() {
 
     Item(ids::kHighSpeed).SetCheck(1);
     g_HighSpeedTransfer = 1;
-    {
-        std::lock_guard lock(FrameLock());
-        g_ParameterRecord[5] = LINK_SPEED_HIGH;
-    }
 
     const auto tabs = Tabs();
     for (std::size_t i = 0; i < tabs.size(); ++i) Item(ids::kTab).InsertItem(static_cast<int>(i), tabs[i].caption);
@@ -220,99 +214,88 @@ void CVantorDlg::OnTcnSelchangeTab() {
             g_LightFunction.DisableLightControls();
             return;
         }
-        {
-            std::lock_guard lock(FrameLock());
+        SendShared(g_CommandFrame, kCommandFrameSize, [] {
             g_CommandFrame[2] = CMD_READ_EFFECT_STEP;
             g_CommandFrame[4] = 1;
             g_CommandFrame[5] = 1;
             g_StringControl.Checksum(g_CommandFrame, 7);
-            SendAndPurge(g_CommandFrame, kCommandFrameSize);
-        }
+        });
         return;
     case 2: {
         if (model != 0xAB && model != 0xAD) platform::Sleep(5);
-        {
-            std::lock_guard lock(FrameLock());
+        SendShared(g_AcFrame, kAcFrameSize, [] {
             const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
             std::copy(query, query + kAcFrameSize, g_AcFrame);
-            SendAndPurge(g_AcFrame, kAcFrameSize);
-        }
+        });
         if (model == 0xAB || model == 0xAD) g_AirConditionerControl.DisableAcControls();
         return;
     }
     case 3: {
-        const int group = g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel();
-        std::lock_guard lock(FrameLock());
-        g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-        g_CommandFrame[4] = static_cast<BYTE>(group);
-        g_CurrentCodeGroup = static_cast<BYTE>(group);
-        g_StringControl.Checksum(g_CommandFrame, 7);
-        SendAndPurge(g_CommandFrame, kCommandFrameSize);
-        return;
-    }
-    case 4: {
-        std::lock_guard lock(FrameLock());
-        const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
-        std::copy(query, query + 9, g_CommandFrame10);
-        g_StringControl.Checksum(g_CommandFrame10, 9);
-        SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
-        return;
-    }
-    case 5: {
-        for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
-        std::lock_guard lock(FrameLock());
-        if (g_LinkKind == kLinkNet) {
-            const BYTE head[7] = {0xFA, 0x0A, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-            std::copy(head, head + 7, g_CommandFrame10);
-            g_StringControl.Checksum(g_CommandFrame10, 9);
-            SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
-        } else {
-            const BYTE query[7] = {0xFA, 0x08, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-            std::copy(query, query + 7, g_CommandFrame);
+        const BYTE group = static_cast<BYTE>(g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel());
+        SendShared(g_CommandFrame, kCommandFrameSize, [group] {
+            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
+            g_CommandFrame[4] = group;
+            g_CurrentCodeGroup = group;
             g_StringControl.Checksum(g_CommandFrame, 7);
-            SendAndPurge(g_CommandFrame, kCommandFrameSize);
+        });
+        return;
+    }
+    case 4:
+        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
+            const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+            std::copy(query, query + 9, g_CommandFrame10);
+            g_StringControl.Checksum(g_CommandFrame10, 9);
+        });
+        return;
+    case 5:
+        for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
+        if (g_LinkKind == kLinkNet) {
+            SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
+                const BYTE head[7] = {0xFA, 0x0A, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
+                std::copy(head, head + 7, g_CommandFrame10);
+                g_StringControl.Checksum(g_CommandFrame10, 9);
+            });
+        } else {
+            SendShared(g_CommandFrame, kCommandFrameSize, [model] {
+                const BYTE query[7] = {0xFA, 0x08, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
+                std::copy(query, query + 7, g_CommandFrame);
+                g_StringControl.Checksum(g_CommandFrame, 7);
+            });
         }
         return;
-    }
     default:
         return;
     }
 }
 
-void CVantorDlg::OnBnClickedHighSpeed() {
-    g_HighSpeedTransfer = 1;
-    std::lock_guard lock(FrameLock());
-    g_ParameterRecord[5] = LINK_SPEED_HIGH;
-}
+// The radios only choose the transfer speed: the transfer puts its code into
+// the parameter record when it starts, so no other parameter write can move
+// the controller to a transfer speed.
+void CVantorDlg::OnBnClickedHighSpeed() { g_HighSpeedTransfer = 1; }
 
-void CVantorDlg::OnBnClickedLowSpeed() {
-    g_HighSpeedTransfer = 0;
-    std::lock_guard lock(FrameLock());
-    g_ParameterRecord[5] = LINK_SPEED_LOW;
-}
+void CVantorDlg::OnBnClickedLowSpeed() { g_HighSpeedTransfer = 0; }
 
 void CVantorDlg::OnBnClickedRestartDevice() {
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
-    {
-        std::lock_guard lock(FrameLock());
-        const BYTE model = g_DeviceType;
-        if (g_LinkKind == kLinkNet) {
+    const BYTE model = g_DeviceType;
+    if (g_LinkKind == kLinkNet) {
+        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
             g_CommandFrame10[0] = 0xFA;
             g_CommandFrame10[1] = 0x0A;
             g_CommandFrame10[2] = CMD_RESTART;
             g_CommandFrame10[3] = model;
             g_CommandFrame10[7] = 0x82;
             g_StringControl.Checksum(g_CommandFrame10, 9);
-            SendAndPurge(g_CommandFrame10, kCommandFrame10Size);
-        } else {
+        });
+    } else {
+        SendShared(g_CommandFrame, kCommandFrameSize, [model] {
             g_CommandFrame[0] = 0xFA;
             g_CommandFrame[1] = 0x08;
             g_CommandFrame[2] = CMD_RESTART;
             g_CommandFrame[3] = model;
             g_StringControl.Checksum(g_CommandFrame, 7);
-            SendAndPurge(g_CommandFrame, kCommandFrameSize);
-        }
+        });
     }
     // The window keeps painting but takes no input meanwhile.
     platform::Sleep(3000);

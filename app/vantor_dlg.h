@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/types.h"
 
 class CVantorDlg : public platform::Dialog {
 public:
@@ -30,15 +31,20 @@ public:
     void OnBnClickedNetConnect();
     void OnCbnSelchangeIpList();
 
-    // One received reply: on the serial link read from the port, on the
-    // network link already in g_RxBuffer. Runs on a receive worker.
-    void ParseDeviceReply();
+    // One received reply: what the port held, or one datagram. Runs on the
+    // one receive worker of the link in use, which alone writes g_RxBuffer.
+    void ParseDeviceReply(const platform::Byte* bytes, int n);
+
+    // The serial port failed under a connection: back to unconnected.
+    void OnSerialPortLost();
 
     // Data exchange of the member strings: false moves them to the
     // controls, true reads the controls back.
     void UpdateData(bool fromControls);
 
-    std::string m_PortName;         // combo 1245, as text
+    // Combo 1245 as text; guarded like the model names.
+    std::string PortName() const;
+    void SetPortName(std::string name);
 
     // Model names of the network row (static 1280) and the serial row (static
     // 1281). The receive workers write them while the window reads them, so
@@ -48,6 +54,7 @@ public:
 
 private:
     mutable std::mutex namesLock_;
+    std::string m_PortName;
     std::string m_NetModelName;
     std::string m_SerialModelName;
 

@@ -21,6 +21,8 @@ namespace {
 constexpr int kWriteWaitMs = 100;
 constexpr int kReadWaitMs = 2000;
 const platform::Byte kDiscoveryProbe[10] = {'l', 'i', 'n', 'k', 0, 0, 0, 0, 0, 0};
+// Set while this thread parses a reply whose input is not flushed yet.
+thread_local bool t_inputFlushDue = false;
 }  // namespace
 
 int ComLink::OpenSerial(const std::string& portName) {
@@ -51,6 +53,10 @@ int ComLink::Send(const platform::Byte* buffer, int length) {
     if (buffer == nullptr || length <= 0) return 0;
     if (g_LinkKind == kLinkNet) {
         return g_SendSocket.SendTo(g_DeviceAddr.load(), buffer, static_cast<std::size_t>(length));
+    }
+    if (t_inputFlushDue) {
+        g_ComPort.PurgeRx();
+        t_inputFlushDue = false;
     }
     return g_ComPort.Write(buffer, static_cast<std::size_t>(length), kWriteWaitMs);
 }
@@ -104,5 +110,15 @@ void PurgeTransmit() {
 void PurgeBoth() {
     if (g_LinkKind != kLinkSerial) return;
     g_ComPort.PurgeRx();
+    g_ComPort.PurgeTx();
+}
+
+void BeginReplyParse() { t_inputFlushDue = g_LinkKind == kLinkSerial; }
+
+void EndReplyParse(bool commonEnd) {
+    const bool flushDue = t_inputFlushDue;
+    t_inputFlushDue = false;
+    if (!commonEnd || g_LinkKind != kLinkSerial) return;
+    if (flushDue) g_ComPort.PurgeRx();
     g_ComPort.PurgeTx();
 }

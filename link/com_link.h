@@ -3,6 +3,7 @@
 // connection handlers and the receive workers.
 #pragma once
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "platform/types.h"
+#include "protocol/frames.h"
 
 class ComLink {
 public:
@@ -43,7 +45,22 @@ private:
 // Purges of the serial queues after a send; no effect on the network link.
 // The transmit purge never cuts a frame already written.
 void PurgeTransmit();
+// Input flushed first, then written bytes waited out.
 void PurgeBoth();
+
+// The parse of one reply on this thread. Its first serial send flushes the
+// input queue before it goes out, so the answer to that send is never thrown
+// away by the parse's common end; the common end (commonEnd true) then
+// flushes input only if no send did, and waits for written bytes. An early
+// end leaves the queues alone.
+void BeginReplyParse();
+void EndReplyParse(bool commonEnd);
+
+// Fills a shared frame buffer and sends n bytes of it under the frame lock;
+// the transmit purge (purge true) follows once the lock is let go, since it
+// waits for the wire. Returns the bytes sent.
+template <class Fill>
+int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge = true);
 
 constexpr int kSerialReadMax = 1024;
 constexpr std::uint16_t kControllerPort = 8089;
@@ -68,3 +85,15 @@ extern std::atomic<platform::SockAddr> g_DiscoverySenderAddr;
 // Texts the link shows.
 inline constexpr const char* kSerialOpenFailedText = "串口打开失败！";
 inline constexpr const char* kSocketsFailedText = "Winsock无法初始化!\n";
+
+template <class Fill>
+int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge) {
+    int sent;
+    {
+        std::lock_guard lock(FrameLock());
+        fill();
+        sent = g_ComLink.Send(frame, n);
+    }
+    if (purge) PurgeTransmit();
+    return sent;
+}

@@ -7,12 +7,9 @@
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
+#include "link/link_state.h"
 #include "protocol/frames.h"
-#include "protocol/light_function.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
 #include "res/build_settings.h"
-#include "res/dialogs/main_window.h"
 
 std::string g_IdentificationTag = VANTOR_IDENTIFICATION_TAG;
 const char* const g_MakerDeviceName = VANTOR_MAKER_DEVICE_NAME;
@@ -21,8 +18,6 @@ platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize] = {};
 const platform::Byte g_DiscoveryQuery[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
 
 namespace {
-
-namespace ids = res::main_window;
 
 // Both sockets are waited on with a bound, so an idle link costs nothing and
 // a suspend request is seen within one wait.
@@ -34,7 +29,6 @@ constexpr std::uint32_t kClosedSocketPauseMs = 20;
 constexpr std::size_t kDiscoveryReplyMax = 1024;
 constexpr std::size_t kTagOffset = 24;
 constexpr std::size_t kSecondFieldSearchFrom = 30;
-constexpr std::size_t kRxClearSize = 612;
 
 // Zeroes the first '&' of text[from, n).
 void CutAtSeparator(platform::Byte* text, std::size_t from, std::size_t n) {
@@ -54,12 +48,12 @@ bool CarriesIdentificationTag(const platform::Byte* text, std::size_t n) {
     return std::string(start, len) == g_IdentificationTag;
 }
 
-void HandleDiscoveryReply(platform::Byte* text, std::size_t n, const platform::SockAddr& from) {
+void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t n, const platform::SockAddr& from) {
     const std::string ip = from.IpText();
     const int row = g_RxFrameCount.load();
-    platform::Control list = PageItem(ids::kDialogId, ids::kIpList);
-    list.InsertString(row, ip);
-    list.SetCurSel(row);
+    // Listed and selected before the greeting goes out: its answer is stored
+    // for the selected row.
+    events.ControllerListed(row, ip);
 
     CutAtSeparator(text, kSecondFieldSearchFrom, n);
     g_DiscoverySenderIp = ip;
@@ -76,12 +70,11 @@ void HandleDiscoveryReply(platform::Byte* text, std::size_t n, const platform::S
     g_SendSocket.Close();
     g_SendSocket.Open();
     g_RxFrameCount.fetch_add(1);
-    g_LightFunction.EnableSceneButtons();
 }
 
 }  // namespace
 
-void DiscoveryThreadProc() {
+void DiscoveryThreadProc(LinkEvents& events) {
     platform::Byte text[kDiscoveryReplyMax];
     while (platform::WorkerCheckpoint()) {
         std::memset(text, 0, sizeof text);
@@ -93,11 +86,11 @@ void DiscoveryThreadProc() {
         }
         if (n == 0) continue;
         g_DiscoverySenderAddr = from;
-        HandleDiscoveryReply(text, static_cast<std::size_t>(n), from);
+        HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
     }
 }
 
-void NetReceiveThreadProc(const std::function<void()>& parse) {
+void NetReceiveThreadProc(LinkEvents& events) {
     // The counters were zeroed by the network connect before either worker
     // started; zeroing them again here could renumber a row the discovery
     // worker has already listed.
@@ -114,12 +107,7 @@ void NetReceiveThreadProc(const std::function<void()>& parse) {
         // Only the controller addressed may drive the parser; anything else
         // on the segment is dropped.
         if (from.addr != g_DeviceAddr.load().addr) continue;
-        {
-            std::lock_guard lock(FrameLock());
-            std::memset(g_RxBuffer, 0, kRxClearSize);
-            std::memcpy(g_RxBuffer, datagram, static_cast<std::size_t>(n));
-        }
-        if (parse) parse();
+        events.ReplyArrived(datagram, n);
         g_RxLoopCount.fetch_add(1);
     }
 }

@@ -1,16 +1,16 @@
 // The two UDP workers: discovery answers on port 8090 and replies on 8091.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "link/link_events.h"
 #include "platform/types.h"
 
 // Lists each controller that answers the probe in the main window's address
 // list and greets the one that carries g_IdentificationTag.
-void DiscoveryThreadProc();
+void DiscoveryThreadProc(LinkEvents& events);
 // Hands each datagram from the controller addressed to the parser.
-void NetReceiveThreadProc(const std::function<void()>& parse);
+void NetReceiveThreadProc(LinkEvents& events);
 
 // Build settings: the identification text a discovery answer carries at
 // offset 24, and the maker's device name of a listed controller.

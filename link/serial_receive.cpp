@@ -8,22 +8,15 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
-#include "protocol/center_control.h"
+#include "display/center_control.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "protocol/light_function.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "display/light_function.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "protocol/string_control.h"
 
 namespace {
-
-constexpr int kMainPage = 102;
-constexpr int kSceneEditorPage = 135;
-constexpr int kTransferStatusText = 1465;
-constexpr int kTransferProgress = 1446;
-constexpr int kTransferBlockCounter = 1689;
-constexpr int kEffectLightModeCombo = 1706;
 
 constexpr std::uint32_t kClosedPortPauseMs = 20;
 constexpr std::uint32_t kPassPauseMs = 5;
@@ -91,17 +84,12 @@ void FallBackToSlowLine() {
 
 // The end of a transfer that got no answer: the controller is back at its
 // normal speed by now, so the port follows it.
-void AbandonTransfer(const SerialReceiveHooks& hooks) {
+void AbandonTransfer(LinkEvents& events) {
     g_PendingCommand = PENDING_IDLE;
-    PageItem(kMainPage, kTransferStatusText).Show(false);
-    PageItem(kMainPage, kTransferProgress).Show(false);
-    PageItem(kMainPage, kTransferBlockCounter).Show(false);
-    if (hooks.closeTransferFile) hooks.closeTransferFile();
-    const int baudIndex = hooks.baudIndex ? hooks.baudIndex() : 0;
-    g_ComLink.SetBaudRate(baudIndex != 0 ? 9600 : 4800);
+    events.TransferAbandoned();
 }
 
-void WatchSave(const SerialReceiveHooks& hooks) {
+void WatchSave(LinkEvents& events) {
     const std::int64_t since = g_SaveRequestTime.load();
     if (since <= 0 || since == kNoSaveWatch) return;
     const std::int32_t elapsed = ElapsedSince(since);
@@ -112,11 +100,11 @@ void WatchSave(const SerialReceiveHooks& hooks) {
     } else if (elapsed > kTransferGiveUpAfter) {
         platform::MessageBox(kSaveFailedText);
         g_SaveRequestTime = kNoSaveWatch;
-        AbandonTransfer(hooks);
+        AbandonTransfer(events);
     }
 }
 
-void WatchLoad(const SerialReceiveHooks& hooks) {
+void WatchLoad(LinkEvents& events) {
     const std::int64_t since = g_LoadRequestTime.load();
     if (since <= 0 || since == kNoLoadWatch) return;
     const std::int32_t elapsed = ElapsedSince(since);
@@ -131,24 +119,36 @@ void WatchLoad(const SerialReceiveHooks& hooks) {
     } else if (elapsed > kTransferGiveUpAfter) {
         platform::MessageBox(kLoadFailedText);
         g_LoadRequestTime = kNoLoadWatch;
-        AbandonTransfer(hooks);
+        AbandonTransfer(events);
     }
 }
 
-void TimeOutPageQuery() {
-    if (g_RxFrameCount.load() != g_QueryFrameCount.load()) return;
-    if (g_RxLoopCount.load() - g_QueryLoopCount.load() <= kQueryTimeoutPasses) return;
-    BYTE command;
-    {
-        std::lock_guard lock(FrameLock());
-        command = g_CommandFrame[2];
+// A query times out once: the same snapshot unanswered does not disable the
+// page again on every pass.
+class QueryWatch {
+public:
+    void Pass(LinkEvents& events) {
+        const int queryLoop = g_QueryLoopCount.load();
+        const int queryFrame = g_QueryFrameCount.load();
+        if (g_RxFrameCount.load() != queryFrame) return;
+        if (g_RxLoopCount.load() - queryLoop <= kQueryTimeoutPasses) return;
+        if (tripped_ && queryLoop == trippedLoop_ && queryFrame == trippedFrame_) return;
+        tripped_ = true;
+        trippedLoop_ = queryLoop;
+        trippedFrame_ = queryFrame;
+        BYTE command;
+        {
+            std::lock_guard lock(FrameLock());
+            command = g_CommandFrame[2];
+        }
+        if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
     }
-    if (command == CMD_READ_CODE_GROUP) {
-        g_CenterControl.DisableCodeBoxes();
-    } else if (command == CMD_READ_EFFECT_STEP) {
-        g_LightFunction.DisableLightControls();
-    }
-}
+
+private:
+    bool tripped_ = false;
+    int trippedLoop_ = 0;
+    int trippedFrame_ = 0;
+};
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
 // seals and sends it, and clears the pending code.
@@ -165,7 +165,7 @@ void TimedSend(Fill fill) {
     g_PendingCommand = PENDING_IDLE;
 }
 
-void SendPendingRequest() {
+void SendPendingRequest(LinkEvents& events) {
     const int pending = g_PendingCommand.load();
     if (pending >= PENDING_READ_SCENE && pending <= PENDING_READ_SCENE + 36) {
         TimedSend([pending](BYTE* f) {
@@ -174,8 +174,8 @@ void SendPendingRequest() {
         });
     }
     if (g_PendingCommand.load() == PENDING_MH_READ) {
-        // A control call: made before the frame lock is taken.
-        const int mode = PageItem(kSceneEditorPage, kEffectLightModeCombo).GetCurSel() - 1;
+        // Asked before the frame lock is taken: it reads a control.
+        const int mode = events.MovingHeadReadMode();
         TimedSend([mode](BYTE* f) {
             f[2] = CMD_MH_READ_STEP_PAGE;
             f[4] = static_cast<BYTE>(mode);
@@ -205,8 +205,9 @@ void SendPendingRequest() {
 
 }  // namespace
 
-void SerialReceiveThreadProc(const SerialReceiveHooks& hooks) {
+void SerialReceiveThreadProc(LinkEvents& events) {
     ArrivalTest arrival;
+    QueryWatch queryWatch;
     while (platform::WorkerCheckpoint()) {
         // No port yet (or a failed open): wait for the next connect instead
         // of ending, so that a later Resume finds the worker alive.
@@ -214,10 +215,21 @@ void SerialReceiveThreadProc(const SerialReceiveHooks& hooks) {
             platform::Sleep(kClosedPortPauseMs);
             continue;
         }
+        // An open port whose device has gone (an adapter pulled) is let go,
+        // so the tool does not look connected for ever.
+        std::size_t in = 0, out = 0;
+        if (!g_ComPort.QueueCounts(&in, &out)) {
+            g_PortOpen = 0;
+            g_ComPort.Close();
+            events.PortLost();
+            continue;
+        }
 
         if (arrival.Test(true)) {
             WaitForQuietLine(arrival);
-            if (hooks.parse) hooks.parse();
+            BYTE reply[kSerialReadMax];
+            const int n = g_ComLink.Read(reply);
+            events.ReplyArrived(reply, n);
             ++g_RxFrameCount;
         }
 
@@ -226,9 +238,9 @@ void SerialReceiveThreadProc(const SerialReceiveHooks& hooks) {
 
         if (g_RxFrameCount.load() == 0 && passes == kFallBackPass) FallBackToSlowLine();
 
-        WatchSave(hooks);
-        WatchLoad(hooks);
-        TimeOutPageQuery();
-        SendPendingRequest();
+        WatchSave(events);
+        WatchLoad(events);
+        queryWatch.Pass(events);
+        SendPendingRequest(events);
     }
 }

@@ -24,4 +24,5 @@ BYTE g_MemoryBlockRecord[kMemoryBlockSize] = {};
 BYTE g_SceneTestFrame[kSceneTestFrameSize] = {};
 BYTE g_AcFrame[kAcFrameSize] = {};
 BYTE g_AcParameterReply[kCommandFrameSize] = {};
+std::atomic<bool> g_ParameterRecordArrived{false};
 BYTE g_RxBuffer[kRxBufferSize] = {};

@@ -2,6 +2,7 @@
 // zero at start. A sender fills the start byte, the command and the bytes it
 // changes, computes the sum and sends the whole buffer (read, edit, write back).
 #pragma once
+#include <atomic>
 #include <mutex>
 
 #include "platform/types.h"
@@ -44,4 +45,10 @@ extern BYTE g_MemoryBlockRecord[kMemoryBlockSize];
 extern BYTE g_SceneTestFrame[kSceneTestFrameSize];
 extern BYTE g_AcFrame[kAcFrameSize];
 extern BYTE g_AcParameterReply[kCommandFrameSize];
+// The reply being parsed: the parser's own, written only by the one receive
+// worker that runs it (and cleared by a disconnect once that worker stopped).
 extern BYTE g_RxBuffer[kRxBufferSize];
+
+// g_ParameterRecord holds a parameter answer of this connection; no write is
+// built from it before.
+extern std::atomic<bool> g_ParameterRecordArrived;

@@ -16,7 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
+#include "link/link_state.h"
 #include "res/build_settings.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
@@ -81,6 +81,7 @@ void SetParameterAnswer() {
                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C};
     std::lock_guard lock(FrameLock());
     std::copy(answer, answer + 20, g_ParameterRecord);
+    g_ParameterRecordArrived = true;
 }
 
 Bytes ParameterRecord() {
@@ -167,6 +168,22 @@ TEST_F(GeneralPagesTest, BaudOnTheNetworkLinkOnlySaysTheSerialPortIsNotConnected
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Records()[0].text, "串口未连接!");
     EXPECT_EQ(ParameterRecord(), before) << "the record is not touched";
+    EXPECT_TRUE(emu_.Model().ReceivedBytes().empty());
+}
+
+// Before the controller's parameter answer the record would be zeros over
+// its settings: nothing is sent, the user is told and the rows go back.
+TEST_F(GeneralPagesTest, ParameterRowsWaitForTheControllersRecord) {
+    g_ParameterRecordArrived = false;
+    testsupport::MessageBoxRecorder boxes;
+    WithPage(g_StaticSetDialog, [&](Dialog& p) {
+        t::ChooseItem(p, kProtocol, 2);
+        t::ChooseItem(p, kBaud, 0);
+        EXPECT_EQ(p.Item(kProtocol).GetCurSel(), 0);
+        EXPECT_EQ(p.Item(kBaud).GetCurSel(), 1);
+        EXPECT_EQ(g_StaticSetDialog.m_ProtocolIndex.load(), 0);
+    });
+    EXPECT_EQ(boxes.Count(), 2u);
     EXPECT_TRUE(emu_.Model().ReceivedBytes().empty());
 }
 

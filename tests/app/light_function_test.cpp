@@ -1,7 +1,7 @@
 // Model table and per-model rules, on the real page objects: each case starts
 // with every control of the open pages enabled and compares the set of
 // controls a call disables with the ids the rules name.
-#include "protocol/light_function.h"
+#include "display/light_function.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "res/dialogs/main_window.h"
 #include "scenes/dimming_dialog.h"
 #include "scenes/scene_editor.h"

@@ -24,7 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
+#include "link/link_state.h"
 #include "res/dialogs/about_box.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, StartUpState) {
         // High speed chosen before anyone touches the radios.
         EXPECT_EQ(dlg.Item(ids::kHighSpeed).GetCheck(), 1);
         EXPECT_EQ(g_HighSpeedTransfer.load(), 1);
-        EXPECT_EQ(g_ParameterRecord[5], 0xA6);
+        // The transfer puts its speed code in; the record itself is the
+        // controller's.
+        EXPECT_EQ(g_ParameterRecord[5], 0x00);
         EXPECT_EQ(dlg.Item(ids::kAreaAll).GetCheck(), 1);
 
         EXPECT_FALSE(dlg.Item(ids::kProgress).IsVisible());
@@ -294,15 +296,18 @@ TEST_F(MainWindowTest, NetworkFormsOfDeviceInfoAndRestart) {
     });
 }
 
-TEST_F(MainWindowTest, SpeedRadiosSetTheParameterRecordSpeedByte) {
+// Only the transfer speed is chosen: a later parameter write must not move
+// the controller to a transfer speed with no transfer running.
+TEST_F(MainWindowTest, SpeedRadiosChooseTheTransferSpeedOnly) {
     Run([&](CVantorDlg& dlg) {
         dlg.Item(ids::kHighSpeed).Enable(true);
         dlg.Item(ids::kLowSpeed).Enable(true);
+        g_ParameterRecord[5] = 0x96;
         pt::Click(dlg, ids::kLowSpeed);
-        EXPECT_EQ(g_ParameterRecord[5], 0xA5);
+        EXPECT_EQ(g_ParameterRecord[5], 0x96);
         EXPECT_EQ(g_HighSpeedTransfer.load(), 0);
         pt::Click(dlg, ids::kHighSpeed);
-        EXPECT_EQ(g_ParameterRecord[5], 0xA6);
+        EXPECT_EQ(g_ParameterRecord[5], 0x96);
         EXPECT_EQ(g_HighSpeedTransfer.load(), 1);
         EXPECT_EQ(SentBefore(), Bytes{});
     });

@@ -14,7 +14,7 @@
 #include "link/net_workers.h"
 #include "platform/clock.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
+#include "link/link_state.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -74,8 +74,11 @@ Bytes Build(const Shape& shape, std::mt19937& rng) {
 }
 
 // One buffer as a receive worker might leave it.
+BYTE g_Input[kRxBufferSize];
+
+// A random reply in g_Input, the rest of it zero or left over.
 void Fill(const std::vector<Shape>& shapes, std::mt19937& rng) {
-    BYTE* b = g_RxBuffer;
+    BYTE* b = g_Input;
     const unsigned how = rng() % 10;
     if (how == 0) {  // garbage of any length, or the whole buffer
         const std::size_t n = rng() % 3 == 0 ? kRxBufferSize : rng() % kRxBufferSize;
@@ -133,7 +136,7 @@ TEST(ReplyParserFuzz, RandomAndMutatedRepliesStayInsideTheBuffers) {
     std::size_t shown = 0;
     for (; done < kIterations; ++done) {
         Fill(shapes, rng);
-        g_MainDlg.ParseDeviceReply();
+        g_MainDlg.ParseDeviceReply(g_Input, kRxBufferSize);
         if (done % 4096 == 0) {
             for (const auto& text : boxes.Texts()) ASSERT_EQ(text, "数据未接收完全，请重新发送！");
             shown += boxes.Count();

@@ -23,7 +23,7 @@
 #include "platform/testing.h"
 #include "platform/udp_socket.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
+#include "link/link_state.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
@@ -69,6 +69,7 @@ protected:
         g_DeviceType = 0;
         std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
         std::memset(g_ParameterRecord, 0, sizeof g_ParameterRecord);
+        g_ParameterRecordArrived = false;
         std::memset(g_RxBuffer, 0, sizeof g_RxBuffer);
         std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
         ASSERT_TRUE(rx_.Open());
@@ -88,10 +89,13 @@ protected:
     }
 
     // A reply as the UDP worker leaves it: from byte 0, the rest zero.
-    static void Arrive(const Bytes& reply) {
-        std::memset(g_RxBuffer, 0, sizeof g_RxBuffer);
-        std::memcpy(g_RxBuffer, reply.data(), reply.size());
+    static void Arrive(const Bytes& reply) { Arrived() = reply; }
+    static Bytes& Arrived() {
+        static Bytes datagram;
+        return datagram;
     }
+    // The parser given the datagram, as the UDP worker gives it.
+    static void ParseArrived() { g_MainDlg.ParseDeviceReply(Arrived().data(), static_cast<int>(Arrived().size())); }
 
     // Every datagram the parser sent since the last call: a marker sent
     // after them on the same socket closes the list.
@@ -125,7 +129,7 @@ protected:
     static void ParseOnWorker() {
         std::atomic<bool> done{false};
         std::thread t([&] {
-            g_MainDlg.ParseDeviceReply();
+            ParseArrived();
             done = true;
         });
         EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }, 10000));
@@ -186,7 +190,7 @@ TEST_F(ReplyParserTest, CentralOnlyControllerThenParameterAnswerReadsItsGroup) {
 
         // A later ordinary controller brings the hidden controls back.
         Arrive(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
-        g_MainDlg.ParseDeviceReply();
+        ParseArrived();
         EXPECT_EQ(CheerBooVisible(), std::vector<bool>(5, true));
         EXPECT_TRUE(g_MainDlg.Item(ids::kLoadEffectConfig).IsVisible());
         for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll}) EXPECT_TRUE(g_MainDlg.Item(id).IsEnabled());
@@ -212,7 +216,7 @@ TEST_F(ReplyParserTest, SerialIdentifyEnablesTheConnectionControlsByModel) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.model);
             Arrive(Sealed({0xFD, 0x08, 0xC9, c.model, 0x00, 0x00, 0x00, 0x00}));
-            g_MainDlg.ParseDeviceReply();
+            ParseArrived();
             EXPECT_EQ(g_MainDlg.Item(ids::kSerialConnect).GetText(), "断开");
             // On the network link the name goes beside the address row.
             EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), c.name);
@@ -237,7 +241,7 @@ TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
         g_DeviceType = 0xA7;
         g_MainDlg.SetModelName(true, {});
         Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
-        g_MainDlg.ParseDeviceReply();
+        ParseArrived();
 
         const Bytes row(g_DiscoveredDevices[2], g_DiscoveredDevices[2] + 10);
         // Longer than the row's name field: cut whole characters only.
@@ -250,7 +254,7 @@ TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
         // A row past the table's ten gets nothing.
         std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
         g_MainDlg.Item(ids::kIpList).SetCurSel(11);
-        g_MainDlg.ParseDeviceReply();
+        ParseArrived();
         for (const auto& r : g_DiscoveredDevices) EXPECT_EQ(Bytes(r, r + 10), Bytes(10, 0));
         EXPECT_EQ(Sent().size(), 1u);
     });
@@ -271,7 +275,7 @@ TEST_F(ReplyParserTest, ParameterAnswerFillsThePages) {
             const Bytes answer =
                 ParameterAnswer(0xA7, {0x00, 0x96, 0x01, c.protocol, 0x10, 0x00, 0x01, c.pitch, 0x03, 0x01});
             Arrive(answer);
-            g_MainDlg.ParseDeviceReply();
+            ParseArrived();
             EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kProtocolTypeList).GetCurSel(), c.protocolRow);
             EXPECT_EQ(g_Dialog4.Item(central::kPitchMultiCode).GetCheck(), c.multi ? 1 : 0);
             EXPECT_EQ(g_Dialog4.Item(central::kPitchSingleCode).GetCheck(), c.multi ? 0 : 1);
@@ -287,7 +291,7 @@ TEST_F(ReplyParserTest, ParameterAnswerFillsThePages) {
 TEST_F(ReplyParserTest, ParameterAnswerWithBadSumIsDroppedWithTheMessage) {
     InMainWindow([&] {
         Arrive(Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}));
-        g_MainDlg.ParseDeviceReply();
+        ParseArrived();
         Sent();
         for (int i = 0; i < 20; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x40 + i);
         const Bytes before(g_ParameterRecord, g_ParameterRecord + 20);
@@ -299,7 +303,7 @@ TEST_F(ReplyParserTest, ParameterAnswerWithBadSumIsDroppedWithTheMessage) {
         Bytes bad = ParameterAnswer(0xB2, {0x05, 0xA6, 0x01, 0x02, 0x08, 0x00, 0x00, 0x01, 0x02, 0x01});
         bad.back() ^= 0x01;
         Arrive(bad);
-        g_MainDlg.ParseDeviceReply();
+        ParseArrived();
 
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Records()[0].text, "数据未接收完全，请重新发送！");
@@ -338,9 +342,9 @@ TEST_F(ReplyParserTest, DeviceInformationLines) {
             Bytes line = {0xFD, 0x5A, 0xDB, 0xA7, c.line, c.length};
             line.resize(90, 'x');
             line = Sealed(line);
+            line.resize(390, 'y');
             Arrive(line);
-            std::memset(g_RxBuffer + 90, 'y', 300);
-            g_MainDlg.ParseDeviceReply();
+            ParseArrived();
 
             EXPECT_TRUE(g_Dialog11.Item(info::kAllOnTest).IsEnabled());
             EXPECT_TRUE(g_Dialog11.Item(info::kAllOffTest).IsEnabled());
@@ -359,7 +363,14 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
         g_DeviceType = 0xA7;
         for (int i = 4; i <= 18; ++i) g_ParameterRecord[i] = static_cast<BYTE>(0x0C + i);
         Arrive(Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00}));
-        g_MainDlg.ParseDeviceReply();
+        // No parameter answer yet in this connection: the shadow is not the
+        // controller's, so nothing is written back.
+        ParseArrived();
+        EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
+        EXPECT_TRUE(Sent().empty());
+
+        g_ParameterRecordArrived = true;
+        ParseArrived();
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).GetCurSel(), 7);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x14, 0xD0, 0xA7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
@@ -373,7 +384,7 @@ TEST_F(ReplyParserTest, OnlyTheFirstOfTwoRepliesIsHandled) {
     const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
     both.insert(both.end(), settings.begin(), settings.end());
     Arrive(both);
-    g_MainDlg.ParseDeviceReply();
+    ParseArrived();
     EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), first);
     EXPECT_TRUE(Sent().empty());  // the settings answer would have written the record back
 }
@@ -384,12 +395,12 @@ TEST_F(ReplyParserTest, BadSumOfARequestedAgainKindResendsTheRequest) {
     Bytes group = {0xFD, 0x40, 0xD3, 0xA7, 0x05};
     group.resize(64, 0x11);
     Arrive(Bad(group));
-    g_MainDlg.ParseDeviceReply();
+    ParseArrived();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81}}));
 
     // A good sum goes on to the branch, which asks nothing here.
     Arrive(Sealed(group));
-    g_MainDlg.ParseDeviceReply();
+    ParseArrived();
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -410,6 +421,13 @@ protected:
     void TearDown() override {
         g_ComLink.CloseSerial();
         emu_.Stop();
+    }
+
+    // What the port holds, given to the parser as the serial worker does.
+    static void ParseFromPort() {
+        BYTE bytes[kSerialReadMax];
+        const int n = g_ComLink.Read(bytes);
+        g_MainDlg.ParseDeviceReply(bytes, n);
     }
 
     std::size_t Queued() {
@@ -433,7 +451,7 @@ TEST_F(SerialReplyParserTest, UnknownLengthIsIgnoredAndBothQueuesPurged) {
     Bytes odd = {0xFD, 0x21, 0xD5, 0xA7};
     odd.resize(0x21, 0x00);
     ArriveWithTail(Sealed(odd));
-    g_MainDlg.ParseDeviceReply();
+    ParseFromPort();
     EXPECT_EQ(Queued(), 0u);
     EXPECT_EQ(g_RxBuffer[0], 0xFD);
     EXPECT_EQ(g_RxBuffer[1023], 0x55);
@@ -443,10 +461,10 @@ TEST_F(SerialReplyParserTest, UnknownLengthIsIgnoredAndBothQueuesPurged) {
 
 TEST_F(SerialReplyParserTest, IdentifyAnswerReadFromThePortAsksForTheParameters) {
     g_MainDlg.SetModelName(false, {});
-    std::memset(g_RxBuffer, 0xEE, kRxBufferSize);  // zeroed before the read
+    std::memset(g_RxBuffer, 0xEE, kRxBufferSize);  // zeroed before the copy
     emu_.Inject(Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return Queued() >= 8; }, 3000));
-    g_MainDlg.ParseDeviceReply();
+    ParseFromPort();
     EXPECT_EQ(g_RxBuffer[8], 0x00);
     EXPECT_EQ(g_DeviceType.load(), 0xA7);
     EXPECT_EQ(g_MainDlg.ModelName(false), "MT-310");
@@ -458,7 +476,7 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     {
         testsupport::MessageBoxRecorder boxes;
         ArriveWithTail(Bad({0xFD, 0x14, 0xD5, 0xA7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        g_MainDlg.ParseDeviceReply();
+        ParseFromPort();
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"数据未接收完全，请重新发送！"});
         EXPECT_GT(Queued(), 0u);
     }
@@ -466,7 +484,7 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     const BYTE request[8] = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
     std::memcpy(g_CommandFrame, request, 8);
     ArriveWithTail(Bad({0xFD, 0x0A, 0x82, 0xA7, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00}));
-    g_MainDlg.ParseDeviceReply();
+    ParseFromPort();
     EXPECT_GT(Queued(), 0u);
     ASSERT_TRUE(emu_.WaitForFrames(1));
     EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C}));

@@ -11,6 +11,7 @@
 #include "link/serial_receive.h"
 #include "link/workers.h"
 #include "protocol/frames.h"
+#include "tests/support/quiet_link_events.h"
 #include "tests/support/emulator.h"
 
 namespace {
@@ -28,10 +29,9 @@ int main() {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 2;
     }
-    SerialReceiveHooks hooks;
-    hooks.parse = [] { g_ComLink.Read(g_RxBuffer); };  // takes what came, handles nothing
-    hooks.baudIndex = [] { return 0; };
-    g_SerialReceiveThread.Create([hooks] { SerialReceiveThreadProc(hooks); });
+    // Takes what came and handles nothing.
+    static testsupport::QuietLinkEvents events;
+    g_SerialReceiveThread.Create([] { SerialReceiveThreadProc(events); });
     if (g_ComLink.OpenSerial(emu.SlavePath()) != 1) return 2;
 
     const double cpu0 = CpuSeconds();

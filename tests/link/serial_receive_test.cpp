@@ -19,12 +19,14 @@
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "link/link_state.h"
+#include "display/pages.h"
+#include "link/link_events.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/scene_editor.h"
 #include "res/dialogs/sound_page.h"
 #include "tests/support/emulator.h"
+#include "tests/support/quiet_link_events.h"
 #include "tests/support/message_box_recorder.h"
 
 using testsupport::Bytes;
@@ -74,6 +76,29 @@ struct Parse {
     Bytes bytes;
 };
 
+// What the worker tells the layers above it, recorded.
+class RecordedEvents : public testsupport::QuietLinkEvents {
+public:
+    void ReplyArrived(const platform::Byte* bytes, int n) override {
+        std::lock_guard lock(mu);
+        parses.push_back({vc::Now(), Bytes(bytes, bytes + n)});
+    }
+    void TransferAbandoned() override { ++abandons; }
+    void QueryTimedOut(platform::Byte command) override {
+        std::lock_guard lock(mu);
+        timeouts.push_back(command);
+    }
+    void PortLost() override { ++losses; }
+    int MovingHeadReadMode() override { return mode.load(); }
+
+    std::mutex mu;
+    std::vector<Parse> parses;
+    std::vector<platform::Byte> timeouts;
+    std::atomic<int> abandons{0};
+    std::atomic<int> losses{0};
+    std::atomic<int> mode{0};
+};
+
 const Bytes kIdentifyAnswer{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
 const Bytes kMarker{0xFA, 0x08, 0xDD, 0x00, 0x00, 0x00, 0x00, 0xDF};
 
@@ -95,19 +120,10 @@ protected:
         for (auto& b : g_CommandFrame) b = 0;
         ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
         vc::Install(true);
-        hooks_.parse = [this] {
-            platform::Byte buf[kRxBufferSize] = {};
-            const int n = g_ComLink.Read(buf);
-            std::lock_guard lock(mu_);
-            parses_.push_back({vc::Now(), Bytes(buf, buf + n)});
-        };
-        hooks_.baudIndex = [this] { return baudIndex_.load(); };
-        hooks_.closeTransferFile = [this] { ++fileCloses_; };
         emu_.Model().ClearReceived();
-        parses_.clear();
-        fileCloses_ = 0;
+        events_ = std::make_unique<RecordedEvents>();
         worker_ = std::make_unique<platform::WorkerThread>();
-        worker_->Create([this] { SerialReceiveThreadProc(hooks_); });
+        worker_->Create([this] { SerialReceiveThreadProc(*events_); });
     }
 
     void TearDown() override {
@@ -184,18 +200,18 @@ protected:
     }
 
     std::vector<Parse> Parses() {
-        std::lock_guard lock(mu_);
-        return parses_;
+        std::lock_guard lock(events_->mu);
+        return events_->parses;
+    }
+    std::vector<platform::Byte> Timeouts() {
+        std::lock_guard lock(events_->mu);
+        return events_->timeouts;
     }
 
     testsupport::SerialEmulator emu_{0xA7};
     std::unique_ptr<platform::WorkerThread> worker_;
-    SerialReceiveHooks hooks_;
+    std::unique_ptr<RecordedEvents> events_;
     Host host_;
-    std::atomic<int> baudIndex_{1};
-    std::atomic<int> fileCloses_{0};
-    std::mutex mu_;
-    std::vector<Parse> parses_;
 };
 
 // ---------------------------------------------------------------- timed sends
@@ -210,15 +226,13 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
         {1000, {0xFA, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06, 0x75}},
         {1036, {0xFA, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06, 0x99}},
         {1037, {}},
-        {3000, {0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}},  // combo row 3
+        {3000, {0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}},  // mode 2
         {3001, {0xFA, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01, 0xA9}},
         {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06, 0x99}},
         {3006, {0xFA, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06, 0x93}},
     };
+    events_->mode = 2;
     Hosted([&] {
-        auto combo = PageItem(135, 1706);
-        for (int i = 0; i < 6; ++i) combo.InsertString(i, std::to_string(i));
-        combo.SetCurSel(3);
         bool started = false;
         for (const auto& c : cases) {
             SCOPED_TRACE(c.pending);
@@ -253,54 +267,47 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
 
 struct WatchCase {
     int firstElapsed;    // elapsed ms at the watchdog of the first pass
-    int baudIndex;
     bool acrossWrap;     // the tick wraps inside the watch
     int resends;
     int failElapsed;     // elapsed ms of the pass that gives up
-    int baudAfter;
 };
 
 // What a watchdog leaves when it gives up: its message, the clock disarmed,
-// nothing pending, the progress controls hidden, the file closed, the port
-// back at its normal speed.
-#define ExpectGivenUp(boxes, text, clock, disarmed, c)                                         \
-    do {                                                                                       \
-        ASSERT_TRUE(Wait([&] { return (boxes).Count() >= 1 && fileCloses_.load() >= 1; }));   \
-        EXPECT_EQ((boxes).Texts(), std::vector<std::string>{text});                           \
-        EXPECT_EQ(g_SaveElapsed.load(), (c).failElapsed);                                     \
-        EXPECT_EQ((clock).load(), (disarmed));                                                \
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);                                     \
-        EXPECT_EQ(g_ComLink.BaudRate(), (c).baudAfter);                                       \
-        for (int id : {1465, 1446, 1689}) EXPECT_FALSE(PageItem(102, id).IsVisible()) << id;   \
+// nothing pending, and the layers above told once.
+#define ExpectGivenUp(boxes, text, clock, disarmed, c)                                             \
+    do {                                                                                           \
+        ASSERT_TRUE(Wait([&] { return (boxes).Count() >= 1 && events_->abandons.load() >= 1; }));  \
+        EXPECT_EQ((boxes).Texts(), std::vector<std::string>{text});                               \
+        EXPECT_EQ(g_SaveElapsed.load(), (c).failElapsed);                                         \
+        EXPECT_EQ((clock).load(), (disarmed));                                                    \
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);                                         \
     } while (0)
 
 TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
     const WatchCase cases[] = {
-        {250, 1, false, 69, 10005, 9600},  // 255..595
-        {251, 0, false, 70, 10001, 4800},  // 251..596
-        {254, 1, false, 70, 10004, 9600},  // 254..599
-        {251, 1, true, 70, 10001, 9600},
+        {250, false, 69, 10005},  // 255..595
+        {251, false, 70, 10001},  // 251..596
+        {254, false, 70, 10004},  // 254..599
+        {251, true, 70, 10001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstElapsed);
         TearDown();
         SetUp();
         testsupport::MessageBoxRecorder boxes;
-        baudIndex_ = c.baudIndex;
         g_ComLink.SetBaudRate(115200);
         const platform::Byte request[8] = {0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E};
         for (int i = 0; i < 8; ++i) g_CommandFrame[i] = request[i];
         g_PendingCommand = TRANSFER_SAVING;
         if (c.acrossWrap) vc::Advance(0xFFFFFFFFu - vc::Now() - 3000);
         Hosted([&] {
-            for (int id : {1465, 1446, 1689}) PageItem(102, id).Show(true);
             g_SaveRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
             Start();
             ExpectGivenUp(boxes, "保存配置失败！", g_SaveRequestTime, 1000, c);
             const auto frames = FramesSent();
             EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
             for (const auto& f : frames) EXPECT_EQ(f, (Bytes{0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E}));
-            EXPECT_EQ(fileCloses_.load(), 1);
+            EXPECT_EQ(events_->abandons.load(), 1);
             EXPECT_EQ(boxes.Count(), 1u);
         });
     }
@@ -308,16 +315,15 @@ TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
 
 TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
     const WatchCase cases[] = {
-        {301, 1, false, 4, 10001, 9600},  // 301, 506, 711, 916
-        {999, 0, false, 1, 10004, 4800},
-        {1000, 1, false, 0, 10005, 9600},
+        {301, false, 4, 10001},  // 301, 506, 711, 916
+        {999, false, 1, 10004},
+        {1000, false, 0, 10005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstElapsed);
         TearDown();
         SetUp();
         testsupport::MessageBoxRecorder boxes;
-        baudIndex_ = c.baudIndex;
         for (int i = 0; i < kMemoryBlockSize; ++i) g_MemoryBlockRecord[i] = static_cast<platform::Byte>(i);
         g_MemoryBlockRecord[0] = 0xAA;
         g_MemoryBlockRecord[7] = 0x00;
@@ -420,17 +426,19 @@ TEST_F(SerialReceiveTest, ABurstInPiecesIsParsedOnce) {
 
 // ---------------------------------------------------------------- page query
 
-TEST_F(SerialReceiveTest, PageQueryTimeOutDisablesThePageOfTheQuery) {
+// A query unanswered for more than 20 passes times out once, at pass 21,
+// and only for the requests that record a snapshot.
+TEST_F(SerialReceiveTest, PageQueryTimesOutOnceForItsRequest) {
     struct Case {
         platform::Byte command;
         bool frameSinceQuery;
-        bool codeBoxesDisabled, stepEditorDisabled;
+        bool timesOut;
     };
     const Case cases[] = {
-        {0xD3, false, true, false},
-        {0xE2, false, false, true},
-        {0xC1, false, false, false},  // another request took the buffer
-        {0xD3, true, false, false},
+        {0xD3, false, true},
+        {0xE2, false, true},
+        {0xC1, false, false},  // another request took the buffer
+        {0xD3, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.command) << " " << c.frameSinceQuery);
@@ -440,24 +448,30 @@ TEST_F(SerialReceiveTest, PageQueryTimeOutDisablesThePageOfTheQuery) {
         g_RxFrameCount = 1;
         g_QueryFrameCount = c.frameSinceQuery ? 0 : 1;
         Hosted([&] {
-            auto codeBox = PageItem(132, 1174);
-            auto modeList = PageItem(131, 1376);
-            codeBox.Enable(true);
-            modeList.Enable(true);
-            bool enabledAtPass20 = false, disabledAgain = false;
-            // Pass 21 is the first with more than 20 passes since the query.
-            host_.At(103, [&] { enabledAtPass20 = codeBox.IsEnabled() && modeList.IsEnabled(); });
-            host_.At(150, [&] { codeBox.Enable(true); modeList.Enable(true); });
-            host_.At(400, [&] { disabledAgain = !codeBox.IsEnabled() || !modeList.IsEnabled(); });
+            std::size_t atPass20 = 99, atPass21 = 99;
+            host_.At(98, [&] { atPass20 = Timeouts().size(); });
+            host_.At(108, [&] { atPass21 = Timeouts().size(); });
             const std::uint32_t t0 = Start();
             ASSERT_TRUE(Wait([&] { return vc::Now() - t0 > 600; }));
             worker_->Stop();
-            EXPECT_TRUE(enabledAtPass20);
-            EXPECT_EQ(!codeBox.IsEnabled(), c.codeBoxesDisabled);
-            EXPECT_EQ(!modeList.IsEnabled(), c.stepEditorDisabled);
-            EXPECT_EQ(disabledAgain, c.codeBoxesDisabled || c.stepEditorDisabled);
+            EXPECT_EQ(atPass20, 0u);
+            EXPECT_EQ(atPass21, c.timesOut ? 1u : 0u);
+            EXPECT_EQ(Timeouts(), c.timesOut ? std::vector<platform::Byte>{c.command} : std::vector<platform::Byte>{});
         });
     }
+}
+
+// A new query after a time-out is watched afresh.
+TEST_F(SerialReceiveTest, ANewQueryTimesOutAgain) {
+    g_CommandFrame[2] = 0xD3;
+    g_QueryFrameCount = 1;
+    Hosted([&] {
+        host_.At(300, [&] { g_QueryLoopCount = g_RxLoopCount.load(); });
+        const std::uint32_t t0 = Start();
+        ASSERT_TRUE(Wait([&] { return vc::Now() - t0 > 700; }));
+        worker_->Stop();
+        EXPECT_EQ(Timeouts(), (std::vector<platform::Byte>{0xD3, 0xD3}));
+    });
 }
 
 // ---------------------------------------------------------------- no port

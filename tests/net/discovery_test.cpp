@@ -19,9 +19,10 @@
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
 #include "protocol/frames.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "res/dialogs/scene_page.h"
+#include "tests/support/quiet_link_events.h"
 #include "tests/support/emulator.h"
 #include "tests/support/netns.h"
 
@@ -265,13 +266,17 @@ TEST_F(DiscoveryTest, DisconnectEmptiesTheListAndLeavesTheFileControlsEnabled) {
 TEST_F(DiscoveryTest, OnlyTheAddressedControllerReachesTheParser) {
     std::mutex mu;
     std::vector<Bytes> parsed;
-    platform::WorkerThread worker;
-    worker.Create([&] {
-        NetReceiveThreadProc([&] {
+    struct Recorder : testsupport::QuietLinkEvents {
+        std::mutex& mu;
+        std::vector<Bytes>& parsed;
+        Recorder(std::mutex& m, std::vector<Bytes>& p) : mu(m), parsed(p) {}
+        void ReplyArrived(const platform::Byte* bytes, int n) override {
             std::lock_guard lock(mu);
-            parsed.emplace_back(g_RxBuffer, g_RxBuffer + 8);
-        });
-    });
+            parsed.emplace_back(bytes, bytes + n);
+        }
+    } events(mu, parsed);
+    platform::WorkerThread worker;
+    worker.Create([&] { NetReceiveThreadProc(events); });
     ASSERT_TRUE(g_DataSocket.Open());
     ASSERT_TRUE(g_DataSocket.Bind(8091));
     g_DeviceAddr = SockAddr{kPeer, 8089};

@@ -1,13 +1,13 @@
-#include "protocol/light_function.h"
+#include "display/light_function.h"
 
 #include <initializer_list>
 #include <span>
 
 #include "platform/clock.h"
-#include "protocol/aircon_control.h"
-#include "protocol/center_control.h"
-#include "protocol/link_state.h"
-#include "protocol/pages.h"
+#include "display/aircon_control.h"
+#include "display/center_control.h"
+#include "link/link_state.h"
+#include "display/pages.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/cheer_boo_dialog.h"
 #include "res/dialogs/dimming_dialog.h"

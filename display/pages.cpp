@@ -1,4 +1,4 @@
-#include "protocol/pages.h"
+#include "display/pages.h"
 
 #include <map>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "protocol/center_control.h"
+#include "display/center_control.h"
 
-#include "protocol/pages.h"
+#include "display/pages.h"
 
 CCenterControl g_CenterControl;
 

@@ -1,4 +1,4 @@
-#include "protocol/link_state.h"
+#include "link/link_state.h"
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_RxLoopCount{0};

@@ -1,6 +1,6 @@
-#include "protocol/aircon_control.h"
+#include "display/aircon_control.h"
 
-#include "protocol/pages.h"
+#include "display/pages.h"
 
 AirConditionerControl g_AirConditionerControl;
 bool g_AcFirstStatusDone = false;

@@ -1,0 +1,51 @@
+#include "app/link_events.h"
+
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "display/center_control.h"
+#include "display/light_function.h"
+#include "link/com_link.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "res/dialogs/main_window.h"
+#include "res/dialogs/scene_editor.h"
+#include "scenes/scene_editor.h"
+
+AppLinkEvents g_AppLinkEvents;
+
+namespace ids = res::main_window;
+
+void AppLinkEvents::ReplyArrived(const platform::Byte* bytes, int n) { g_MainDlg.ParseDeviceReply(bytes, n); }
+
+// The controller is back at its normal speed by now, so the port follows it.
+void AppLinkEvents::TransferAbandoned() {
+    platform::RunOnGuiThread([] {
+        for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter}) g_MainDlg.Item(id).Show(false);
+    });
+    g_ComLink.SetBaudRate(g_StaticSetDialog.m_BaudIndex.load() != 0 ? 9600 : 4800);
+}
+
+void AppLinkEvents::QueryTimedOut(platform::Byte command) {
+    if (command == CMD_READ_CODE_GROUP) {
+        g_CenterControl.DisableCodeBoxes();
+    } else if (command == CMD_READ_EFFECT_STEP) {
+        g_LightFunction.DisableLightControls();
+    }
+}
+
+void AppLinkEvents::ControllerListed(int row, const std::string& ip) {
+    platform::RunOnGuiThread([row, &ip] {
+        platform::Control list = g_MainDlg.Item(ids::kIpList);
+        list.InsertString(row, ip);
+        list.SetCurSel(row);
+        g_LightFunction.EnableSceneButtons();
+    });
+}
+
+void AppLinkEvents::PortLost() {
+    platform::RunOnGuiThread([] { g_MainDlg.OnSerialPortLost(); });
+}
+
+int AppLinkEvents::MovingHeadReadMode() {
+    return g_Dialog6.Item(res::scene_editor::kEffectLightModeList).GetCurSel() - 1;
+}

@@ -1,0 +1,16 @@
+// The application's side of the link's events: the parser, the pages and
+// the window, as the receive workers reach them.
+#pragma once
+#include "link/link_events.h"
+
+class AppLinkEvents : public LinkEvents {
+public:
+    void ReplyArrived(const platform::Byte* bytes, int n) override;
+    void TransferAbandoned() override;
+    void QueryTimedOut(platform::Byte command) override;
+    void ControllerListed(int row, const std::string& ip) override;
+    void PortLost() override;
+    int MovingHeadReadMode() override;
+};
+
+extern AppLinkEvents g_AppLinkEvents;

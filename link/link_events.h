@@ -1,0 +1,26 @@
+// What the link's workers tell the layers above them. The application
+// implements it; the workers reach the parser, the pages and the window
+// through nothing else.
+#pragma once
+#include <string>
+
+#include "platform/types.h"
+
+class LinkEvents {
+public:
+    virtual ~LinkEvents() = default;
+    // One reply's bytes: what the port held, or one datagram. The parser
+    // takes them as its own.
+    virtual void ReplyArrived(const platform::Byte* bytes, int n) = 0;
+    // A block transfer got no answer for too long and was given up; the
+    // pending code is already idle.
+    virtual void TransferAbandoned() = 0;
+    // A page query went unanswered; command is its request's command byte.
+    virtual void QueryTimedOut(platform::Byte command) = 0;
+    // A controller answered the discovery probe and is listed at row.
+    virtual void ControllerListed(int row, const std::string& ip) = 0;
+    // The serial port failed (an adapter pulled); it is closed already.
+    virtual void PortLost() = 0;
+    // Mode of the moving-head page read the worker is about to send.
+    virtual int MovingHeadReadMode() = 0;
+};

@@ -1,0 +1,16 @@
+// Link events that nobody listens to; tests override the ones they watch.
+#pragma once
+#include "link/link_events.h"
+
+namespace testsupport {
+
+struct QuietLinkEvents : LinkEvents {
+    void ReplyArrived(const platform::Byte*, int) override {}
+    void TransferAbandoned() override {}
+    void QueryTimedOut(platform::Byte) override {}
+    void ControllerListed(int, const std::string&) override {}
+    void PortLost() override {}
+    int MovingHeadReadMode() override { return 0; }
+};
+
+}  // namespace testsupport
