@@ -5,15 +5,12 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
-#include "display/center_control.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "display/light_function.h"
-#include "link/link_state.h"
-#include "display/pages.h"
 #include "protocol/string_control.h"
 
 namespace {
