@@ -10,12 +10,19 @@
 #include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
+#include "aircon/aircon_replies.h"
+#include "central/central_replies.h"
+#include "movinghead/moving_head_replies.h"
+#include "scenes/scene_replies.h"
+#include "sound/sound_replies.h"
+#include "transfer/transfer_replies.h"
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
 #include "link/net_workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
@@ -70,38 +77,6 @@ void Resend(const BYTE* frame, int n) {
     g_ComLink.Send(frame, n);
 }
 
-// ---- Branches of the kinds other pieces handle. Each returns whether the
-// common end (both queues purged) follows.
-
-bool ParseSceneRecordReply() { return true; }
-bool ParseSceneCopySourceReply() { return true; }
-bool ParseSceneEffectsReply() { return true; }
-bool ParseEffectStepReply() { return true; }
-bool ParseSceneReport() { return true; }
-bool ParseSceneEchoReport() { return true; }
-bool ParseSmallBlockCountReply() { return true; }
-bool ParseSmallBlockReply() { return true; }
-bool ParseSmallBlockAckReply() { return true; }
-bool ParseAcStatusReply() { return true; }
-bool ParseCodeGroupReply() { return true; }
-bool ParseLearnedCodeReply() { return true; }
-bool ParseCodeTableReply() { return true; }
-bool ParseMhStepPageReadReply() { return true; }
-bool ParseMhStepPageWriteReply() { return true; }
-bool ParseMhModeReply() { return true; }
-bool ParseCopyFinishedShortReply() { return true; }
-bool ParseCopyFinishedReply() { return true; }
-bool ParseCopyStepDataReply() { return true; }
-bool ParseCopyStepWriteReply() { return true; }
-bool ParseFillLearnProgressReply() { return true; }
-bool ParseConsoleLearnReply() { return true; }
-bool ParseScStepPageReply() { return true; }
-bool ParseScModeReply() { return true; }
-bool ParseAcBaudReport() { return true; }
-bool ParseAcTrafficDump() { return true; }
-bool ParseBlockCountReply() { return true; }
-bool ParseMemoryBlockReply() { return true; }
-bool ParseBlockWriteAckReply() { return true; }
 // The speed byte of a parameter answer: the port follows the speed the
 // controller accepted. The transfer speeds come with the block transfer.
 void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
@@ -119,7 +94,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     g_StaticSetDialog.m_BaudIndex = index;
     g_StaticSetDialog.Item(res::settings_page::kBaudRateList).SetCurSel(index);
     if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
-    dlg.UpdateData(false);
+    platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
     if (code == LINK_SPEED_4800) platform::Sleep(100);
 }
 
@@ -201,6 +176,7 @@ void ShowCheerBooControls(bool show) {
 }
 
 // A central-control-only controller: its page alone, with plain group numbers.
+// Runs on the GUI thread (one hand-over for its 210 rows).
 void EnterCentralOnlyMode(CVantorDlg& dlg) {
     g_Dialog1.ShowWindow(false);
     g_Dialog3.ShowWindow(false);
@@ -220,8 +196,8 @@ void EnterCentralOnlyMode(CVantorDlg& dlg) {
     groups.SetCurSel(0);
 }
 
-bool ParseIdentifySerialReply(CVantorDlg& dlg) {
-    const BYTE model = b[3];
+// The controls of an identify answer, in one hand-over.
+void ShowIdentifySerial(CVantorDlg& dlg, BYTE model) {
     dlg.Item(ids::kRestartDevice).Enable(true);
     dlg.Item(ids::kSerialPortList).Enable(false);
     dlg.Item(ids::kIpList).Enable(false);
@@ -261,6 +237,11 @@ bool ParseIdentifySerialReply(CVantorDlg& dlg) {
     }
 
     dlg.UpdateData(false);
+}
+
+bool ParseIdentifySerialReply(CVantorDlg& dlg) {
+    const BYTE model = b[3];
+    platform::RunOnGuiThread([&] { ShowIdentifySerial(dlg, model); });
     SendParameterRead(model, true);
     return true;
 }
@@ -295,15 +276,17 @@ bool ParseParameterReply(CVantorDlg& dlg) {
     BYTE rec[kParameterSize];
     std::memcpy(rec, b, kParameterSize);
 
-    g_Dialog4.Item(central::kCodeGroupList).SetCurSel(rec[4]);
-    g_LightFunction.ShowServiceCallMode(rec[6]);
-    g_LightFunction.ShowAmpIrFrequency(rec[8]);
-    g_LightFunction.ShowLightUplinkMask(rec[9]);
-    g_LightFunction.ShowAcUplinkMask(rec[10]);
-    const bool multiCode = rec[11] != 0;
-    g_Dialog4.Item(central::kPitchSingleCode).SetCheck(multiCode ? 0 : 1);
-    g_Dialog4.Item(central::kPitchMultiCode).SetCheck(multiCode ? 1 : 0);
-    g_Dialog6.Item(res::scene_editor::kMicShakeIntervalList).SetCurSel(rec[12]);
+    platform::RunOnGuiThread([&] {
+        g_Dialog4.Item(central::kCodeGroupList).SetCurSel(rec[4]);
+        g_LightFunction.ShowServiceCallMode(rec[6]);
+        g_LightFunction.ShowAmpIrFrequency(rec[8]);
+        g_LightFunction.ShowLightUplinkMask(rec[9]);
+        g_LightFunction.ShowAcUplinkMask(rec[10]);
+        const bool multiCode = rec[11] != 0;
+        g_Dialog4.Item(central::kPitchSingleCode).SetCheck(multiCode ? 0 : 1);
+        g_Dialog4.Item(central::kPitchMultiCode).SetCheck(multiCode ? 1 : 0);
+        g_Dialog6.Item(res::scene_editor::kMicShakeIntervalList).SetCurSel(rec[12]);
+    });
     g_MicShakeInterval = rec[12];
     g_MicShakeContinue = rec[13];
     ParseLinkSpeedByte(dlg, rec[5]);

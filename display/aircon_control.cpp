@@ -1,6 +1,7 @@
 #include "display/aircon_control.h"
 
 #include "display/pages.h"
+#include "platform/thread.h"
 
 AirConditionerControl g_AirConditionerControl;
 bool g_AcFirstStatusDone = false;
@@ -8,8 +9,11 @@ bool g_AcFirstStatusDone = false;
 namespace {
 constexpr int kAirconPage = 130;
 
+// In one hand-over when called off the GUI thread.
 void SetEnabled(std::initializer_list<int> ids, bool enable) {
-    for (int id : ids) PageItem(kAirconPage, id).Enable(enable);
+    platform::RunOnGuiThread([&] {
+        for (int id : ids) PageItem(kAirconPage, id).Enable(enable);
+    });
 }
 }  // namespace
 

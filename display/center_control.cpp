@@ -1,6 +1,7 @@
 #include "display/center_control.h"
 
 #include "display/pages.h"
+#include "platform/thread.h"
 
 CCenterControl g_CenterControl;
 
@@ -15,8 +16,11 @@ constexpr int kCodeBoxes[] = {
     1180, 1187, 1165, 1172, 1193, 1200, 1207, 1214, 1221, 1225, 1226, 1227,  // row 7
 };
 
+// In one hand-over when called off the GUI thread.
 void SetEnabled(bool enable) {
-    for (int id : kCodeBoxes) PageItem(kCentralPage, id).Enable(enable);
+    platform::RunOnGuiThread([enable] {
+        for (int id : kCodeBoxes) PageItem(kCentralPage, id).Enable(enable);
+    });
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/clock.h"
+#include "platform/thread.h"
 #include "display/aircon_control.h"
 #include "display/center_control.h"
 #include "link/link_state.h"
@@ -186,155 +187,179 @@ const char* ModelName(Byte code) {
 
 void LightFunction::ApplyModelCode(Byte code, std::string* name) {
     if (const char* model = ModelName(code)) *name = model;
-    if (IsLightOnlyModel(code)) {
-        DisableLightOnlyModel(*this);
-        return;
-    }
-    switch (code) {
-        case 0xAB:
-            g_AirConditionerControl.DisableAcControls();
-            break;
-        case 0xAC:
-            DisableEffectLightFiles();
-            DisableCheerBoo();
-            DisableDimmingButton();
-            break;
-        case 0xAD:
-            DisableEffectLightFiles();
-            g_AirConditionerControl.DisableAcControls();
-            DisableCheerBoo();
-            DisableDimmingButton();
-            break;
-        default:
-            break;
-    }
+    platform::RunOnGuiThread([&] {
+        if (IsLightOnlyModel(code)) {
+            DisableLightOnlyModel(*this);
+            return;
+        }
+        switch (code) {
+            case 0xAB:
+                g_AirConditionerControl.DisableAcControls();
+                break;
+            case 0xAC:
+                DisableEffectLightFiles();
+                DisableCheerBoo();
+                DisableDimmingButton();
+                break;
+            case 0xAD:
+                DisableEffectLightFiles();
+                g_AirConditionerControl.DisableAcControls();
+                DisableCheerBoo();
+                DisableDimmingButton();
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 void LightFunction::ApplyModelCodeNetwork(Byte code, std::string* name) {
     if (const char* model = ModelName(code)) *name = model;
-    if (IsLightOnlyModel(code)) {
-        DisableLightOnlyModel(*this);
-        return;
-    }
-    switch (code) {
-        case 0xA9:
-        case 0xAA:
-            DisableDimmingControlsFourLamp();
-            break;
-        case 0xAB:
-            DisableDimmingControlsModel330();
-            break;
-        case 0xAC:
-            DisableEffectLightFiles();
-            HidePage(sound::kDialogId);
-            DisableCheerBoo();
-            DisableBrightnessControls();
-            DisableDimmingButton();
-            DisableDimmingControlsSmallModel();
-            break;
-        case 0xAD:
-            DisableEffectLightFiles();
-            HidePage(central::kDialogId);
-            HidePage(sound::kDialogId);
-            DisableCheerBoo();
-            DisableBrightnessControls();
-            DisableDimmingControlsSmallModel();
-            break;
-        default:
-            break;
-    }
+    platform::RunOnGuiThread([&] {
+        if (IsLightOnlyModel(code)) {
+            DisableLightOnlyModel(*this);
+            return;
+        }
+        switch (code) {
+            case 0xA9:
+            case 0xAA:
+                DisableDimmingControlsFourLamp();
+                break;
+            case 0xAB:
+                DisableDimmingControlsModel330();
+                break;
+            case 0xAC:
+                DisableEffectLightFiles();
+                HidePage(sound::kDialogId);
+                DisableCheerBoo();
+                DisableBrightnessControls();
+                DisableDimmingButton();
+                DisableDimmingControlsSmallModel();
+                break;
+            case 0xAD:
+                DisableEffectLightFiles();
+                HidePage(central::kDialogId);
+                HidePage(sound::kDialogId);
+                DisableCheerBoo();
+                DisableBrightnessControls();
+                DisableDimmingControlsSmallModel();
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 void LightFunction::EnableLightControls() {
-    const int k = SoundLampCount(g_DeviceType.load());
-    if (k >= 0) {
-        for (int dialogId : {sound::kDialogId, cheer::kDialogId})
-            for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(dialogId, lamp, lamp < k);
-    }
-    SetStepEditor(true);
+    platform::RunOnGuiThread([&] {
+        const int k = SoundLampCount(g_DeviceType.load());
+        if (k >= 0) {
+            for (int dialogId : {sound::kDialogId, cheer::kDialogId})
+                for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(dialogId, lamp, lamp < k);
+        }
+        SetStepEditor(true);
+    });
 }
 
 void LightFunction::DisableLightControls() {
     // The mode list goes first so no mode change starts while the rest follows.
-    PageItem(sound::kDialogId, sound::kModeList).Enable(false);
+    platform::RunOnGuiThread([] { PageItem(sound::kDialogId, sound::kModeList).Enable(false); });
     platform::Sleep(100);
-    SetStepEditor(false);
-    for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);
+    platform::RunOnGuiThread([] {
+        SetStepEditor(false);
+        for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);
+    });
 }
 
-void LightFunction::EnableSceneButtons() { SceneButtons(true); }
-void LightFunction::DisableSceneButtons() { SceneButtons(false); }
+void LightFunction::EnableSceneButtons() {
+    platform::RunOnGuiThread([] { SceneButtons(true); });
+}
+void LightFunction::DisableSceneButtons() {
+    platform::RunOnGuiThread([] { SceneButtons(false); });
+}
 
 void LightFunction::ApplySixLampLayout(const Byte* /*levels*/) {
-    for (int lamp = 0; lamp < 12; ++lamp)
-        PageItem(editor::kDialogId, editor::kLampSwitch[lamp]).Enable(lamp < 6);
-    SetEnabled(editor::kDialogId, editor::kLampLevel, false);
-    SetEnabled(editor::kDialogId, std::span<const int>(editor::kLampSlider, 6), false);
+    platform::RunOnGuiThread([&] {
+        for (int lamp = 0; lamp < 12; ++lamp)
+            PageItem(editor::kDialogId, editor::kLampSwitch[lamp]).Enable(lamp < 6);
+        SetEnabled(editor::kDialogId, editor::kLampLevel, false);
+        SetEnabled(editor::kDialogId, std::span<const int>(editor::kLampSlider, 6), false);
+    });
 }
 
 void LightFunction::DisableBrightnessControls() {
-    constexpr int d = editor::kDialogId;
-    SetEnabled(d, editor::kLedSwitch, false);
-    SetEnabled(d, editor::kLedSlider, false);
-    SetEnabled(d, editor::kLedLevel, false);
-    SetEnabled(d, editor::kLedGroup, false);
-    // Global brightness; the switch-mode radios stay as they are.
-    SetEnabled(d,
-               {editor::kGlobalGroup, editor::kGlobalBrightnessLabel, editor::kGlobalBrightnessSlider,
-                editor::kGlobalBrightnessList, editor::kBrightnessModeLabel, editor::kBrightnessModeFixed,
-                editor::kBrightnessModeInherit},
-               false);
-    // Gradient.
-    SetEnabled(d,
-               {editor::kGradientGroup, editor::kGradientModeLabel, editor::kGradientSpeedLabel,
-                editor::kGradientUpperLabel, editor::kGradientLowerLabel, editor::kGradientChannelsLabel,
-                editor::kGradientModeList, editor::kGradientSpeedList, editor::kGradientUpperSlider,
-                editor::kGradientUpperList, editor::kGradientLowerSlider, editor::kGradientLowerList,
-                editor::kGradientTest},
-               false);
-    SetEnabled(d, editor::kGradientLedGroup, false);
-    SetEnabled(d, editor::kGradientChannel, false);
-    // Full colour, bass, microphone shake (not its interval), effect light.
-    SetEnabled(d,
-               {editor::kFullColourGroup, editor::kFullColourModeLabel, editor::kFullColourSpeedLabel,
-                editor::kFullColourBrightnessLabel, editor::kFullColourModeSlider, editor::kFullColourModeList,
-                editor::kFullColourSpeedSlider, editor::kFullColourSpeedList, editor::kFullColourBrightnessSlider,
-                editor::kFullColourBrightnessList, editor::kBassGroup, editor::kBassModeLabel,
-                editor::kBassModeList, editor::kMicShakeGroup, editor::kMicShakeModeLabel,
-                editor::kMicShakeModeList, editor::kEffectLightGroup, editor::kEffectLightModeLabel,
-                editor::kEffectLightModeList, editor::kEffectLightScenes},
-               false);
+    platform::RunOnGuiThread([&] {
+        constexpr int d = editor::kDialogId;
+        SetEnabled(d, editor::kLedSwitch, false);
+        SetEnabled(d, editor::kLedSlider, false);
+        SetEnabled(d, editor::kLedLevel, false);
+        SetEnabled(d, editor::kLedGroup, false);
+        // Global brightness; the switch-mode radios stay as they are.
+        SetEnabled(d,
+                   {editor::kGlobalGroup, editor::kGlobalBrightnessLabel, editor::kGlobalBrightnessSlider,
+                    editor::kGlobalBrightnessList, editor::kBrightnessModeLabel, editor::kBrightnessModeFixed,
+                    editor::kBrightnessModeInherit},
+                   false);
+        // Gradient.
+        SetEnabled(d,
+                   {editor::kGradientGroup, editor::kGradientModeLabel, editor::kGradientSpeedLabel,
+                    editor::kGradientUpperLabel, editor::kGradientLowerLabel, editor::kGradientChannelsLabel,
+                    editor::kGradientModeList, editor::kGradientSpeedList, editor::kGradientUpperSlider,
+                    editor::kGradientUpperList, editor::kGradientLowerSlider, editor::kGradientLowerList,
+                    editor::kGradientTest},
+                   false);
+        SetEnabled(d, editor::kGradientLedGroup, false);
+        SetEnabled(d, editor::kGradientChannel, false);
+        // Full colour, bass, microphone shake (not its interval), effect light.
+        SetEnabled(d,
+                   {editor::kFullColourGroup, editor::kFullColourModeLabel, editor::kFullColourSpeedLabel,
+                    editor::kFullColourBrightnessLabel, editor::kFullColourModeSlider, editor::kFullColourModeList,
+                    editor::kFullColourSpeedSlider, editor::kFullColourSpeedList, editor::kFullColourBrightnessSlider,
+                    editor::kFullColourBrightnessList, editor::kBassGroup, editor::kBassModeLabel,
+                    editor::kBassModeList, editor::kMicShakeGroup, editor::kMicShakeModeLabel,
+                    editor::kMicShakeModeList, editor::kEffectLightGroup, editor::kEffectLightModeLabel,
+                    editor::kEffectLightModeList, editor::kEffectLightScenes},
+                   false);
+    });
 }
 
 void LightFunction::DisableDimmingControlsSmallModel() {
-    for (int lamp = 1; lamp <= 6; ++lamp) DisableDimmingLamp(lamp);
+    platform::RunOnGuiThread([&] { for (int lamp = 1; lamp <= 6; ++lamp) DisableDimmingLamp(lamp); });
 }
 
 void LightFunction::DisableDimmingControlsFourLamp() {
-    for (int lamp = 3; lamp <= 6; ++lamp) DisableDimmingLamp(lamp);
+    platform::RunOnGuiThread([&] { for (int lamp = 3; lamp <= 6; ++lamp) DisableDimmingLamp(lamp); });
 }
 
 void LightFunction::DisableDimmingControlsModel330() {
-    for (int lamp : {5, 6, 11, 12}) DisableDimmingLamp(lamp);
+    platform::RunOnGuiThread([&] { for (int lamp : {5, 6, 11, 12}) DisableDimmingLamp(lamp); });
 }
 
-void LightFunction::EnableMovingHeadSceneEditor() { MovingHeadSceneEditor(true); }
-void LightFunction::DisableMovingHeadSceneEditor() { MovingHeadSceneEditor(false); }
-void LightFunction::EnableMovingHeadSoundEditor() { MovingHeadSoundEditor(true); }
-void LightFunction::DisableMovingHeadSoundEditor() { MovingHeadSoundEditor(false); }
+void LightFunction::EnableMovingHeadSceneEditor() {
+    platform::RunOnGuiThread([] { MovingHeadSceneEditor(true); });
+}
+void LightFunction::DisableMovingHeadSceneEditor() {
+    platform::RunOnGuiThread([] { MovingHeadSceneEditor(false); });
+}
+void LightFunction::EnableMovingHeadSoundEditor() {
+    platform::RunOnGuiThread([] { MovingHeadSoundEditor(true); });
+}
+void LightFunction::DisableMovingHeadSoundEditor() {
+    platform::RunOnGuiThread([] { MovingHeadSoundEditor(false); });
+}
 
 void LightFunction::ShowServiceCallMode(Byte mode) {
-    ShowRadioPair(mode, central::kCallResetOnly, central::kCallResetAndCall);
+    platform::RunOnGuiThread([&] { ShowRadioPair(mode, central::kCallResetOnly, central::kCallResetAndCall); });
 }
 
 void LightFunction::ShowAmpIrFrequency(Byte frequency) {
-    if (frequency <= 16) PageItem(central::kDialogId, central::kIrFreqSlider).SetPos(frequency);
+    platform::RunOnGuiThread([&] { if (frequency <= 16) PageItem(central::kDialogId, central::kIrFreqSlider).SetPos(frequency); });
 }
 
 void LightFunction::ShowLightUplinkMask(Byte mask) {
-    ShowRadioPair(mask, central::kLightUplinkOpen, central::kLightUplinkMask);
+    platform::RunOnGuiThread([&] { ShowRadioPair(mask, central::kLightUplinkOpen, central::kLightUplinkMask); });
 }
 
 void LightFunction::ShowAcUplinkMask(Byte mask) {
-    ShowRadioPair(mask, central::kAcUplinkOpen, central::kAcUplinkMask);
+    platform::RunOnGuiThread([&] { ShowRadioPair(mask, central::kAcUplinkOpen, central::kAcUplinkMask); });
 }

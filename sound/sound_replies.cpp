@@ -1,0 +1,3 @@
+#include "sound/sound_replies.h"
+
+bool ParseEffectStepReply() { return true; }

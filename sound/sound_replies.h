@@ -1,0 +1,6 @@
+// Effect step replies of the parser. Each reads the reply in g_RxBuffer, on
+// the receive worker, and returns whether the common end (queues purged)
+// follows.
+#pragma once
+
+bool ParseEffectStepReply();

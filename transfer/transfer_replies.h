@@ -1,0 +1,11 @@
+// Block-transfer replies of the parser. Each reads the reply in g_RxBuffer, on
+// the receive worker, and returns whether the common end (queues purged)
+// follows.
+#pragma once
+
+bool ParseSmallBlockCountReply();
+bool ParseSmallBlockReply();
+bool ParseSmallBlockAckReply();
+bool ParseBlockCountReply();
+bool ParseMemoryBlockReply();
+bool ParseBlockWriteAckReply();
