@@ -17,6 +17,9 @@
 #include "display/light_function.h"
 #include "display/pages.h"
 #include "res/dialogs/scene_page.h"
+#include "res/dialogs/settings_page.h"
+#include "app/settings_page.h"
+#include "protocol/frames.h"
 #include "res/dialogs/sound_page.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
@@ -182,5 +185,75 @@ TEST_F(SerialConnectTest, TheIdentifyAnswerConnectsAndTheDisconnectUndoesIt) {
         EXPECT_TRUE(dlg.Item(kNetConnect).IsEnabled());
         EXPECT_FALSE(dlg.Item(kRestart).IsEnabled());
         EXPECT_TRUE(PortIsFree(emu.SlavePath()));
+    });
+}
+
+namespace {
+
+// FD 14 D5 with the given speed byte and protocol byte 7 = 2.
+Bytes ParameterAnswer(std::uint8_t speed) {
+    Bytes f = {0xFD, 0x14, 0xD5, 0xA7, 0x05, speed, 0x01, 0x02, 0x05, 0x00,
+               0x01, 0x00, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    testsupport::SealFrame(f);
+    return f;
+}
+
+}  // namespace
+
+// The controller answers at once: the parameter answer to the read sent by
+// the identify branch arrives while that parse is still ending, and must not
+// be purged with the identify answer's leftovers. The port then follows the
+// speed the answer carries.
+TEST_F(SerialConnectTest, AnImmediateParameterAnswerIsKeptAndThePortFollowsItsSpeed) {
+    struct Case {
+        std::uint8_t speed;
+        int baudIndex;
+        int rate;
+    };
+    for (const Case& c : {Case{0x48, 0, 4800}, Case{0x96, 1, 9600}}) {
+        SCOPED_TRACE(c.rate);
+        const Bytes answer = ParameterAnswer(c.speed);
+        emu.Model().SetHandler(0xD5, [&](const Bytes&) { return std::vector<Bytes>{answer}; });
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, emu.SlavePath());
+            ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }, 3000));
+            EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), answer);
+            EXPECT_EQ(g_StaticSetDialog.m_BaudIndex.load(), c.baudIndex);
+            EXPECT_EQ(PageItem(res::settings_page::kDialogId, res::settings_page::kBaudRateList).GetCurSel(),
+                      c.baudIndex);
+            EXPECT_EQ(g_ComLink.BaudRate(), c.rate);
+            EXPECT_EQ(g_ComPort.BaudRate(), c.rate);
+            EXPECT_EQ(PageItem(res::settings_page::kDialogId, res::settings_page::kProtocolTypeList).GetCurSel(), 1);
+            t::Click(dlg, kSerialConnect);
+            ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }, 3000));
+            EXPECT_FALSE(g_ParameterRecordArrived.load());
+        });
+        emu.Model().ClearReceived();
+    }
+}
+
+// While a port is open and unanswered the network button is out of reach;
+// a port that vanishes under a connection brings the window back to
+// unconnected and says so.
+TEST_F(SerialConnectTest, APortThatVanishesEndsTheConnection) {
+    testsupport::MessageBoxRecorder boxes;
+    WithMainWindow([&](platform::Dialog& dlg) {
+        emu.Model().SetSilent(true);
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(WaitFrames(emu, 1));
+        EXPECT_FALSE(dlg.Item(kNetConnect).IsEnabled());
+        emu.Model().SetSilent(false);
+        emu.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 3000));
+
+        emu.Stop();
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }, 3000));
+        EXPECT_EQ(g_PortOpen.load(), 0);
+        EXPECT_FALSE(g_ComPort.IsOpen());
+        EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
+        for (int id : {kPortList, kIpList, kNetConnect, kSerialConnect}) EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
+        for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
+        ASSERT_TRUE(t::WaitUntil([&] { return boxes.Count() == 1; }, 3000));
+        EXPECT_EQ(boxes.Texts()[0], "串口连接已断开，请检查串口线后重新连接！");
     });
 }
