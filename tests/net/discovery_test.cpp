@@ -4,6 +4,10 @@
 // the probe broadcast and every socket and worker of the tool stay there.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "res/dialogs/scene_page.h"
 #include "tests/support/quiet_link_events.h"
 #include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/netns.h"
 
 using platform::SockAddr;
@@ -298,4 +303,81 @@ TEST_F(DiscoveryTest, OnlyTheAddressedControllerReachesTheParser) {
     g_DataSocket.Close();
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0], (Bytes{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75}));
+}
+
+namespace {
+// Net-connect with the main window open; false once the window refused.
+bool NetConnectIn(platform::Dialog& dlg) {
+    t::Click(dlg, kNetConnect);
+    return dlg.Item(kNetConnect).GetText() == "断开";
+}
+}  // namespace
+
+// A long model name does not fit its discovered-device row: choosing the
+// row shows it whole, from the row's model code.
+TEST_F(DiscoveryTest, AChosenRowShowsItsWholeModelName) {
+    UdpEmulator ours{0xB0, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "中控Q70PX"; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([] { return g_DiscoveredDevices[0][0] == 0xB0; }, 3000));
+        t::ChooseItem(dlg, kIpList, 0);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "中控Q70PX");
+    });
+}
+
+// A receiving port already taken: the user is told which, and the network
+// link stays unconnected.
+TEST_F(DiscoveryTest, APortInUseIsReportedAndLeavesTheLinkUnconnected) {
+    for (std::uint16_t port : {std::uint16_t{8090}, std::uint16_t{8091}}) {
+        SCOPED_TRACE(port);
+        platform::UdpSocket squatter;
+        ASSERT_TRUE(squatter.Open());
+        // Without SO_REUSEADDR on this socket the port stays taken.
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ASSERT_EQ(bind(squatter.Fd(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        testsupport::MessageBoxRecorder boxes;
+        t::WhenModal([&](platform::Dialog& dlg) {
+            EXPECT_FALSE(NetConnectIn(dlg));
+            EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "连接");
+            EXPECT_EQ(g_LinkKind.load(), kLinkSerial);
+            EXPECT_FALSE(g_DiscoverySocket.IsOpen());
+            EXPECT_FALSE(g_DataSocket.IsOpen());
+            EXPECT_TRUE(dlg.Item(kSerialConnect).IsEnabled());
+            dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        g_MainDlg.DoModal();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find(std::to_string(port)), std::string::npos) << boxes.Texts()[0];
+        squatter.Close();
+    }
+}
+
+// One parser at a time: an unanswered serial port keeps the network button
+// disabled, and a network connect lets such a port go and stops its worker.
+TEST_F(DiscoveryTest, TheNetworkLinkTakesTheLineFromAnUnansweredPort) {
+    testsupport::SerialEmulator serial{0xA7};
+    ASSERT_TRUE(serial.Start());
+    serial.Model().SetSilent(true);
+    t::WhenModal([&](platform::Dialog& dlg) {
+        t::TypeText(dlg, kPortList, serial.SlavePath());
+        t::Click(dlg, kSerialConnect);
+        ASSERT_TRUE(t::WaitUntil([&] { return !serial.Model().ReceivedFrames().empty(); }, 3000));
+        EXPECT_FALSE(dlg.Item(kNetConnect).IsEnabled());
+        EXPECT_FALSE(g_SerialReceiveThread.IsSuspended());
+
+        dlg.Item(kNetConnect).Enable(true);
+        EXPECT_TRUE(NetConnectIn(dlg));
+        EXPECT_FALSE(g_ComPort.IsOpen());
+        EXPECT_EQ(g_PortOpen.load(), 0);
+        EXPECT_TRUE(g_SerialReceiveThread.IsSuspended());
+        EXPECT_EQ(g_LinkKind.load(), kLinkNet);
+        t::Click(dlg, kNetConnect);
+        EXPECT_TRUE(g_NetReceiveThread.IsSuspended());
+        EXPECT_TRUE(g_DiscoveryThread.IsSuspended());
+        dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_MainDlg.DoModal();
 }

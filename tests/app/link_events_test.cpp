@@ -1,0 +1,81 @@
+// What the application does with the link's events, on the open main window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "app/link_events.h"
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "display/pages.h"
+#include "platform/testing.h"
+#include "platform/thread.h"
+#include "res/dialogs/main_window.h"
+
+namespace ids = res::main_window;
+namespace t = platform::testing;
+
+namespace {
+
+// Runs body on a worker thread, as the receive workers raise the events,
+// while the main window's loop serves the hand-overs.
+void FromWorker(const std::function<void()>& body) {
+    t::WhenModal([&](platform::Dialog& dlg) {
+        bool done = false;
+        std::thread worker([&] {
+            body();
+            done = true;
+        });
+        EXPECT_TRUE(t::WaitUntil([&] { return done; }, 5000));
+        worker.join();
+        dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_MainDlg.DoModal();
+}
+
+}  // namespace
+
+// An abandoned transfer hides its progress and returns the port to the
+// speed of the settings page's row.
+TEST(AppLinkEventsTest, AnAbandonedTransferHidesItsProgressAndTheLineGoesBackToNormal) {
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        g_ComLink.SetBaudRate(115200);
+        FromWorker([index] {
+            g_StaticSetDialog.m_BaudIndex = index;  // the pages start at their own rows
+            platform::RunOnGuiThread([] {
+                for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter}) g_MainDlg.Item(id).Show(true);
+            });
+            g_AppLinkEvents.TransferAbandoned();
+            platform::RunOnGuiThread([] {
+                for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter})
+                    EXPECT_FALSE(g_MainDlg.Item(id).IsVisible()) << id;
+            });
+        });
+        EXPECT_EQ(g_ComLink.BaudRate(), index == 0 ? 4800 : 9600);
+    }
+    g_ComLink.SetBaudRate(9600);
+}
+
+// A query time-out disables the page of its request only.
+TEST(AppLinkEventsTest, AQueryTimeOutDisablesThePageOfItsRequest) {
+    struct Case {
+        platform::Byte command;
+        bool codeBoxOff, modeListOff;
+    };
+    for (const Case& c : {Case{0xD3, true, false}, Case{0xE2, false, true}, Case{0xC1, false, false}}) {
+        SCOPED_TRACE(int(c.command));
+        FromWorker([&] {
+            platform::RunOnGuiThread([] {
+                PageItem(132, 1174).Enable(true);
+                PageItem(131, 1376).Enable(true);
+            });
+            g_AppLinkEvents.QueryTimedOut(c.command);
+            platform::RunOnGuiThread([&] {
+                EXPECT_EQ(!PageItem(132, 1174).IsEnabled(), c.codeBoxOff);
+                EXPECT_EQ(!PageItem(131, 1376).IsEnabled(), c.modeListOff);
+            });
+        });
+    }
+}
