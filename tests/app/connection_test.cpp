@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vantor_dlg.h"
+#include "link/workers.h"
 #include "link/com_link.h"
 #include "platform/dialog.h"
 #include "platform/serial_port.h"
@@ -161,9 +162,9 @@ TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) 
         EXPECT_FALSE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
         EXPECT_FALSE(PageItem(res::sound_page::kDialogId, res::sound_page::kModeList).IsEnabled());
 
-        // Nothing more goes out once the port is closed.
-        const std::size_t sent = emu.Model().ReceivedFrames().size();
-        EXPECT_FALSE(t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() > sent; }, 300));
+        // Nothing more can go out: the worker is parked and the port closed.
+        EXPECT_TRUE(g_SerialReceiveThread.IsSuspended());
+        EXPECT_FALSE(g_ComPort.IsOpen());
     });
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -171,3 +173,40 @@ TEST_F(ComLinkTest, EnumSerialPortsAppendsAndCounts) {
 }
 
 }  // namespace
+
+// The frame lock covers the fill and the send, and is free while the
+// transmit purge waits for the wire (a block at 4800 baud takes a second).
+TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    emu.Model().SetSilent(true);
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    g_ComLink.SetBaudRate(4800);
+
+    std::atomic<bool> lockedInFill{false}, done{false};
+    std::thread sender([&] {
+        SendShared(g_MemoryBlockRecord, kMemoryBlockSize, [&] {
+            std::thread probe([&] {
+                lockedInFill = !FrameLock().try_lock();
+                if (!lockedInFill) FrameLock().unlock();
+            });
+            probe.join();
+            g_MemoryBlockRecord[0] = 0xAA;
+        });
+        done = true;
+    });
+    bool freeWhilePurging = false;
+    while (!done && !freeWhilePurging) {
+        if (FrameLock().try_lock()) {
+            // Taken before the fill is not what this looks for.
+            freeWhilePurging = g_MemoryBlockRecord[0] == 0xAA && !done;
+            FrameLock().unlock();
+        }
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_TRUE(lockedInFill.load());
+    EXPECT_TRUE(freeWhilePurging);
+    g_MemoryBlockRecord[0] = 0;
+    g_ComLink.SetBaudRate(9600);
+}

@@ -404,10 +404,10 @@ TEST_F(SerialReceiveTest, QuietLineStepDependsOnRateAndTransfer) {
     }
 }
 
-TEST_F(SerialReceiveTest, ABurstInPiecesIsParsedOnce) {
+TEST_F(SerialReceiveTest, ABurstInChunksIsParsedOnce) {
     Arrive(emu_, {0xFD, 0x08});
     Hosted([&] {
-        // Steps of 20 ms end at 20, 40, 60 and 80; a piece lands in each of
+        // Steps of 20 ms end at 20, 40, 60 and 80; a chunk lands in each of
         // the first three, so the line is quiet only at 80.
         host_.At(10, [&] { Arrive(emu_, {0xC9, 0xA7}); });
         host_.At(30, [&] { Arrive(emu_, {0x00, 0x00}); });

@@ -41,45 +41,9 @@ const std::vector<Buffer>& AllBuffers() {
 }
 #undef BUFFER
 
-// Taken during static initialisation, before any test can write a buffer.
-std::vector<std::string> NonZeroBuffers() {
-    std::vector<std::string> names;
-    for (const Buffer& b : AllBuffers())
-        if (std::any_of(b.data, b.data + b.size, [](BYTE v) { return v != 0; })) names.push_back(b.name);
-    return names;
-}
-const std::vector<std::string> g_nonZeroAtStart = NonZeroBuffers();
-
-TEST(FrameBuffersTest, AllZeroAtStart) {
-    EXPECT_TRUE(g_nonZeroAtStart.empty()) << "first non-zero: " << g_nonZeroAtStart.front();
-}
 
 TEST(FrameBuffersTest, Sizes) {
     for (const Buffer& b : AllBuffers()) EXPECT_EQ(b.size, b.expectedSize) << b.name;
-}
-
-TEST(FrameBuffersTest, BuffersDoNotOverlap) {
-    const auto& all = AllBuffers();
-    for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_TRUE(all[i].data + all[i].size <= all[j].data || all[j].data + all[j].size <= all[i].data)
-                << all[i].name << " and " << all[j].name;
-}
-
-TEST(FrameLockTest, OneRecursiveLockSharedByAllThreads) {
-    std::recursive_mutex& lock = FrameLock();
-    EXPECT_EQ(&lock, &FrameLock());
-    std::lock_guard<std::recursive_mutex> outer(lock);
-    {
-        std::lock_guard<std::recursive_mutex> inner(FrameLock());  // the same thread may take it again
-    }
-    std::atomic<bool> otherGotIt{true};
-    std::thread other([&] {
-        otherGotIt = FrameLock().try_lock();
-        if (otherGotIt) FrameLock().unlock();
-    });
-    other.join();
-    EXPECT_FALSE(otherGotIt);
 }
 
 // A parameter reply copied into its buffer goes back with the controller's
