@@ -360,7 +360,10 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x0A, CMD_WRITE_SMALL_BLOCK)) return SmallBlockAck(0x0A);
     if (Fd(0x08, CMD_WRITE_SMALL_BLOCK)) return SmallBlockAck(0x08);
     if (b[0] == 0xCA) return b[8] == 0xB9 ? ParseAcStatusReply() : true;
-    if (Fd(0x40, CMD_READ_CODE_GROUP)) return RequestAgain(0x40, ParseCodeGroupReply);
+    if (Fd(0x40, CMD_READ_CODE_GROUP)) {
+        CodeGroupReplyArrived();
+        return RequestAgain(0x40, ParseCodeGroupReply);
+    }
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
     if (Fd(0x40, CMD_MH_READ_STEP_PAGE)) return Record(0x40, ParseMhStepPageReadReply);

@@ -18,6 +18,8 @@ constexpr int kIntervalRows = 201;  // "0" to "200"
 constexpr const char* kSerialNotConnectedText = "串口未连接!";
 constexpr const char* kNoParametersText = "尚未读到设备参数，请连接设备后重试！";
 
+}  // namespace
+
 // Sends the parameter record with byte `index` changed to `value`. Without a
 // parameter answer of this connection nothing is sent: the rest of the
 // record would be zeros over the controller's own settings.
@@ -34,7 +36,6 @@ bool WriteParameterByte(int index, BYTE value) {
     });
     return true;
 }
-}  // namespace
 
 CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) {
     RegisterPage(ids::kDialogId, this);

@@ -26,3 +26,8 @@ public:
 };
 
 extern CStaticSetDialog g_StaticSetDialog;
+
+// Sends the parameter record with byte `index` changed to `value`; without
+// a parameter answer of this connection it shows why and sends nothing.
+// Returns whether it sent.
+bool WriteParameterByte(int index, platform::Byte value);

@@ -1,5 +1,77 @@
 #include "central/central_replies.h"
 
-bool ParseCodeGroupReply() { return true; }
-bool ParseLearnedCodeReply() { return true; }
-bool ParseCodeTableReply() { return true; }
+#include <cstring>
+#include <mutex>
+
+#include "central/central_page.h"
+#include "display/center_control.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/thread.h"
+#include "protocol/central_records.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/central_page.h"
+
+namespace {
+namespace ids = res::central_page;
+namespace rec = code_group_record;
+
+// The parameter record follows the first group answers of a network link.
+constexpr int kParameterReadPasses = 10;
+constexpr BYTE kLastPageLearnGroup = 239;
+}  // namespace
+
+void CodeGroupReplyArrived() {
+    g_PendingCommand = PENDING_IDLE;
+    g_CenterControl.EnableCodeBoxes();
+}
+
+bool ParseCodeGroupReply() {
+    const BYTE* b = g_RxBuffer;
+    if (b[rec::kGroup] >= kFirstAmpGroup) {
+        g_CenterControl.ShowAmpMultiCodeRow(b + rec::kGroup);
+    } else {
+        platform::RunOnGuiThread([b] {
+            g_CenterControl.ShowIrCode(b + rec::kIrCode);
+            g_CenterControl.ShowWallPanel1Code(b + rec::kWallPanel[0]);
+            g_CenterControl.ShowWallPanel2Code(b + rec::kWallPanel[1]);
+            g_CenterControl.ShowWallPanel3Code(b + rec::kWallPanel[2]);
+            g_CenterControl.ShowWallPanel4Code(b + rec::kWallPanel[3]);
+            g_CenterControl.ShowUplinkCode(b + rec::kUplink);
+            g_CenterControl.ShowDownlinkCode(b + rec::kDownlink);
+            g_Dialog4.Item(ids::kCheerList).SetCurSel(b[rec::kCheer]);
+            g_Dialog4.Item(ids::kBooList).SetCurSel(b[rec::kBoo]);
+        });
+    }
+    if (g_LinkKind == kLinkNet && g_RxLoopCount < kParameterReadPasses) {
+        SendShared(g_CommandFrame, kCommandFrameSize, [] {
+            g_CommandFrame[2] = CMD_READ_PARAMETERS;
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        });
+    }
+    return true;
+}
+
+bool ParseLearnedCodeReply() {
+    const BYTE* b = g_RxBuffer;
+    const BYTE group = b[code_frame::kGroup];
+    const BYTE row = b[code_frame::kRow];
+    if (group <= kLastPageLearnGroup) {
+        if (row == CODE_ROW_IR)
+            g_CenterControl.ShowIrCode(b + code_frame::kCode);
+        else if (row == CODE_ROW_WALL_PANEL1)
+            g_CenterControl.ShowWallPanel1Code(b + code_frame::kCount);
+    } else if (group >= kFirstAmpGroup && row == CODE_ROW_IR) {
+        g_CenterControl.ShowAmpMultiCodeItem(b + code_frame::kGroup);
+    }
+    std::lock_guard lock(FrameLock());
+    std::memcpy(g_CodeFrame, b, kRecord20Size);
+    return true;
+}
+
+bool ParseCodeTableReply() {
+    g_CenterControl.ShowAmpIrCode(g_RxBuffer + code_table::kCodes);
+    return true;
+}

@@ -3,6 +3,8 @@
 // follows.
 #pragma once
 
+// Every code-group record, before its sum is tested: the query is answered.
+void CodeGroupReplyArrived();
 bool ParseCodeGroupReply();
 bool ParseLearnedCodeReply();
 bool ParseCodeTableReply();

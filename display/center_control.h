@@ -1,9 +1,31 @@
-// Code display of the central-control page and the amplifier dialog.
+// Code display of the central-control page and the amplifier dialog: code
+// bytes become two-digit hexadecimal box texts. No state of its own.
 #pragma once
+#include "platform/types.h"
 
 class CCenterControl {
 public:
     virtual ~CCenterControl() = default;
+
+    // Page rows. ShowIrCode takes the four code bytes; the others a count
+    // byte followed by the row's code bytes (5 or 12). A count outside 1..the
+    // row's length, or four FF bytes, leaves the row empty.
+    void ShowIrCode(const platform::Byte* code);
+    void ShowWallPanel1Code(const platform::Byte* countAndCode);
+    void ShowWallPanel2Code(const platform::Byte* countAndCode);
+    void ShowWallPanel3Code(const platform::Byte* countAndCode);
+    void ShowWallPanel4Code(const platform::Byte* countAndCode);
+    void ShowUplinkCode(const platform::Byte* countAndCode);
+    void ShowDownlinkCode(const platform::Byte* countAndCode);
+
+    // Amplifier dialog; nothing while it is closed. ShowAmpIrCode takes the
+    // 44 code bytes of the table and makes the table editable; the other two
+    // take a group record or a learning answer from its byte 4 on.
+    void ShowAmpIrCode(const platform::Byte* codes);
+    void ShowAmpMultiCodeRow(const platform::Byte* fromGroup);
+    void ShowAmpMultiCodeItem(const platform::Byte* fromGroup);
+
+    // The page's 33 code boxes, as a set.
     void DisableCodeBoxes();
     void EnableCodeBoxes();
 };

@@ -127,6 +127,9 @@ public:
     void Pass(LinkEvents& events) {
         const int queryLoop = g_QueryLoopCount.load();
         const int queryFrame = g_QueryFrameCount.load();
+        // A connect restarts the counters: a later query may take the same
+        // snapshot as the one that timed out before it.
+        if (tripped_ && g_RxLoopCount.load() < trippedLoop_) tripped_ = false;
         if (g_RxFrameCount.load() != queryFrame) return;
         if (g_RxLoopCount.load() - queryLoop <= kQueryTimeoutPasses) return;
         if (tripped_ && queryLoop == trippedLoop_ && queryFrame == trippedFrame_) return;

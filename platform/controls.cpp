@@ -443,6 +443,12 @@ std::string Control::GetText() const {
     });
 }
 
+void Control::LimitText(int max) {
+    Do(dialog_, id_, [&](ControlState& c) {
+        if (auto* e = qobject_cast<QLineEdit*>(c.w.data())) e->setMaxLength(max);
+    });
+}
+
 void Control::SetFont(int points, bool bold, bool underline) {
     Do(dialog_, id_, [&](ControlState& c) {
         QFont f = detail::TemplateFont(detail::PointsToPixels(points));

@@ -59,6 +59,8 @@ public:
     bool IsVisible() const;  // its own visibility flag
     void SetText(std::string_view text);
     std::string GetText() const;
+    // Single-line edits: at most max characters can be typed (LimitText).
+    void LimitText(int max);
     void SetFont(int points, bool bold = false, bool underline = false);
     void SetFont(const FontSpec& font);
     FontSpec GetFont() const;  // what the control shows now

@@ -398,10 +398,12 @@ TEST_F(ReplyParserTest, BadSumOfARequestedAgainKindResendsTheRequest) {
     ParseArrived();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81}}));
 
-    // A good sum goes on to the branch, which asks nothing here.
+    // A good sum goes on to the branch, which on the network link reads the
+    // parameter record while the link is young.
+    g_RxLoopCount = 0;
     Arrive(Sealed(group));
     ParseArrived();
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xA7, 0x05, 0x00, 0x00, 0x83}}));
 }
 
 // On the serial link: the parser reads the port itself, and the common end

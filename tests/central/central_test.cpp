@@ -1,0 +1,382 @@
+// The central-control page and the amplifier dialog end to end: the real main
+// window connected over a pseudo-terminal to the emulator with its
+// central-control memory, the real receive worker and parser.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "central/amplifier_codes_dialog.h"
+#include "central/central_page.h"
+#include "display/center_control.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "res/dialogs/amplifier_codes_dialog.h"
+#include "res/dialogs/central_page.h"
+#include "tests/support/central_store.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace {
+
+namespace ids = res::central_page;
+namespace amp = res::amplifier_codes_dialog;
+namespace t = platform::testing;
+using testsupport::Bytes;
+using testsupport::CentralStore;
+
+constexpr int kPortList = 1245, kSerialConnect = 1258;
+const Bytes kMarker = {0xEE, 0xEE, 0xEE};
+
+std::vector<std::string> Texts(platform::Dialog& dlg, const int* boxes, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(dlg.Item(boxes[i]).GetText());
+    return out;
+}
+
+std::vector<std::string> Repeat(const std::string& s, int n) { return std::vector<std::string>(n, s); }
+
+class CentralTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0;
+        g_CurrentCodeGroup = 0;
+        std::memset(g_CodeFrame, 0, sizeof g_CodeFrame);
+        std::memset(g_CodeTableFrame, 0, sizeof g_CodeTableFrame);
+    }
+    void TearDown() override {
+        g_ComLink.CloseSerial();
+        g_PortOpen = 0;
+        g_DeviceType = 0;
+    }
+
+    // Connects with the real button and waits for the parameter answer, then
+    // runs fn inside the main window's modal loop.
+    void Run(const std::function<void(CVantorDlg&)>& fn) {
+        t::WhenModal([&](platform::Dialog&) {
+            t::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
+            t::Click(g_MainDlg, kSerialConnect);
+            ASSERT_TRUE(t::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
+            ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
+            Settle();
+            fn(g_MainDlg);
+            g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    // Waits until everything sent so far has reached the emulator and every
+    // answer to it has been parsed; returns the frames sent since the last
+    // call, without the marker.
+    std::vector<Bytes> Settle() {
+        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
+        std::vector<Bytes> frames;
+        EXPECT_TRUE(t::WaitUntil([&] {
+            frames = emu_.Model().ReceivedFrames();
+            return frames.size() >= 3 && frames.back() == Bytes{0xEE};
+        }));
+        frames.resize(frames.size() - 3);
+        emu_.Model().ClearReceived();
+        // The worker parses once the line has been quiet for a step.
+        const int parsed = g_RxLoopCount.load();
+        t::WaitUntil([&] { return g_RxLoopCount.load() > parsed + 8; });
+        return frames;
+    }
+
+    bool WaitForText(platform::Dialog& dlg, int id, const std::string& text) {
+        return t::WaitUntil([&] { return dlg.Item(id).GetText() == text; });
+    }
+
+    testsupport::SerialEmulator emu_{0xA7};
+    CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+};
+
+CentralStore::Group Group5() {
+    CentralStore::Group g;
+    g.ir = {0x12, 0x34, 0x56, 0x78};
+    g.wallPanel[0] = {3, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E};
+    g.wallPanel[2] = {1, 0x99, 0, 0, 0, 0};
+    g.uplink = {2, 0xA1, 0xA2};
+    g.downlink = {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    g.cheer = 1;
+    return g;
+}
+
+}  // namespace
+
+TEST_F(CentralTest, ChoosingAGroupAsksForItAndFillsTheRows) {
+    store_.SetGroup(5, Group5());
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81}}));
+        EXPECT_EQ(g_CurrentCodeGroup.load(), 5);
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(Texts(g_Dialog4, ids::kIrBox, 4), (std::vector<std::string>{"12", "34", "56", "78"}));
+        EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel1Box, 5), (std::vector<std::string>{"0A", "0B", "0C", "", ""}));
+        EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel2Box, 5), Repeat("", 5));
+        EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel3Box, 5), (std::vector<std::string>{"99", "", "", "", ""}));
+        std::vector<std::string> up = {"A1", "A2"};
+        up.resize(12);
+        EXPECT_EQ(Texts(g_Dialog4, ids::kUplinkBox, 12), up);
+        EXPECT_EQ(Texts(g_Dialog4, ids::kDownlinkBox, 12),
+                  (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0B", "0C"}));
+        EXPECT_EQ(g_Dialog4.Item(ids::kCheerList).GetCurSel(), 1);
+        EXPECT_EQ(g_Dialog4.Item(ids::kBooList).GetCurSel(), 0);
+        for (int id : ids::kCodeBoxesInUse) EXPECT_TRUE(g_Dialog4.Item(id).IsEnabled()) << id;
+    });
+}
+
+TEST_F(CentralTest, LearningShowsTheCodeAndAWriteCarriesIt) {
+    store_.SetLearnedCode({4, 0xC1, 0xC2, 0xC3, 0xC4});
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        t::Click(g_Dialog4, ids::kLearnIr);
+        ASSERT_TRUE(WaitForText(g_Dialog4, ids::kIrBox4, "C4"));
+        EXPECT_EQ(Texts(g_Dialog4, ids::kIrBox, 4), (std::vector<std::string>{"C1", "C2", "C3", "C4"}));
+        EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD4, 0xA7, 0x05, 0x05, 0x00, 0x87}}));
+        EXPECT_EQ(g_CodeFrame[0], 0xFD);  // the learned answer, kept whole
+
+        t::Click(g_Dialog4, ids::kExitLearnIr);
+        EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD4, 0xA7, 0x05, 0x00, 0x00, 0x82}}));
+
+        // Wall panel 1 learns a counted code.
+        store_.SetLearnedCode({2, 0x5A, 0x5B});
+        t::Click(g_Dialog4, ids::kLearnWallPanel1);
+        ASSERT_TRUE(WaitForText(g_Dialog4, ids::kWallPanel1Box2, "5B"));
+        EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel1Box, 5), (std::vector<std::string>{"5A", "5B", "", "", ""}));
+        Settle();
+
+        // The infrared row written back: count 2, then what the last
+        // learning answer left in bytes 9..18.
+        t::TypeText(g_Dialog4, ids::kIrBox1, "12");
+        t::TypeText(g_Dialog4, ids::kIrBox2, "ab");
+        t::TypeText(g_Dialog4, ids::kIrBox3, "");
+        t::Click(g_Dialog4, ids::kWriteIr);
+        const Bytes expected = {0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x05, 0x02, 0x12, 0xAB, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x50};
+        EXPECT_EQ(Settle(), std::vector<Bytes>{expected});
+        EXPECT_EQ(store_.GetGroup(5).ir, (std::array<std::uint8_t, 4>{0x12, 0xAB, 0xFF, 0xFF}));
+    });
+}
+
+TEST_F(CentralTest, RowWritesReadTheLeadingFilledBoxes) {
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        std::memset(g_CodeFrame + 7, 0x77, 12);  // what the buffer held
+        for (int c = 0; c < 12; ++c) t::TypeText(g_Dialog4, ids::kUplinkBox[c], c < 3 ? "0" + std::to_string(c + 1) : "");
+        t::Click(g_Dialog4, ids::kWriteUplink);
+        const Bytes three = {0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x06, 0x03, 0x01, 0x02, 0x03,
+                             0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0xCA};
+        EXPECT_EQ(Settle(), std::vector<Bytes>{three});
+
+        for (int c = 0; c < 12; ++c) t::TypeText(g_Dialog4, ids::kDownlinkBox[c], "FF");
+        t::Click(g_Dialog4, ids::kWriteDownlink);
+        Bytes all = {0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x07, 0x0C};
+        all.insert(all.end(), 12, 0xFF);
+        all.push_back(0x93);
+        EXPECT_EQ(Settle(), std::vector<Bytes>{all});
+
+        // An empty first box: count 0.
+        for (int c = 0; c < 5; ++c) t::TypeText(g_Dialog4, ids::kWallPanel1Box[c], c == 0 ? "" : "11");
+        t::Click(g_Dialog4, ids::kWriteWallPanel1);
+        const auto frames = Settle();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(Bytes(frames[0].begin(), frames[0].begin() + 7), (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x01, 0x00}));
+    });
+}
+
+TEST_F(CentralTest, ABoxThatIsNotAByteStopsTheWrite) {
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        for (const char* bad : {"1G", "7", "g0"}) {
+            SCOPED_TRACE(bad);
+            testsupport::MessageBoxRecorder boxes;
+            t::TypeText(g_Dialog4, ids::kIrBox1, "12");
+            t::TypeText(g_Dialog4, ids::kIrBox2, bad);
+            t::TypeText(g_Dialog4, ids::kIrBox3, "zz");
+            t::TypeText(g_Dialog4, ids::kIrBox4, "");
+            t::Click(g_Dialog4, ids::kWriteIr);
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"ERROR!", "ERROR!"}));
+            EXPECT_EQ(Settle(), std::vector<Bytes>{});
+        }
+        // The boxes take two characters at most.
+        t::TypeText(g_Dialog4, ids::kIrBox1, "123");
+        EXPECT_EQ(g_Dialog4.Item(ids::kIrBox1).GetText(), "12");
+    });
+}
+
+TEST_F(CentralTest, EraseAsksFirstAndClearsTheRow) {
+    store_.SetGroup(5, Group5());
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        {
+            testsupport::MessageBoxRecorder boxes(platform::IDCANCEL);
+            t::Click(g_Dialog4, ids::kEraseDownlink);
+            ASSERT_EQ(boxes.Records().size(), 1u);
+            EXPECT_EQ(boxes.Records()[0].text, "是否确定清除？");
+            EXPECT_EQ(boxes.Records()[0].title, "清除!");
+            EXPECT_EQ(boxes.Records()[0].type, platform::MB_OKCANCEL);
+            EXPECT_EQ(Settle(), std::vector<Bytes>{});
+        }
+        testsupport::MessageBoxRecorder boxes(platform::IDOK);
+        t::Click(g_Dialog4, ids::kEraseDownlink);
+        Bytes erase = {0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x07, 0xC7};
+        erase.insert(erase.end(), 12, 0x00);
+        erase.push_back(0x5A);
+        EXPECT_EQ(Settle(), std::vector<Bytes>{erase});
+        EXPECT_EQ(store_.GetGroup(5).downlink[0], 0);
+        // The boxes keep their text until the group is read again.
+        EXPECT_EQ(g_Dialog4.Item(ids::kDownlinkBox1).GetText(), "01");
+    });
+}
+
+TEST_F(CentralTest, CheerAndBooAreNeverBothOn) {
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        std::memset(g_CodeFrame + 9, 0x33, 10);
+        t::ChooseItem(g_Dialog4, ids::kBooList, 1);
+        EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x08, 0x02, 0x00, 0x01, 0x33,
+                                                  0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x95}}));
+        t::ChooseItem(g_Dialog4, ids::kCheerList, 1);
+        EXPECT_EQ(g_Dialog4.Item(ids::kBooList).GetCurSel(), 0);
+        EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x08, 0x02, 0x01, 0x00, 0x33,
+                                                  0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x95}}));
+        EXPECT_EQ(store_.GetGroup(5).cheer, 1);
+    });
+}
+
+TEST_F(CentralTest, SettingsWriteTheirParameterByte) {
+    struct Case { int id; int byte; std::uint8_t value; };
+    const Case cases[] = {
+        {ids::kCallResetAndCall, 6, 1}, {ids::kCallResetOnly, 6, 0},  {ids::kLightUplinkMask, 9, 1},
+        {ids::kLightUplinkOpen, 9, 0},  {ids::kAcUplinkMask, 10, 1},  {ids::kAcUplinkOpen, 10, 0},
+        {ids::kPitchMultiCode, 11, 1},  {ids::kPitchSingleCode, 11, 0},
+    };
+    store_.SetParameter(12, 0x42);  // another page's byte, sent back as it came
+    Run([&](CVantorDlg&) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            t::Click(g_Dialog4, c.id);
+            const auto frames = Settle();
+            ASSERT_EQ(frames.size(), 1u);
+            const Bytes& f = frames[0];
+            ASSERT_EQ(f.size(), 20u);
+            EXPECT_EQ(Bytes(f.begin(), f.begin() + 4), (Bytes{0xFA, 0x14, 0xD0, 0xA7}));
+            EXPECT_EQ(f[c.byte], c.value);
+            EXPECT_EQ(f[12], 0x42);
+            EXPECT_EQ(store_.Parameter(c.byte), c.value);
+        }
+        t::DragSlider(g_Dialog4, ids::kIrFreqSlider, 16);
+        auto frames = Settle();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0][8], 16);
+        EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqList).GetCurSel(), 15);
+
+        t::ChooseItem(g_Dialog4, ids::kIrFreqList, 0);
+        EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqSlider).GetPos(), 1);
+        frames = Settle();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0][8], 1);
+
+        // Without a parameter answer of this connection nothing is written.
+        g_ParameterRecordArrived = false;
+        testsupport::MessageBoxRecorder boxes;
+        t::Click(g_Dialog4, ids::kCallResetAndCall);
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"}));
+        EXPECT_EQ(Settle(), std::vector<Bytes>{});
+    });
+}
+
+TEST_F(CentralTest, ASilentControllerDisablesTheCodeBoxesUntilTheNextAnswer) {
+    store_.SetGroup(8, Group5());
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        ASSERT_TRUE(g_Dialog4.Item(ids::kDownlinkBox12).IsEnabled());
+        emu_.Model().SetSilent(true);
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 7);
+        ASSERT_TRUE(t::WaitUntil([] {
+            for (int id : ids::kCodeBoxesInUse)
+                if (g_Dialog4.Item(id).IsEnabled()) return false;
+            return true;
+        }));
+        // Outside the set: stays as it was.
+        EXPECT_FALSE(g_Dialog4.Item(ids::kWallPanel2Box1).IsEnabled());
+        EXPECT_TRUE(g_Dialog4.Item(ids::kWriteIr).IsEnabled());
+
+        emu_.Model().SetSilent(false);
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 8);
+        ASSERT_TRUE(WaitForText(g_Dialog4, ids::kIrBox1, "12"));
+        for (int id : ids::kCodeBoxesInUse) EXPECT_TRUE(g_Dialog4.Item(id).IsEnabled()) << id;
+        EXPECT_FALSE(g_Dialog4.Item(ids::kWallPanel2Box1).IsEnabled());
+    });
+}
+
+TEST_F(CentralTest, AmplifierDialogReadsLearnsAndErasesTheTable) {
+    for (int row = 1; row <= 11; ++row)
+        store_.SetTableRow(row, {static_cast<std::uint8_t>(row), 0x20, 0x30, 0x40});
+    store_.SetTableRow(6, {0xFF, 0xFF, 0xFF, 0xFF});
+    store_.SetLearnedCode({4, 0x11, 0x22, 0x33, 0x44});
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        t::WhenModal([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(WaitForText(dlg, amp::kDown5Box1, "0B"));
+            EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD6, 0xA7, 0x05, 0x00, 0x00, 0x84}}));
+            EXPECT_EQ(Texts(dlg, amp::kRowBox[0], 4), (std::vector<std::string>{"01", "20", "30", "40"}));
+            EXPECT_EQ(Texts(dlg, amp::kRowBox[5], 4), Repeat("", 4));
+            EXPECT_TRUE(dlg.Item(amp::kWriteAll).IsEnabled());
+            EXPECT_TRUE(dlg.Item(amp::kStandardBox1).IsEnabled());
+
+            t::Click(dlg, amp::kLearnDown5);
+            ASSERT_TRUE(WaitForText(dlg, amp::kDown5Box1, "11"));
+            EXPECT_EQ(Texts(dlg, amp::kRowBox[10], 4), (std::vector<std::string>{"11", "22", "33", "44"}));
+            EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD4, 0xA7, 0xFB, 0x05, 0x00, 0x7D}}));
+
+            {
+                testsupport::MessageBoxRecorder boxes(platform::IDOK);
+                t::Click(dlg, amp::kEraseDown5);
+                EXPECT_EQ(boxes.Records().at(0).text, "是否删除数据？");
+                EXPECT_EQ(boxes.Records().at(0).title, "警告！");
+                Bytes erase = {0xFA, 0x14, 0xD2, 0xA7, 0xFB, 0x05, 0xC5};
+                erase.insert(erase.end(), 12, 0x00);
+                erase.push_back(0x4C);
+                EXPECT_EQ(Settle(), std::vector<Bytes>{erase});
+
+                t::Click(dlg, amp::kEraseAll);
+                EXPECT_EQ(boxes.Records().at(1).text, "是否全部删除？");
+                Bytes all = {0xFA, 0x40, 0xD7, 0xA7, 0x00, 0x05};
+                all.insert(all.end(), 44, 0xFF);
+                all.insert(all.end(), 13, 0x00);
+                all.push_back(0x91);
+                EXPECT_EQ(Settle(), std::vector<Bytes>{all});
+            }
+            // The echo shows the erased table.
+            ASSERT_TRUE(WaitForText(dlg, amp::kUp5Box1, ""));
+            for (const auto& row : amp::kRowBox) EXPECT_EQ(Texts(dlg, row, 4), Repeat("", 4));
+            t::CloseBox(dlg);
+        });
+        t::Click(g_Dialog4, ids::kMultiCodeSettings);
+        EXPECT_FALSE(g_Dialog7.IsOpen());
+        // The page still writes to the group it shows.
+        EXPECT_EQ(g_CurrentCodeGroup.load(), 5);
+        testsupport::MessageBoxRecorder boxes(platform::IDOK);
+        t::Click(g_Dialog4, ids::kEraseIr);
+        const auto frames = Settle();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(Bytes(frames[0].begin(), frames[0].begin() + 7), (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x05, 0xC5}));
+    });
+}
