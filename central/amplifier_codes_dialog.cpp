@@ -70,8 +70,8 @@ void Dialog7::OnBnClickedEraseCode(int row) {
     SendCodeErase(RowGroup(row), CODE_ROW_IR);
 }
 
-// A row left wholly empty goes out as no code (FF FF FF FF), as it came:
-// writing the table back unchanged leaves the controller's table as it was.
+// Every box is read; an empty one gives 00. A box that is not a byte is
+// refused, and then nothing goes out.
 void Dialog7::OnBnClickedWriteAllCodes() {
     if (!ConfirmCodeChange(kWriteAllQuestion, kWarningTitle)) return;
     BYTE codes[code_table::kCodeBytes];
@@ -79,11 +79,6 @@ void Dialog7::OnBnClickedWriteAllCodes() {
     for (int row = 0; row < kAmpRows; ++row) {
         BYTE* code = codes + kIrCodeLength * row;
         const int* boxes = ids::kRowBox[row];
-        const bool empty = std::all_of(boxes, boxes + kIrCodeLength, [this](int id) { return Item(id).GetText().empty(); });
-        if (empty) {
-            std::fill(code, code + kIrCodeLength, BYTE{0xFF});
-            continue;
-        }
         for (int c = 0; c < kIrCodeLength; ++c) good = ReadCodeBox(*this, boxes[c], &code[c]) && good;
     }
     if (good) SendCodeTable(codes);

@@ -289,7 +289,7 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
             EXPECT_EQ(boxes.Records()[0].title, "警告！");
             EXPECT_EQ(SentBefore(), Bytes{});
 
-            // An empty row goes out as no code; an empty box of a filled row as 00.
+            // Every empty box goes out as 00.
             boxes.Clear();
             t::TypeText(dlg, amp::kUp3Box4, "");
             t::TypeText(dlg, amp::kDown1Box3, "");
@@ -299,10 +299,10 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
                 if (row == 3)
                     all.insert(all.end(), {0xA1, 0xB2, 0x00, 0x00});
                 else
-                    all.insert(all.end(), 4, 0xFF);
+                    all.insert(all.end(), 4, 0x00);
             }
             all.insert(all.end(), 13, 0x00);
-            all.push_back(0xE8);
+            all.push_back(0x10);
             EXPECT_EQ(SentBefore(), all);
 
             // Cancel sends nothing.
