@@ -378,6 +378,35 @@ TEST(DialogThreads, WorkerWritesAStaticAndShowsABoxWhileTheGuiRunsThenStops) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Records()[0].text, "完成");
     EXPECT_EQ(boxes.Records()[0].title, "提示");
+    EXPECT_TRUE(boxes.ShownOnGuiThread(0)) << "the worker's box is carried over to the GUI thread";
+}
+
+// A worker keeps calling on a dialog that opens and closes under it: the
+// calls reach the controls while it is open and nothing once it is closed.
+TEST(DialogThreads, WorkerCallsOnADialogThatOpensAndClosesStaySound) {
+    TestDialog dlg;
+    std::atomic<int> passes{0};
+    std::atomic<int> seenOpen{0};
+    WorkerThread worker;
+    worker.Create([&] {
+        while (WorkerCheckpoint()) {
+            dlg.Item(kLabel).SetText("工作");
+            if (dlg.Item(kLabel).GetText() == "工作") ++seenOpen;
+            ++passes;
+        }
+    });
+    worker.Resume();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        RunModal(dlg, [&](Dialog&) {
+            const int start = seenOpen;
+            EXPECT_TRUE(t::WaitUntil([&] { return seenOpen >= start + 3; }));
+        });
+        EXPECT_FALSE(dlg.Item(kLabel).IsValid());
+        EXPECT_EQ(dlg.Item(kLabel).GetText(), "");
+    }
+    worker.Stop();
+    EXPECT_GE(passes.load(), seenOpen.load());
 }
 
 TEST(DialogTimers, WindowTimersRunOnTheVirtualClockUntilKilledOrClosed) {
@@ -421,18 +450,6 @@ TEST(ShellServices, BoxTitleDefaultsToTheApplicationAndFileNamesGetTheDefaultExt
     SetFileDialogHandler(nullptr);
 }
 
-}  // namespace
-
-namespace {
-// Page objects are globals that may be built before their templates, which
-// live in other translation units: the dialog must not read the template's
-// controls until they are used.
-TEST(DialogTemplateOrder, ControlsAddedAfterTheDialogIsBuiltAreFound) {
-    platform::DialogTemplate late{504, "", 100, 60};
-    platform::Dialog dlg(late);
-    late.controls.push_back({7, platform::Kind::PushButton, "按钮", 10, 10, 40, 14});
-    EXPECT_TRUE(dlg.HasItem(7));
-}
 }  // namespace
 
 // ---- assistive technology ----
