@@ -165,7 +165,9 @@ class ComboAccessible : public QAccessibleWidget, public Ours {
 public:
     explicit ComboAccessible(QComboBox* cb) : QAccessibleWidget(cb, QAccessible::ComboBox) {}
     ~ComboAccessible() override {
-        for (const auto& [index, id] : items_) QAccessible::deleteAccessibleInterface(id);
+        // The entries go with the box (unless the cache took them first, at exit).
+        for (const auto& [index, id] : items_)
+            if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return combo()->count() + (combo()->lineEdit() ? 1 : 0); }
