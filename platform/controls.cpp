@@ -127,7 +127,7 @@ void DlgSlider::mouseReleaseEvent(QMouseEvent* e) {
     QSlider::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && pressed_) {
         pressed_ = false;
-        if (onReleased) onReleased();
+        NotifyReleased();
     }
 }
 
@@ -304,8 +304,15 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     w->setGeometry(geo);
     c.w = w;
     if (t.image && (t.kind == Kind::Picture || t.kind == Kind::IconButton)) ShowImage(c, t.image);
+    MarkAccessible(w, t.kind);
     SetAccessible(c);
     return w;
+}
+
+void ChooseComboItem(QComboBox* cb, int index) {
+    cb->setCurrentIndex(index);
+    emit cb->activated(index);
+    emit cb->textActivated(cb->itemText(index));
 }
 
 void MoveControl(ControlState& c, const Rect& r) {

@@ -1,5 +1,6 @@
 // Private to platform/: building the Qt widget of each control kind.
 #pragma once
+#include <QComboBox>
 #include <QFont>
 #include <QSlider>
 #include <QTabBar>
@@ -14,6 +15,11 @@ namespace platform::detail {
 QFont TemplateFont(int pixelSize);
 QWidget* CreateControl(Dialog::Impl* d, ControlState& c);
 void MoveControl(ControlState& c, const Rect& clientRect);
+// A person's choice of item index: it becomes current, then the box reports
+// the activation (the OnSelChange of its dialog).
+void ChooseComboItem(QComboBox* cb, int index);
+// Gives the control of this kind the accessible interface of accessible.cpp.
+void MarkAccessible(QWidget* w, Kind kind);
 
 // A slider that tells its dialog about releases and repaints.
 class DlgSlider : public QSlider {
@@ -21,6 +27,9 @@ public:
     using QSlider::QSlider;
     std::function<void()> onReleased;  // mouse released after a press on it
     std::function<void()> onPainted;
+    void NotifyReleased() {
+        if (onReleased) onReleased();
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

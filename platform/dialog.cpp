@@ -130,6 +130,7 @@ bool Resolve(QWidget* w, Dialog::Impl*& d, int& id, QWidget*& control) {
 class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (ReturnTakenByList(e)) return true;
         Msg msg;
         switch (e->type()) {
         case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
@@ -177,6 +178,23 @@ public:
     }
 
 private:
+    // An open drop-down list takes Return as its shortcut override, picks
+    // the entry and closes; the key press that follows must not reach the
+    // dialog as Return on the box (its default OnOK would end the dialog).
+    bool ReturnTakenByList(QEvent* e) {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Seen again by the list's parents once it has closed.
+            if (isReturn && QApplication::activePopupWidget()) returnInOpenList_ = true;
+            return false;
+        }
+        const bool taken = std::exchange(returnInOpenList_, false);
+        return taken && isReturn && !QApplication::activePopupWidget();
+    }
+    bool returnInOpenList_ = false;
+
     // A label the mouse passes through cannot show its own cursor; the
     // dialog shows the hand while the mouse is over such a label.
     static void ShowHandCursor(Dialog::Impl* d, Point pt) {

@@ -214,6 +214,12 @@ class App {
 public:
     virtual ~App() = default;
     virtual bool InitInstance() = 0;
+    // After InitInstance, on the GUI thread, before the GUI shuts down and
+    // before any static object is destroyed: the place to stop and join
+    // every worker and close the port and sockets. Calls the workers hand
+    // over to the GUI thread meanwhile still run (WorkerThread::Stop serves
+    // them while it waits), so a worker blocked in one can reach its end.
+    virtual void ExitInstance() {}
 };
 int RunApplication(int argc, char** argv, App& app);
 

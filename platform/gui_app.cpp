@@ -75,6 +75,7 @@ int RunApplication(int argc, char** argv, App& app) {
     QApplication qapp(argc, argv);
     detail::StartGui();
     app.InitInstance();
+    app.ExitInstance();
     detail::ShutDownGui();
     return 0;
 }

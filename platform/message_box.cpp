@@ -66,11 +66,15 @@ void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler) {
 
 int MessageBox(std::string_view text, std::string_view title, unsigned type) {
     MessageBoxRecord rec{std::string(text), title.empty() ? Get(g_title) : std::string(title), type};
-    if (auto handler = Get(g_boxHandler)) return handler(rec);
-
     const unsigned buttons = type & 0xF;
     int answer = buttons == MB_YESNO ? IDNO : buttons == MB_OKCANCEL ? IDCANCEL : IDOK;
+    // A test's handler answers where the box would have shown: on the GUI
+    // thread, after the same hand-over.
     RunOnGuiThread([&] {
+        if (auto handler = Get(g_boxHandler)) {
+            answer = handler(rec);
+            return;
+        }
         QMessageBox box;
         box.setWindowTitle(Q(rec.title));
         box.setText(Q(rec.text));

@@ -30,8 +30,9 @@ struct MessageBoxRecord {
     std::string title;
     unsigned type = MB_OK;
 };
-// Tests: while set, every message box goes to the handler (on the calling
-// thread) instead of the screen; its return value is the answer.
+// Tests: while set, every message box goes to the handler instead of the
+// screen, on the GUI thread as a shown box would (a box from another thread
+// waits there for the GUI thread); its return value is the answer.
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
 
 // File dialogs. filter is in the original platform's form, e.g.

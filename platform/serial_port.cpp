@@ -68,6 +68,10 @@ tcflag_t RateCode(int rate) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// Errors that mean the device itself has gone (a USB adapter pulled), not
+// that one call failed.
+bool DeviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV || err == EPIPE; }
+
 int RemainingMs(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return 0;
@@ -86,6 +90,10 @@ struct SerialPort::Impl {
     int wakeFd = -1;  // eventfd: Close wakes waiting reads and writes at once
     bool closing = false;
     mutable int inFlight = 0;
+    // One Open or Close at a time, so two opens cannot both take the port.
+    std::mutex lifeMutex;
+    // Set when an operation found the device gone; cleared by Close.
+    mutable std::atomic<bool> lost{false};
 
     // Serialises writes, rate changes and the transmit drain.
     std::mutex writeMutex;
@@ -113,6 +121,11 @@ struct SerialPort::Impl {
         explicit operator bool() const { return fd_ >= 0; }
         int fd() const { return fd_; }
         int wakeFd() const { return wakeFd_; }
+        bool Closing() const {
+            std::lock_guard<std::mutex> lock(impl_.m);
+            return impl_.closing;
+        }
+        void MarkLost() const { impl_.lost = true; }
 
     private:
         const Impl& impl_;
@@ -147,7 +160,24 @@ struct SerialPort::Impl {
         }
     }
 
-    bool ReadTermios2(int fd, KernelTermios2* t) const { return ::ioctl(fd, kTcGets2, t) == 0; }
+    static bool ReadTermios2(int fd, KernelTermios2* t) { return ::ioctl(fd, kTcGets2, t) == 0; }
+
+    // Applies the rate; 0 when the device took it (within a UART's
+    // tolerance), else the reason. *actual gets what the device reports.
+    static int ApplyRate(int fd, int rate, int* actual) {
+        KernelTermios2 t{};
+        if (!ReadTermios2(fd, &t)) return errno;
+        t.c_cflag &= ~(kCBaud | kCIBaud);
+        t.c_cflag |= RateCode(rate);
+        t.c_ispeed = static_cast<speed_t>(rate);
+        t.c_ospeed = static_cast<speed_t>(rate);
+        if (::ioctl(fd, kTcSets2, &t) != 0) return errno;
+        // Read back what the device took: a driver may round or keep its old rate.
+        KernelTermios2 back{};
+        *actual = ReadTermios2(fd, &back) ? static_cast<int>(back.c_ospeed) : rate;
+        // A UART's rate error up to about 2% still frames correctly.
+        return std::abs(*actual - rate) * 50 <= rate ? 0 : EINVAL;
+    }
 
     // Waits until the output queue is empty and the wire time of what was
     // written has passed, never longer than that wire time plus a slack (a
@@ -174,8 +204,12 @@ SerialPort::SerialPort() : impl_(std::make_unique<Impl>()) {}
 SerialPort::~SerialPort() { Close(); }
 
 bool SerialPort::Open(const std::string& path, std::string* reason) {
+    std::lock_guard<std::mutex> life(impl_->lifeMutex);
     auto fail = [&](int err, int fd) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::ioctl(fd, TIOCNXCL);
+            ::close(fd);
+        }
         if (reason) *reason = ErrnoText(err);
         return false;
     };
@@ -191,7 +225,10 @@ bool SerialPort::Open(const std::string& path, std::string* reason) {
     if (::tcgetattr(fd, &tio) != 0) return fail(errno, fd);
     // The root user passes TIOCEXCL, so the lock is what keeps a second
     // open of ours out.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        return fail(err == EWOULDBLOCK ? EBUSY : err, fd);
+    }
     if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno, fd);
 
     ::cfmakeraw(&tio);
@@ -200,48 +237,35 @@ bool SerialPort::Open(const std::string& path, std::string* reason) {
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
-        int err = errno;
-        ::ioctl(fd, TIOCNXCL);
-        return fail(err, fd);
-    }
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return fail(errno, fd);
+    int actual = 0;
+    if (int err = Impl::ApplyRate(fd, 9600, &actual)) return fail(err, fd);
+    ::tcflush(fd, TCIOFLUSH);
 
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
-        int err = errno;
-        ::ioctl(fd, TIOCNXCL);
-        return fail(err, fd);
-    }
+    if (wake < 0) return fail(errno, fd);
 
-    {
-        std::lock_guard<std::mutex> lock(impl_->m);
-        impl_->fd = fd;
-        impl_->wakeFd = wake;
-    }
     {
         std::lock_guard<std::mutex> lock(impl_->writeMutex);
         impl_->txDoneAt = Clock::now();
+        impl_->baud = actual;
     }
-    if (!SetBaudRate(9600)) {
-        int err = errno ? errno : EINVAL;
-        Close();
-        if (reason) *reason = ErrnoText(err);
-        return false;
-    }
-    ::tcflush(fd, TCIOFLUSH);
+    std::lock_guard<std::mutex> lock(impl_->m);
+    impl_->lost = false;
+    impl_->fd = fd;
+    impl_->wakeFd = wake;
     return true;
 }
 
 void SerialPort::Close() {
+    std::lock_guard<std::mutex> life(impl_->lifeMutex);
     std::unique_lock<std::mutex> lock(impl_->m);
-    if (impl_->fd < 0 || impl_->closing) {
-        // Closed already, or another thread is closing it: wait for that.
-        impl_->cv.wait(lock, [&] { return !impl_->closing; });
-        return;
-    }
+    if (impl_->fd < 0) return;
     impl_->closing = true;
     std::uint64_t one = 1;
     [[maybe_unused]] auto w = ::write(impl_->wakeFd, &one, sizeof one);
+    // The users, woken, leave within moments; the descriptor stays ours
+    // until the last has.
     impl_->cv.wait(lock, [&] { return impl_->inFlight == 0; });
     // Clear the exclusive flag: the tty outlives this descriptor when
     // someone else holds it open, and would refuse our next open.
@@ -251,9 +275,11 @@ void SerialPort::Close() {
     impl_->fd = -1;
     impl_->wakeFd = -1;
     impl_->baud = 0;
+    impl_->lost = false;
     impl_->closing = false;
-    impl_->cv.notify_all();
 }
+
+bool SerialPort::IsLost() const { return impl_->lost.load(); }
 
 bool SerialPort::IsOpen() const {
     std::lock_guard<std::mutex> lock(impl_->m);
@@ -266,22 +292,11 @@ bool SerialPort::SetBaudRate(int rate) {
     if (!use) return false;
     std::lock_guard<std::mutex> wlock(impl_->writeMutex);
     impl_->WaitTxDrained(use);
-
-    KernelTermios2 t{};
-    if (!impl_->ReadTermios2(use.fd(), &t)) return false;
-    t.c_cflag &= ~(kCBaud | kCIBaud);
-    t.c_cflag |= RateCode(rate);
-    t.c_ispeed = static_cast<speed_t>(rate);
-    t.c_ospeed = static_cast<speed_t>(rate);
-    if (::ioctl(use.fd(), kTcSets2, &t) != 0) return false;
-
-    // Read back what the device took: a driver may round or keep its old rate.
-    KernelTermios2 back{};
-    int actual = rate;
-    if (impl_->ReadTermios2(use.fd(), &back)) actual = static_cast<int>(back.c_ospeed);
-    impl_->baud = actual;
-    // A UART's rate error up to about 2% still frames correctly.
-    return std::abs(actual - rate) * 50 <= rate;
+    int actual = 0;
+    const int err = Impl::ApplyRate(use.fd(), rate, &actual);
+    if (actual > 0) impl_->baud = actual;
+    if (DeviceGone(err)) use.MarkLost();
+    return err == 0;
 }
 
 int SerialPort::BaudRate() const {
@@ -293,10 +308,18 @@ int SerialPort::BaudRate() const {
 bool SerialPort::QueueCounts(std::size_t* in, std::size_t* out) const {
     Impl::Use use(*impl_);
     if (!use) return false;
+    // The counts of a gone device still read as numbers; its hang-up shows.
+    pollfd p{use.fd(), 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        use.MarkLost();
+        return false;
+    }
     int nin = 0;
     int nout = 0;
-    if (::ioctl(use.fd(), FIONREAD, &nin) != 0) return false;
-    if (::ioctl(use.fd(), TIOCOUTQ, &nout) != 0) return false;
+    if (::ioctl(use.fd(), FIONREAD, &nin) != 0 || ::ioctl(use.fd(), TIOCOUTQ, &nout) != 0) {
+        if (DeviceGone(errno)) use.MarkLost();
+        return false;
+    }
     if (in) *in = static_cast<std::size_t>(std::max(nin, 0));
     if (out) *out = static_cast<std::size_t>(std::max(nout, 0));
     return true;
@@ -324,10 +347,14 @@ int SerialPort::Write(const std::uint8_t* data, std::size_t len, int timeoutMs) 
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     // Held for the whole write: the next write starts when this one is done.
     std::lock_guard<std::mutex> wlock(impl_->writeMutex);
+    if (use.Closing()) return 0;  // closed while waiting for the other write
 
+    // The kernel may take part of the buffer; the rest goes as room frees
+    // up, within the same bound.
     std::size_t done = 0;
     while (done < len) {
-        ssize_t n = ::write(use.fd(), data + done, len - done);
+        const ssize_t n = ::write(use.fd(), data + done, len - done);
+        const int err = n < 0 ? errno : 0;
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             const int rate = std::max(impl_->baud.load(), 1);
@@ -335,12 +362,18 @@ int SerialPort::Write(const std::uint8_t* data, std::size_t len, int timeoutMs) 
             impl_->txDoneAt = std::max(impl_->txDoneAt, Clock::now()) + wire;
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return 0;
+        if (err == EINTR) continue;
+        if (n < 0 && err != EAGAIN) {
+            if (DeviceGone(err)) use.MarkLost();
+            return 0;
+        }
         if (Clock::now() >= deadline) return 0;
-        int ev = Impl::PollPort(use, POLLOUT, deadline);
-        if (ev < 0 || ev == 0) return 0;
-        if (ev & (POLLERR | POLLHUP | POLLNVAL)) return 0;
+        const int ev = Impl::PollPort(use, POLLOUT, deadline);
+        if (ev <= 0) return 0;
+        if (ev & (POLLERR | POLLHUP | POLLNVAL)) {
+            use.MarkLost();
+            return 0;
+        }
     }
     return static_cast<int>(len);
 }
@@ -351,14 +384,16 @@ int SerialPort::Read(std::uint8_t* buf, std::size_t max, int timeoutMs) {
     if (!use) return 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        int ev = Impl::PollPort(use, POLLIN, deadline);
+        const int ev = Impl::PollPort(use, POLLIN, deadline);
         if (ev <= 0) return 0;
         if (ev & POLLIN) {
-            ssize_t n = ::read(use.fd(), buf, max);
+            const ssize_t n = ::read(use.fd(), buf, max);
+            const int err = n < 0 ? errno : 0;
             if (n > 0) return static_cast<int>(n);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (err == EAGAIN || err == EINTR) continue;
         }
         // Hang-up, error or end of file: the device has gone.
+        use.MarkLost();
         Impl::SleepOut(use, deadline);
         return 0;
     }
@@ -372,6 +407,7 @@ bool SerialPort::WaitReadable(int timeoutMs) {
     if (ev <= 0) return false;
     int avail = 0;
     if ((ev & POLLIN) && ::ioctl(use.fd(), FIONREAD, &avail) == 0 && avail > 0) return true;
+    if (ev & (POLLHUP | POLLERR | POLLNVAL)) use.MarkLost();
     Impl::SleepOut(use, deadline);
     return false;
 }

@@ -21,8 +21,14 @@ public:
     // On failure returns false and, when reason is given, the system's reason
     // in words (e.g. "Permission denied").
     bool Open(const std::string& path, std::string* reason = nullptr);
+    // Waits for the calls using the port on other threads, which it wakes
+    // first, so none is left on a closed (or reused) descriptor.
     void Close();
     bool IsOpen() const;
+    // The device has gone (a USB adapter pulled): a read, write, wait or
+    // queue count found it hung up or failing. The port stays open, and
+    // useless, until Close, which clears this.
+    bool IsLost() const;
 
     // Waits until what was written has left (bounded by its wire time), then
     // applies the rate. False for a closed port or a rate the device refuses.

@@ -4,6 +4,7 @@
 #include "platform/testing.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -100,14 +101,11 @@ void ChooseItem(Dialog& dlg, int id, int index) {
         ReportProgrammingError("testing: combo " + std::to_string(id) + " has no item " + std::to_string(index));
         return;
     }
-    // What the drop-down's view does when a person picks a row: the index
-    // becomes current, then the combo box reports the activation. Driving the
-    // popup itself depends on the window system, so the same two steps are
-    // taken here directly.
+    // What the drop-down's view does when a person picks a row. Driving the
+    // popup itself depends on the window system, so its steps are taken here
+    // directly.
     cb->setFocus(Qt::MouseFocusReason);
-    cb->setCurrentIndex(index);
-    emit cb->activated(index);
-    emit cb->textActivated(cb->itemText(index));
+    detail::ChooseComboItem(cb, index);
 }
 
 void TypeText(Dialog& dlg, int id, const std::string& text) {
@@ -245,6 +243,19 @@ bool WaitUntil(const std::function<bool()>& pred, int ms) {
 std::string AccessibleName(Dialog& dlg, int id) {
     QWidget* w = WidgetOf(dlg, id);
     return w ? w->accessibleName().toStdString() : std::string();
+}
+
+QAccessibleInterface* Accessible(Dialog& dlg, int id) {
+    QWidget* w = WidgetOf(dlg, id);
+    return w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+bool PressKeyInOpenList(int vk) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return false;
+    QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(target, QtKey(vk));
+    return true;
 }
 
 bool SaveScreenshot(Dialog& dlg, const std::string& path) {

@@ -7,6 +7,8 @@
 
 #include "platform/dialog.h"
 
+class QAccessibleInterface;  // Qt's: for tests that act as assistive technology
+
 namespace platform::testing {
 
 void Click(Dialog& dlg, int id);                 // mouse click on a button (also radio, check)
@@ -34,6 +36,11 @@ bool WaitUntil(const std::function<bool()>& pred, int ms = 5000);
 
 // Accessible name of a control's widget (what a screen reader reads).
 std::string AccessibleName(Dialog& dlg, int id);
+// The control as assistive technology reaches it; null when not open.
+QAccessibleInterface* Accessible(Dialog& dlg, int id);
+// Keys as a person types them while a drop-down list is open: to the open
+// list. False when no list is open.
+bool PressKeyInOpenList(int vk);
 
 // Saves a picture of the dialog's window (its client area, as painted now)
 // as a PNG file; false when the dialog is not open or the file cannot be

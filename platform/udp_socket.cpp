@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 
@@ -45,23 +46,30 @@ std::string SockAddr::IpText() const {
 
 UdpSocket::~UdpSocket() { Close(); }
 
-bool UdpSocket::Open() {
-    Close();
+namespace {
+bool Fail(int err, std::string* reason) {
+    if (reason) *reason = std::strerror(err);
+    return false;
+}
+}  // namespace
+
+bool UdpSocket::Open(std::string* reason) {
+    std::lock_guard life(life_);
+    CloseLocked();
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(errno, reason);
     std::unique_lock lock(use_);
     fd_.store(fd);
     return true;
 }
 
-bool UdpSocket::Bind(std::uint16_t port, std::uint32_t addr) {
+bool UdpSocket::Bind(std::uint16_t port, std::uint32_t addr, std::string* reason) {
     std::shared_lock lock(use_);
     int fd = fd_.load();
-    if (fd < 0) return false;
-    int on = 1;
-    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) return false;
+    if (fd < 0) return Fail(EBADF, reason);
     sockaddr_in sa = ToSockaddr(addr, port);
-    return ::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) return Fail(errno, reason);
+    return true;
 }
 
 bool UdpSocket::EnableBroadcast() {
@@ -73,6 +81,11 @@ bool UdpSocket::EnableBroadcast() {
 }
 
 void UdpSocket::Close() {
+    std::lock_guard life(life_);
+    CloseLocked();
+}
+
+void UdpSocket::CloseLocked() {
     int fd = fd_.exchange(-1);
     if (fd < 0) return;
     // Wakes a RecvFrom parked in poll() (the socket reports a hang-up), so
@@ -91,11 +104,13 @@ int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t 
     sockaddr_in sa = ToSockaddr(to.addr, to.port);
     for (int attempt = 0; attempt < 2; ++attempt) {
         ssize_t n;
+        int err;
         do {
             n = ::sendto(fd, data, len, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
-        } while (n < 0 && errno == EINTR);
+            err = n < 0 ? errno : 0;
+        } while (err == EINTR);
         if (n >= 0) return static_cast<int>(n);
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+        if (err != EAGAIN && err != EWOULDBLOCK) return 0;
         // A full send buffer on a non-blocking socket: give it a short,
         // bounded chance to drain, as a blocking send would have.
         pollfd p{fd, POLLOUT, 0};
@@ -105,6 +120,7 @@ int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t 
 }
 
 int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int timeoutMs) {
+    if (fd_.load() < 0) return -1;  // a worker polling a closed socket keeps off a waiting Close
     std::shared_lock lock(use_);
     int fd = fd_.load();
     if (fd < 0 || buf == nullptr || max == 0) return -1;
@@ -116,7 +132,7 @@ int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int 
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left < 0) left = 0;
         pollfd p{fd, POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(left));
+        const int r = ::poll(&p, 1, static_cast<int>(left));
         if (r < 0) {
             if (errno != EINTR) return -1;
         } else if (r == 0) {
@@ -127,7 +143,8 @@ int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int 
             socklen_t salen = sizeof sa;
             // Without MSG_TRUNC the kernel copies at most max bytes and drops
             // the rest of a longer datagram.
-            ssize_t n = ::recvfrom(fd, buf, max, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sa), &salen);
+            const ssize_t n = ::recvfrom(fd, buf, max, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sa), &salen);
+            const int err = n < 0 ? errno : 0;
             if (n > 0) {
                 if (from) {
                     from->addr = ntohl(sa.sin_addr.s_addr);
@@ -135,7 +152,7 @@ int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int 
                 }
                 return static_cast<int>(n);
             }
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+            if (n < 0 && err != EAGAIN && err != EWOULDBLOCK && err != EINTR) return -1;
             // An empty datagram or a wake-up with nothing to read: keep
             // waiting for what is left of the bound.
         }

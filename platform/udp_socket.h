@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 
@@ -30,9 +31,17 @@ public:
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
 
-    bool Open();                 // a fresh non-blocking datagram socket
-    bool Bind(std::uint16_t port, std::uint32_t addr = kAnyAddress);  // SO_REUSEADDR set
+    // A fresh non-blocking datagram socket (an open one is closed first).
+    // On failure false and, when reason is given, the system's reason in
+    // words.
+    bool Open(std::string* reason = nullptr);
+    // Binds the local port. A port another socket holds is refused
+    // ("Address already in use"): two programs on one port would each see
+    // only some of the replies.
+    bool Bind(std::uint16_t port, std::uint32_t addr = kAnyAddress, std::string* reason = nullptr);
     bool EnableBroadcast();
+    // Wakes a RecvFrom waiting on another thread and waits for the calls
+    // using the descriptor to leave before closing it.
     void Close();
     bool IsOpen() const;
 
@@ -46,11 +55,14 @@ public:
 
     int Fd() const { return fd_.load(); }
 private:
+    void CloseLocked();
+
     // Readers and senders hold the lock shared while they use the
     // descriptor; Close takes it exclusively before close(), so nobody can
     // end up on a number the system has already handed to a new socket.
     std::atomic<int> fd_{-1};
     mutable std::shared_mutex use_;
+    std::mutex life_;  // one Open or Close at a time
 };
 
 // Stand-in for the socket library start-up; false only when a test made it

@@ -89,13 +89,18 @@ TEST_F(VirtualClock, AdvanceOffGuiThreadFiresTimersOnGuiAndWakesGuiSleep) {
         allOnGui = allOnGui && platform::IsGuiThread();
     });
     const std::uint32_t t0 = vc::Now();
-    std::thread advancer([] {
-        while (vc::Sleepers() != 1) std::this_thread::sleep_for(1ms);
+    std::atomic<bool> sawSleeper{false};
+    std::thread advancer([&] {
+        // Bounded: past it the advance still comes, so the sleep below ends.
+        const auto end = std::chrono::steady_clock::now() + 2000ms;
+        while (vc::Sleepers() != 1 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        sawSleeper = vc::Sleepers() == 1;
         vc::Advance(1000);
         vc::Advance(1);
     });
     platform::Sleep(1001);
     advancer.join();
+    EXPECT_TRUE(sawSleeper) << "the GUI thread never slept on the virtual clock";
     EXPECT_EQ(vc::Now(), t0 + 1001);
     EXPECT_EQ(fired, 5);
     EXPECT_TRUE(allOnGui);

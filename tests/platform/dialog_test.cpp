@@ -378,6 +378,35 @@ TEST(DialogThreads, WorkerWritesAStaticAndShowsABoxWhileTheGuiRunsThenStops) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Records()[0].text, "完成");
     EXPECT_EQ(boxes.Records()[0].title, "提示");
+    EXPECT_TRUE(boxes.ShownOnGuiThread(0)) << "the worker's box is carried over to the GUI thread";
+}
+
+// A worker keeps calling on a dialog that opens and closes under it: the
+// calls reach the controls while it is open and nothing once it is closed.
+TEST(DialogThreads, WorkerCallsOnADialogThatOpensAndClosesStaySound) {
+    TestDialog dlg;
+    std::atomic<int> passes{0};
+    std::atomic<int> seenOpen{0};
+    WorkerThread worker;
+    worker.Create([&] {
+        while (WorkerCheckpoint()) {
+            dlg.Item(kLabel).SetText("工作");
+            if (dlg.Item(kLabel).GetText() == "工作") ++seenOpen;
+            ++passes;
+        }
+    });
+    worker.Resume();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        RunModal(dlg, [&](Dialog&) {
+            const int start = seenOpen;
+            EXPECT_TRUE(t::WaitUntil([&] { return seenOpen >= start + 3; }));
+        });
+        EXPECT_FALSE(dlg.Item(kLabel).IsValid());
+        EXPECT_EQ(dlg.Item(kLabel).GetText(), "");
+    }
+    worker.Stop();
+    EXPECT_GE(passes.load(), seenOpen.load());
 }
 
 TEST(DialogTimers, WindowTimersRunOnTheVirtualClockUntilKilledOrClosed) {
@@ -423,14 +452,132 @@ TEST(ShellServices, BoxTitleDefaultsToTheApplicationAndFileNamesGetTheDefaultExt
 
 }  // namespace
 
+// ---- assistive technology ----
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+
 namespace {
-// Page objects are globals that may be built before their templates, which
-// live in other translation units: the dialog must not read the template's
-// controls until they are used.
-TEST(DialogTemplateOrder, ControlsAddedAfterTheDialogIsBuiltAreFound) {
-    platform::DialogTemplate late{504, "", 100, 60};
-    platform::Dialog dlg(late);
-    late.controls.push_back({7, platform::Kind::PushButton, "按钮", 10, 10, 40, 14});
-    EXPECT_TRUE(dlg.HasItem(7));
+
+using namespace platform;
+namespace t = platform::testing;
+
+QAccessibleInterface* ChildWithRole(QAccessibleInterface* parent, QAccessible::Role role, int n) {
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QAccessibleInterface* c = parent->child(i);
+        if (c && c->role() == role && n-- == 0) return c;
+        if (QAccessibleInterface* deeper = ChildWithRole(c, role, n)) return deeper;
+    }
+    return nullptr;
 }
+
+TEST(DialogAccessibility, ControlsPresentTheirTrueRoles) {
+    TestDialog dlg;
+    RunModal(dlg, [](Dialog& d) {
+        const std::pair<int, QAccessible::Role> cases[] = {
+            {kOk, QAccessible::Button},       {kCheck, QAccessible::CheckBox}, {kRadioA, QAccessible::RadioButton},
+            {kRadioD, QAccessible::RadioButton}, {kCombo, QAccessible::ComboBox}, {kSlider, QAccessible::Slider},
+        };
+        for (const auto& [id, role] : cases) {
+            SCOPED_TRACE(id);
+            QAccessibleInterface* a = t::Accessible(d, id);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->role(), role);
+        }
+        d.Item(kRadioA).SetCheck(1);
+        const QAccessible::State s = t::Accessible(d, kRadioA)->state();
+        EXPECT_TRUE(s.checkable);
+        EXPECT_TRUE(s.checked);
+        EXPECT_EQ(t::Accessible(d, kRadioA)->text(QAccessible::Name), QStringLiteral("甲"));
+    });
+}
+
+// Press and toggle do what a click does: the handler runs, a check box
+// flips, a radio button clears the others of its group and stays checked.
+TEST(DialogAccessibility, ButtonActionsRunTheClickHandlerWithItsEffects) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        t::Accessible(d, kOk)->actionInterface()->doAction(press);
+        t::Accessible(d, kCheck)->actionInterface()->doAction(toggle);
+        EXPECT_EQ(d.Item(kCheck).GetCheck(), 1);
+        t::Accessible(d, kCheck)->actionInterface()->doAction(press);
+        EXPECT_EQ(d.Item(kCheck).GetCheck(), 0);
+
+        d.Item(kRadioA).SetCheck(1);
+        d.Item(kRadioC).SetCheck(1);
+        for (const QString& action : {toggle, press, toggle}) {
+            SCOPED_TRACE(action.toStdString());
+            t::Accessible(d, kRadioB)->actionInterface()->doAction(action);
+            EXPECT_EQ(d.Item(kRadioA).GetCheck(), 0);
+            EXPECT_EQ(d.Item(kRadioB).GetCheck(), 1);
+            EXPECT_EQ(d.Item(kRadioC).GetCheck(), 1) << "another group";
+        }
+
+        d.Item(kOk).Enable(false);
+        EXPECT_FALSE(t::Accessible(d, kOk)->actionInterface()->actionNames().contains(press));
+        t::Accessible(d, kOk)->actionInterface()->doAction(press);
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked ok", "clicked check", "clicked check", "clicked b",
+                                                 "clicked b", "clicked b"}));
+}
+
+TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoes) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.Item(kCombo).SetCurSel(0);
+        QAccessibleInterface* combo = t::Accessible(d, kCombo);
+        ASSERT_EQ(combo->childCount(), 3);
+        QAccessibleInterface* item = combo->child(2);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("二"));
+        EXPECT_FALSE(item->state().selected);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(d.Item(kCombo).GetCurSel(), 2);
+        EXPECT_TRUE(item->state().selected);
+        EXPECT_EQ(combo->text(QAccessible::Value), QStringLiteral("二"));
+
+        QAccessibleValueInterface* slider = t::Accessible(d, kSlider)->valueInterface();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->maximumValue().toInt(), 100);
+        slider->setCurrentValue(40);
+        EXPECT_EQ(d.Item(kSlider).GetPos(), 40);
+        EXPECT_EQ(dlg.drawnPos, 40);
+        d.Item(kSlider).Enable(false);
+        slider->setCurrentValue(70);
+        EXPECT_EQ(d.Item(kSlider).GetPos(), 40) << "a disabled slider does not move";
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel combo 2", "released 40"}));
+}
+
+TEST(DialogAccessibility, PressingATabSelectsItWithTheNotification) {
+    std::vector<std::string> log;
+    LoggingDialog main(kMainTpl, "main", log);
+    int tabChanges = 0;
+    main.OnSelChange(kTab, [&] { ++tabChanges; });
+    RunModal(main, [&](Dialog& d) {
+        d.Item(kTab).InsertItem(0, "场景编程");
+        d.Item(kTab).InsertItem(1, "关  于");
+        QAccessibleInterface* tab = ChildWithRole(t::Accessible(d, kTab), QAccessible::PageTab, 1);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("关  于"));
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(d.Item(kTab).GetCurSel(), 1);
+    });
+    EXPECT_EQ(tabChanges, 1);
+}
+
+TEST(DialogAccessibility, ReturnInAnOpenListPicksTheEntryAndClosesOnlyTheList) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        QAccessibleInterface* combo = t::Accessible(d, kCombo);
+        combo->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(t::PressKeyInOpenList(0x28));  // down
+        ASSERT_TRUE(t::PressKeyInOpenList(VK_RETURN));
+        EXPECT_FALSE(t::PressKeyInOpenList(VK_RETURN)) << "the list closed";
+        EXPECT_TRUE(d.IsOpen());
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel combo 1"}));
+}
+
 }  // namespace

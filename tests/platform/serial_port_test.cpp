@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -191,6 +192,41 @@ TEST_F(SerialPortPty, DeviceGoneFailsWithoutSpinning) {
     EXPECT_FALSE(port.IsOpen());
 }
 
+// Each way the receive side meets a pulled adapter marks the port lost, so
+// the tool can return to unconnected; Close clears the mark.
+TEST(SerialPortLost, EveryOperationNoticesTheDeviceHasGone) {
+    using Op = std::function<void(SerialPort&)>;
+    const std::pair<const char*, Op> cases[] = {
+        {"Read", [](SerialPort& p) { std::uint8_t b[8]; EXPECT_EQ(p.Read(b, sizeof b, 20), 0); }},
+        {"Write", [](SerialPort& p) { const std::uint8_t b[3] = {1, 2, 3}; EXPECT_EQ(p.Write(b, 3, 20), 0); }},
+        {"QueueCounts", [](SerialPort& p) { std::size_t in, out; EXPECT_FALSE(p.QueueCounts(&in, &out)); }},
+        {"WaitReadable", [](SerialPort& p) { EXPECT_FALSE(p.WaitReadable(20)); }},
+    };
+    for (const auto& [name, op] : cases) {
+        SCOPED_TRACE(name);
+        PtyPair pty;
+        ASSERT_TRUE(pty.Open());
+        SerialPort port;
+        ASSERT_TRUE(port.Open(pty.SlavePath()));
+        std::size_t in = 9;
+        ASSERT_TRUE(port.QueueCounts(&in, nullptr));
+        EXPECT_FALSE(port.IsLost());
+        pty.CloseMaster();
+        op(port);
+        EXPECT_TRUE(port.IsLost());
+        EXPECT_TRUE(port.IsOpen()) << "open until the tool closes it";
+        port.Close();
+        EXPECT_FALSE(port.IsLost());
+    }
+}
+
+TEST_F(SerialPortPty, QuietPortIsNotLost) {
+    std::uint8_t b[8];
+    EXPECT_EQ(port.Read(b, sizeof b, 10), 0);
+    EXPECT_FALSE(port.WaitReadable(10));
+    EXPECT_FALSE(port.IsLost());
+}
+
 // Scheduler state of one of our threads ('S' while it sleeps in a wait).
 char ThreadState(pid_t tid) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
@@ -200,23 +236,58 @@ char ThreadState(pid_t tid) {
     return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
 }
 
-TEST_F(SerialPortPty, CloseWakesAWaitingReader) {
-    std::atomic<pid_t> tid{0};
-    std::atomic<int> got{-1};
-    std::atomic<long long> waited{0};
-    std::thread reader([&] {
-        std::uint8_t buf[16];
-        tid = ::gettid();
-        auto start = Clock::now();
-        got = port.Read(buf, sizeof buf, 3000);
-        waited = MsSince(start);
-    });
-    // Once the reader sleeps in its wait, Close must not sit out its 3 s.
-    EXPECT_TRUE(WaitFor([&] { return tid != 0 && ThreadState(tid) == 'S'; }, 2000));
-    port.Close();
-    reader.join();
-    EXPECT_EQ(got, 0);
-    EXPECT_LT(waited, 1500);
+// A reader waiting for input and a writer stuck on a full queue (nobody
+// reads the master) are woken by Close, which must not sit out their bounds;
+// the port opens again at once.
+TEST_F(SerialPortPty, CloseWakesABlockedReaderOrWriterAndReopens) {
+    ASSERT_TRUE(port.SetBaudRate(115200));
+    const Bytes big(1 << 20, 0x5A);
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"Read", [&] { std::uint8_t buf[16]; return port.Read(buf, sizeof buf, 3000); }},
+        {"Write", [&] { return port.Write(big.data(), big.size(), 3000); }},
+    };
+    for (const auto& [name, op] : cases) {
+        SCOPED_TRACE(name);
+        std::atomic<pid_t> tid{0};
+        std::atomic<int> got{-1};
+        std::atomic<long long> waited{0};
+        std::thread user([&] {
+            tid = ::gettid();
+            const auto start = Clock::now();
+            got = op();
+            waited = MsSince(start);
+        });
+        EXPECT_TRUE(WaitFor([&] { return tid != 0 && ThreadState(tid) == 'S'; }, 2000));
+        port.Close();
+        user.join();
+        EXPECT_EQ(got, 0);
+        EXPECT_LT(waited, 1500);
+        std::string reason;
+        ASSERT_TRUE(port.Open(pty.SlavePath(), &reason)) << reason;
+    }
+}
+
+// Opens racing on one port object: only one may take it, or the other's
+// descriptor would be lost open.
+TEST(SerialPortRace, ConcurrentOpensOfTwoDevicesLeaveOneOpen) {
+    PtyPair a, b;
+    ASSERT_TRUE(a.Open());
+    ASSERT_TRUE(b.Open());
+    for (int i = 0; i < 50; ++i) {
+        SerialPort port;
+        std::atomic<int> go{0};
+        std::atomic<int> opened{0};
+        auto open = [&](const std::string& path) {
+            ++go;
+            while (go < 2) std::this_thread::yield();
+            if (port.Open(path)) ++opened;
+        };
+        std::thread ta(open, a.SlavePath());
+        std::thread tb(open, b.SlavePath());
+        ta.join();
+        tb.join();
+        ASSERT_EQ(opened, 1) << "round " << i;
+    }
 }
 
 // Two threads writing large buffers that fill the pty: each write lands

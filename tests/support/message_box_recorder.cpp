@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing.h"
+#include "platform/thread.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -44,6 +47,7 @@ int MessageBoxRecorder::OnBox(const platform::MessageBoxRecord& record) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         records_.push_back(record);
+        onGui_.push_back(platform::IsGuiThread());
         if (!queued_.empty()) {
             answer = queued_.front();
             queued_.pop_front();
@@ -85,9 +89,16 @@ std::size_t MessageBoxRecorder::Count() const {
 void MessageBoxRecorder::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.clear();
+    onGui_.clear();
+}
+
+bool MessageBoxRecorder::ShownOnGuiThread(std::size_t i) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return i < onGui_.size() && onGui_[i];
 }
 
 bool MessageBoxRecorder::WaitForCount(std::size_t count, int ms) const {
+    if (platform::IsGuiThread()) return platform::testing::WaitUntil([&] { return Count() >= count; }, ms);
     std::unique_lock<std::mutex> lock(mutex_);
     return shown_.wait_for(lock, std::chrono::milliseconds(ms),
                            [&] { return records_.size() >= count; });

@@ -33,7 +33,11 @@ public:
     std::size_t Count() const;
     void Clear();
 
-    // Waits until at least count boxes were shown or ms pass.
+    // Whether box i was shown on the GUI thread.
+    bool ShownOnGuiThread(std::size_t i) const;
+
+    // Waits until at least count boxes were shown or ms pass. On the GUI
+    // thread it runs the boxes handed over meanwhile.
     bool WaitForCount(std::size_t count, int ms = 5000) const;
 
 private:
@@ -43,6 +47,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable shown_;
     std::vector<platform::MessageBoxRecord> records_;
+    std::vector<bool> onGui_;
     std::deque<int> queued_;
     int reply_;
 };
