@@ -9,6 +9,7 @@
 #include "display/center_control.h"
 #include "link/link_state.h"
 #include "display/pages.h"
+#include "display/sound_lamps.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/cheer_boo_dialog.h"
 #include "res/dialogs/dimming_dialog.h"
@@ -53,10 +54,11 @@ void SetLampChannel(int dialogId, int lamp, bool enable) {
     SetEnabled(dialogId, {sound::kLampValue[lamp], sound::kLampSlider[lamp], sound::kLampOnOff[lamp]}, enable);
 }
 
-// The step editor of the sound-control page, apart from the lamp channels.
+// The step editor of the sound-control page, apart from the lamp channels;
+// the total-steps list too, so that no total goes out before a step answer.
 void SetStepEditor(bool enable) {
     SetEnabled(sound::kDialogId,
-               {sound::kModeList, sound::kStepList, sound::kExecSingleStep, sound::kExecAll,
+               {sound::kModeList, sound::kStepList, sound::kTotalStepsList, sound::kExecSingleStep, sound::kExecAll,
                 sound::kExecDoubleStep, sound::kEffectLightSoundSettings, sound::kTest},
                enable);
     SetEnabled(sound::kDialogId, sound::kLedSlider, enable);
@@ -67,19 +69,6 @@ void SetStepEditor(bool enable) {
                 sound::kFullColourModeList, sound::kFullColourSpeedList, sound::kFullColourBrightnessList,
                 sound::kDurationSlider, sound::kDurationEdit},
                enable);
-}
-
-// Number of lamp channels the sound-control steps of a model drive; -1 for
-// models whose lamp channels are left as they are.
-int SoundLampCount(Byte code) {
-    switch (code) {
-        case 0xA7:
-        case 0xA8: return 6;
-        case 0xA9:
-        case 0xAA: return 2;
-        case 0xAB: return 4;
-        default: return -1;
-    }
 }
 
 // Every control of dimming lamp n (1..12).

@@ -1,10 +1,21 @@
 // Sound-control page (tab 1): six modes of up to 20 steps.
 #pragma once
-#include "platform/dialog.h"
+#include <string>
 
-class Dialog3 : public platform::Dialog {
+#include "sound/step_editor_page.h"
+
+class Dialog3 : public StepEditorPage {
 public:
     Dialog3();
+
+    // Mode selection reads the chosen step and arms the page watchdog; step
+    // selection only reads it.
+    void OnCbnSelchangeMode();
+    void OnCbnSelchangeStep();
+    void OnBnClickedEffectLightSoundSettings();
 };
 
 extern Dialog3 g_Dialog3;
+
+extern int g_SoundDuration;
+extern std::string g_SoundDurationText;

@@ -1,3 +1,40 @@
 #include "sound/sound_replies.h"
 
-bool ParseEffectStepReply() { return true; }
+#include <cstring>
+#include <mutex>
+
+#include "display/light_function.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "protocol/effect_step.h"
+#include "sound/cheer_boo_dialog.h"
+#include "sound/sound_page.h"
+
+namespace es = effect_step;
+
+bool ParseEffectStepReply() {
+    BYTE rec[kEffectStepSize];
+    std::memcpy(rec, g_RxBuffer, kEffectStepSize);
+
+    const BYTE model = g_DeviceType;
+    if (model == 0xAC || model == 0xAD)
+        g_LightFunction.DisableLightControls();
+    else
+        g_LightFunction.EnableLightControls();
+
+    StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)
+                                                                  : static_cast<StepEditorPage&>(g_Dialog10);
+    if (page.AnswerDelayMs() > 0) platform::Sleep(static_cast<std::uint32_t>(page.AnswerDelayMs()));
+
+    // Shown and kept in one hand-over: no edit runs between the controls
+    // showing this step and the buffer holding it.
+    bool readStepOne = false;
+    platform::RunOnGuiThread([&] {
+        readStepOne = page.ShowStep(rec);
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_EffectStepFrame, rec, kEffectStepSize);
+    });
+    if (readStepOne) SendStepRead(rec[es::kMode], 1);
+    return true;
+}

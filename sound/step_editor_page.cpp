@@ -1,0 +1,320 @@
+#include "sound/step_editor_page.h"
+
+#include <array>
+#include <mutex>
+
+#include "display/pages.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/message_box.h"
+#include "protocol/effect_step.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/sound_page.h"
+
+namespace {
+
+namespace ids = res::sound_page;
+namespace es = effect_step;
+
+constexpr const char* kDurationRangeText = "输入错误,输入范围为(0-5000)";
+constexpr const char* kDurationRangeTitle = "警告";
+constexpr const char* kOnText = "开";
+constexpr const char* kNotControlledText = "不控";
+constexpr int kLampCount = 12;
+constexpr int kDrivenLamps = 6;  // lamps 7..12 are never edited
+constexpr int kValueEntries = 51;
+constexpr int kHexEntries = 256;
+constexpr int kLoopCounts = 10;
+constexpr int kInitialDurationText = 1000;
+
+// Lamps 1..12, then LED1 red .. LED5 blue: channel i owns record byte 6 + i.
+struct LevelChannel {
+    int slider, onOff, value;
+};
+constexpr std::array<LevelChannel, es::kLevelCount> MakeChannels() {
+    std::array<LevelChannel, es::kLevelCount> c{};
+    for (int i = 0; i < es::kLevelCount; ++i)
+        c[i] = i < kLampCount ? LevelChannel{ids::kLampSlider[i], ids::kLampOnOff[i], ids::kLampValue[i]}
+                              : LevelChannel{ids::kLedSlider[i - kLampCount], ids::kLedOnOff[i - kLampCount],
+                                             ids::kLedValue[i - kLampCount]};
+    return c;
+}
+constexpr auto kChannels = MakeChannels();
+
+// Full-colour mode, speed and brightness: slider, list (index = position),
+// range and the bytes a position writes.
+struct FullColourControl {
+    int slider, list, max;
+    void (*put)(BYTE* rec, int pos);
+};
+const FullColourControl kFullColour[] = {
+    {ids::kFullColourModeSlider, ids::kFullColourModeList, es::kFullColourModeMax, es::PutFullColourMode},
+    {ids::kFullColourSpeedSlider, ids::kFullColourSpeedList, 255,
+     [](BYTE* rec, int pos) { rec[es::kFullColourSpeed] = static_cast<BYTE>(pos); }},
+    {ids::kFullColourBrightnessSlider, ids::kFullColourBrightnessList, 255,
+     [](BYTE* rec, int pos) { rec[es::kFullColourBrightness] = static_cast<BYTE>(pos); }},
+};
+
+struct ExecutionRadio {
+    int id;
+    BYTE mode;
+};
+constexpr ExecutionRadio kExecutionRadios[] = {
+    {ids::kExecSingleStep, es::kExecutionSingleStep},
+    {ids::kExecAll, es::kExecutionAll},
+    {ids::kExecDoubleStep, es::kExecutionDoubleStep},
+};
+
+std::string Hex2(int v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
+}
+
+void FillNumbers(platform::Control list, int first, int last) {
+    list.ResetContent();
+    for (int n = first; n <= last; ++n) list.InsertString(n - first, g_StringControl.NumberToDigits(n));
+}
+
+}  // namespace
+
+void SendStepRead(BYTE mode, BYTE step) {
+    SendShared(g_CommandFrame, kCommandFrameSize, [mode, step] { es::FillRead(g_CommandFrame, mode, step); });
+}
+
+StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSpec spec)
+    : Dialog(tpl), spec_(std::move(spec)) {
+    RegisterPage(spec_.dialogId, this);
+    OnSelChange(ids::kTotalStepsList, [this] { OnCbnSelchangeTotalSteps(); });
+    for (int i = 0; i < es::kLevelCount; ++i) {
+        OnReleasedCapture(kChannels[i].slider, [this, i] { OnNMReleasedcaptureChannelSlider(i); });
+        OnSelChange(kChannels[i].onOff, [this, i] { OnCbnSelchangeChannelControl(i); });
+        OnSelChange(kChannels[i].value, [this, i] { OnCbnSelchangeChannelValue(i); });
+        OnCustomDraw(kChannels[i].slider, [this, i] { OnNMCustomdrawChannelSlider(i); });
+    }
+    for (int k = 0; k < static_cast<int>(std::size(kFullColour)); ++k) {
+        OnReleasedCapture(kFullColour[k].slider, [this, k] { OnNMReleasedcaptureFullColour(k); });
+        OnSelChange(kFullColour[k].list, [this, k] { OnCbnSelchangeFullColour(k); });
+        OnCustomDraw(kFullColour[k].slider, [this, k] { OnNMCustomdrawFullColour(k); });
+    }
+    OnReleasedCapture(spec_.durationSlider, [this] { OnNMReleasedcaptureDuration(); });
+    OnCustomDraw(spec_.durationSlider, [this] { OnNMCustomdrawDuration(); });
+    if (spec_.executionRadios) {
+        for (int k = 0; k < static_cast<int>(std::size(kExecutionRadios)); ++k)
+            OnClicked(kExecutionRadios[k].id, [this, k] { OnBnClickedExecutionMode(k); });
+    }
+    if (spec_.loopCountList != platform::kNoId) OnSelChange(spec_.loopCountList, [this] { OnCbnSelchangeLoopCount(); });
+    OnClicked(ids::kTest, [this] { OnBnClickedTest(); });
+}
+
+bool StepEditorPage::EditsMode(BYTE mode) const {
+    return mode >= spec_.firstMode && mode < spec_.firstMode + spec_.modeItems.size();
+}
+
+bool StepEditorPage::OnInitDialog() {
+    for (const LevelChannel& ch : kChannels) {
+        platform::Control values = Item(ch.value);
+        for (int i = 0; i < kValueEntries; ++i) values.InsertString(i, g_StringControl.NumberToDigits(2 * i));
+    }
+    for (const FullColourControl& fc : kFullColour) {
+        platform::Control list = Item(fc.list);
+        for (int v = 0; v < kHexEntries; ++v) list.InsertString(v, Hex2(v));
+    }
+    Item(ids::kFullColourModeList).InsertString(0, kNotControlledText);
+
+    platform::Control modes = Item(ids::kModeList);
+    for (std::size_t i = 0; i < spec_.modeItems.size(); ++i) modes.InsertString(static_cast<int>(i), spec_.modeItems[i]);
+    modes.SetCurSel(0);
+    for (int id : {ids::kStepList, ids::kTotalStepsList}) {
+        FillNumbers(Item(id), 1, es::kMaxSteps);
+        Item(id).SetCurSel(0);
+    }
+    if (spec_.loopCountList != platform::kNoId) {
+        FillNumbers(Item(spec_.loopCountList), 1, kLoopCounts);
+        Item(spec_.loopCountList).SetCurSel(0);
+    }
+
+    for (const LevelChannel& ch : kChannels) {
+        platform::Control onOff = Item(ch.onOff);
+        onOff.InsertString(0, kOnText);
+        onOff.InsertString(1, kNotControlledText);
+        onOff.SetCurSel(0);
+        Item(ch.slider).SetRange(0, es::kLevelSliderMax);
+        Item(ch.slider).SetPos(es::SliderForLevel(0));
+    }
+    Item(spec_.durationSlider).SetRange(0, es::kMaxDuration);
+    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(kInitialDurationText));
+    for (const FullColourControl& fc : kFullColour) Item(fc.slider).SetRange(0, fc.max);
+
+    for (int lamp = kDrivenLamps; lamp < kLampCount; ++lamp)
+        for (int id : {kChannels[lamp].onOff, kChannels[lamp].slider, kChannels[lamp].value}) Item(id).Enable(false);
+    Item(ids::kEffectLightSoundSettings).Enable(true);
+    return true;
+}
+
+bool StepEditorPage::PreTranslateMessage(const platform::Msg& msg) {
+    if (msg.type != platform::Msg::KeyDown || msg.key != platform::VK_RETURN) return false;
+    if (msg.targetId == spec_.durationEdit) ApplyDurationText();
+    return true;
+}
+
+BYTE StepEditorPage::SelectedMode() {
+    return static_cast<BYTE>(Item(ids::kModeList).GetCurSel() + spec_.firstMode);
+}
+BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
+
+void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE total) {
+    {
+        std::lock_guard lock(FrameLock());
+        // Zeros before the first answer, or a step of the other editor's
+        // modes: either way not the record these controls show.
+        if (!EditsMode(g_EffectStepFrame[es::kMode])) return;
+        edit(g_EffectStepFrame);
+        es::SealWrite(g_EffectStepFrame, total);
+        g_ComLink.Send(g_EffectStepFrame, kEffectStepSize);
+    }
+    PurgeTransmit();
+}
+
+void StepEditorPage::OnCbnSelchangeTotalSteps() {
+    const int entry = Item(ids::kTotalStepsList).GetCurSel();
+    if (entry < 0) return;
+    WriteStep([](BYTE*) {}, static_cast<BYTE>(entry + 1));
+}
+
+void StepEditorPage::OnNMReleasedcaptureChannelSlider(int channel) {
+    const BYTE level = es::LevelFromSlider(Item(kChannels[channel].slider).GetPos());
+    WriteStep([channel, level](BYTE* rec) { rec[es::kFirstLevel + channel] = level; });
+}
+
+void StepEditorPage::OnCbnSelchangeChannelControl(int channel) {
+    const bool on = Item(kChannels[channel].onOff).GetCurSel() == 0;
+    Item(kChannels[channel].slider).Enable(on);
+    const BYTE level = on ? 0 : es::kNotControlled;
+    WriteStep([channel, level](BYTE* rec) { rec[es::kFirstLevel + channel] = level; });
+}
+
+void StepEditorPage::OnCbnSelchangeChannelValue(int channel) {
+    const int entry = Item(kChannels[channel].value).GetCurSel();
+    if (entry < 0) return;
+    Item(kChannels[channel].slider).SetPos(es::SliderForValueEntry(entry));
+    OnNMReleasedcaptureChannelSlider(channel);
+}
+
+void StepEditorPage::OnNMReleasedcaptureFullColour(int which) {
+    const FullColourControl& fc = kFullColour[which];
+    const int pos = Item(fc.slider).GetPos();
+    WriteStep([&fc, pos](BYTE* rec) { fc.put(rec, pos); });
+}
+
+void StepEditorPage::OnCbnSelchangeFullColour(int which) {
+    const int entry = Item(kFullColour[which].list).GetCurSel();
+    if (entry < 0) return;
+    Item(kFullColour[which].slider).SetPos(entry);
+    OnNMReleasedcaptureFullColour(which);
+}
+
+void StepEditorPage::OnNMReleasedcaptureDuration() {
+    const int ms = Item(spec_.durationSlider).GetPos();
+    WriteStep([ms](BYTE* rec) { es::PutDuration(rec, ms); });
+}
+
+void StepEditorPage::ApplyDurationText() {
+    // A request the receive worker has not sent yet is dropped.
+    g_PendingCommand = PENDING_NONE;
+    *spec_.durationText = Item(spec_.durationEdit).GetText();
+    int ms = g_StringControl.DecimalTextToInt(*spec_.durationText);
+    // Text that is not a number has had its "ERROR!"; nothing is written for it.
+    if (ms < 0) return;
+    if (ms > es::kMaxDuration) {
+        platform::MessageBox(kDurationRangeText, kDurationRangeTitle);
+        ms = es::kMaxDuration;
+    }
+    *spec_.duration = ms;
+    Item(spec_.durationSlider).SetPos(ms);
+    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
+    WriteStep([ms](BYTE* rec) { es::PutDuration(rec, ms); });
+}
+
+void StepEditorPage::OnBnClickedExecutionMode(int which) {
+    for (int k = 0; k < static_cast<int>(std::size(kExecutionRadios)); ++k)
+        Item(kExecutionRadios[k].id).SetCheck(k == which ? 1 : 0);
+    const BYTE mode = kExecutionRadios[which].mode;
+    WriteStep([mode](BYTE* rec) { rec[es::kExecutionMode] = mode; });
+}
+
+void StepEditorPage::OnCbnSelchangeLoopCount() {
+    const int entry = Item(spec_.loopCountList).GetCurSel();
+    if (entry < 0) return;
+    WriteStep([entry](BYTE* rec) { rec[es::kLoopCount] = static_cast<BYTE>(entry + 1); });
+}
+
+void StepEditorPage::OnBnClickedTest() {
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { es::FillTest(g_CommandFrame, g_EffectStepFrame[es::kMode]); });
+}
+
+void StepEditorPage::OnNMCustomdrawChannelSlider(int channel) {
+    Item(kChannels[channel].value).SetCurSel(es::ValueEntryForSlider(Item(kChannels[channel].slider).GetPos()));
+}
+
+void StepEditorPage::OnNMCustomdrawFullColour(int which) {
+    Item(kFullColour[which].list).SetCurSel(Item(kFullColour[which].slider).GetPos());
+}
+
+void StepEditorPage::OnNMCustomdrawDuration() {
+    Item(spec_.durationEdit).SetText(std::to_string(Item(spec_.durationSlider).GetPos()));
+}
+
+void StepEditorPage::ShowExecutionMode(BYTE mode, bool firstStep) {
+    if (!firstStep) {
+        for (const ExecutionRadio& r : kExecutionRadios) Item(r.id).Enable(false);
+        return;
+    }
+    bool known = false;
+    for (const ExecutionRadio& r : kExecutionRadios) known = known || r.mode == mode;
+    if (!known) return;
+    for (const ExecutionRadio& r : kExecutionRadios) {
+        Item(r.id).SetCheck(r.mode == mode ? 1 : 0);
+        Item(r.id).Enable(true);
+    }
+}
+
+bool StepEditorPage::ShowStep(const BYTE* rec) {
+    Item(ids::kModeList).SetCurSel(rec[es::kMode] - spec_.firstMode);
+    const int step = rec[es::kStep] - 1;
+    const int total = rec[es::kTotalSteps];
+    bool readStepOne = false;
+    platform::Control steps = Item(ids::kStepList);
+    if (total == es::kNoTotal) {
+        Item(ids::kTotalStepsList).SetCurSel(es::kMaxSteps - 1);
+        steps.SetCurSel(step);
+    } else {
+        Item(ids::kTotalStepsList).SetCurSel(total - 1);
+        FillNumbers(steps, 1, total);
+        if (spec_.readsStepOneBeyondTotal && step >= total) {
+            steps.SetCurSel(0);
+            // Step 1 itself beyond the total (a total of 0) would be asked
+            // for again with every answer.
+            readStepOne = rec[es::kStep] != 1;
+        } else {
+            steps.SetCurSel(step);
+        }
+        if (spec_.loopCountList != platform::kNoId) Item(spec_.loopCountList).SetCurSel(rec[es::kLoopCount] - 1);
+    }
+
+    (g_LightFunction.*spec_.showLevels)(rec + es::kFirstLevel);
+
+    const int modePos = es::FullColourModePosition(rec);
+    if (modePos >= 0) {
+        Item(ids::kFullColourModeSlider).SetPos(modePos);
+        Item(ids::kFullColourModeList).SetCurSel(modePos);
+    }
+    Item(ids::kFullColourSpeedSlider).SetPos(rec[es::kFullColourSpeed]);
+    Item(ids::kFullColourBrightnessSlider).SetPos(rec[es::kFullColourBrightness]);
+
+    if (spec_.executionRadios) ShowExecutionMode(rec[es::kExecutionMode], rec[es::kStep] == 1);
+
+    const int ms = es::ShownDuration(rec);
+    Item(spec_.durationSlider).SetPos(ms);
+    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
+    return readStepOne;
+}

@@ -1,0 +1,73 @@
+// The editor of one effect step, shared by the sound-control page and its
+// twin, the cheer and boo dialog: the same controls and ids, the same
+// record, the same handler families. What differs is given as a spec.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/light_function.h"
+#include "platform/dialog.h"
+#include "protocol/frames.h"
+
+struct StepEditorSpec {
+    int dialogId = 0;
+    std::vector<std::string> modeItems;  // entry i edits mode firstMode + i
+    BYTE firstMode = 1;
+    int durationSlider = 0;
+    int durationEdit = 0;
+    bool executionRadios = false;        // 1008..1010 write byte 38
+    int loopCountList = platform::kNoId; // writes byte 44
+    // An answer beyond its sequence's total asks for step 1.
+    bool readsStepOneBeyondTotal = false;
+    int answerDelayMs = 0;               // the parser waits this long before showing an answer
+    void (LightFunction::*showLevels)(const BYTE*) = nullptr;
+    int* duration = nullptr;             // the last duration typed, after range handling
+    std::string* durationText = nullptr; // the box's text as last read
+};
+
+// The 8-byte read of one step in g_CommandFrame, sent and purged.
+void SendStepRead(BYTE mode, BYTE step);
+
+class StepEditorPage : public platform::Dialog {
+public:
+    StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSpec spec);
+
+    bool OnInitDialog() override;
+    // Enter never closes the page; in the duration box it applies the value.
+    bool PreTranslateMessage(const platform::Msg& msg) override;
+
+    bool EditsMode(BYTE mode) const;
+    int AnswerDelayMs() const { return spec_.answerDelayMs; }
+    // Fills the controls from a step answer (GUI thread). True when step 1 of
+    // the answer's mode is to be read instead.
+    bool ShowStep(const BYTE* rec);
+
+    void OnCbnSelchangeTotalSteps();
+    void OnNMReleasedcaptureChannelSlider(int channel);
+    void OnCbnSelchangeChannelControl(int channel);
+    void OnCbnSelchangeChannelValue(int channel);
+    void OnNMReleasedcaptureFullColour(int which);
+    void OnCbnSelchangeFullColour(int which);
+    void OnNMReleasedcaptureDuration();
+    void OnBnClickedExecutionMode(int which);
+    void OnCbnSelchangeLoopCount();
+    void OnBnClickedTest();
+    void OnNMCustomdrawChannelSlider(int channel);
+    void OnNMCustomdrawFullColour(int which);
+    void OnNMCustomdrawDuration();
+
+protected:
+    // Mode and step of the lists' selections.
+    BYTE SelectedMode();
+    BYTE SelectedStep();
+    // The step write: edit and seal under the frame lock, send the 48 bytes,
+    // purge. Refused unless the buffer holds a step this page edits.
+    void WriteStep(const std::function<void(BYTE* rec)>& edit, BYTE total = 0xFF);
+
+private:
+    void ApplyDurationText();
+    void ShowExecutionMode(BYTE mode, bool firstStep);
+
+    StepEditorSpec spec_;
+};

@@ -1,0 +1,38 @@
+// The controller's effect step records for the emulator: one 48-byte record
+// per mode and step, answered to step reads (8-byte and 48-byte forms) and
+// replaced by step writes, which are echoed.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "tests/support/emulator.h"
+
+namespace testsupport {
+
+class StepStore {
+public:
+    // Installs the E2 and E1 handlers on the model.
+    explicit StepStore(ControllerModel& model);
+
+    // A record as the controller keeps it; bytes 0..5 and the sum are set
+    // when it is answered. A step never put answers all levels 0, full
+    // colour not controlled and no total.
+    void Put(std::uint8_t mode, std::uint8_t step, const Bytes& record);
+    Bytes Get(std::uint8_t mode, std::uint8_t step) const;
+    // Every step write received, as it came.
+    std::vector<Bytes> Writes() const;
+
+private:
+    std::vector<Bytes> AnswerRead(const Bytes& frame);
+    std::vector<Bytes> TakeWrite(const Bytes& frame);
+
+    ControllerModel& model_;
+    mutable std::mutex mu_;
+    std::map<std::pair<int, int>, Bytes> records_;
+    std::vector<Bytes> writes_;
+};
+
+}  // namespace testsupport
