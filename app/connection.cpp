@@ -49,6 +49,14 @@ void DisablePagesUnconnected() {
     g_AirConditionerControl.DisableAcControls();
 }
 
+// A new connection counts from zero and has no query to time out.
+void ResetCounters() {
+    g_RxLoopCount = 0;
+    g_RxFrameCount = 0;
+    g_QueryLoopCount = 0;
+    g_QueryFrameCount = kNoQuery;
+}
+
 // Called only once no receive worker runs the parser.
 void ClearReplyBuffer() { std::memset(g_RxBuffer, 0, kRxClearSize); }
 
@@ -66,7 +74,7 @@ void RestoreSerialRow(CVantorDlg& dlg) {
 // Binds a receiving socket; on failure says which port and why.
 bool BindReceiver(platform::UdpSocket& socket, const platform::SockAddr& at) {
     std::string reason;
-    if (socket.Open() && socket.Bind(at.port, at.addr)) return true;
+    if (socket.Open(&reason) && socket.Bind(at.port, at.addr, &reason)) return true;
     platform::MessageBox(std::string(kBindFailedText) + std::to_string(at.port) +
                          (reason.empty() ? std::string() : "\n" + reason));
     return false;
@@ -86,8 +94,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         // One link at a time: the network workers never run the parser
         // beside the serial one.
         if (g_LinkKind == kLinkNet || g_DataSocket.IsOpen()) g_ComLink.CloseNet();
-        g_RxLoopCount = 0;
-        g_RxFrameCount = 0;
+        ResetCounters();
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
         g_ParameterRecordArrived = false;
@@ -158,8 +165,7 @@ void CVantorDlg::OnBnClickedNetConnect() {
             g_DataSocket.Close();
             return;
         }
-        g_RxLoopCount = 0;
-        g_RxFrameCount = 0;
+        ResetCounters();
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
         g_ParameterRecordArrived = false;

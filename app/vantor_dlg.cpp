@@ -323,3 +323,11 @@ bool CVantorApp::InitInstance() {
     g_MainDlg.DoModal();
     return false;
 }
+
+void CVantorApp::ExitInstance() {
+    for (platform::WorkerThread* worker : {&g_SerialReceiveThread, &g_DiscoveryThread, &g_NetReceiveThread})
+        if (worker->IsCreated()) worker->Stop();
+    g_PortOpen = 0;
+    g_ComPort.Close();
+    for (platform::UdpSocket* socket : {&g_SendSocket, &g_DiscoverySocket, &g_DataSocket}) socket->Close();
+}

@@ -66,6 +66,9 @@ private:
 class CVantorApp : public platform::App {
 public:
     bool InitInstance() override;
+    // Stops and joins the link's workers and lets the port and sockets go,
+    // while the GUI still serves the workers' hand-overs.
+    void ExitInstance() override;
 };
 
 extern CVantorDlg g_MainDlg;

@@ -4,7 +4,7 @@ std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_RxLoopCount{0};
 std::atomic<int> g_RxFrameCount{0};
 std::atomic<int> g_QueryLoopCount{0};
-std::atomic<int> g_QueryFrameCount{0};
+std::atomic<int> g_QueryFrameCount{kNoQuery};
 std::atomic<std::int64_t> g_SaveRequestTime{0};
 std::atomic<std::int64_t> g_LoadRequestTime{0};
 std::atomic<std::int64_t> g_SaveElapsed{0};

@@ -24,6 +24,8 @@ extern std::atomic<int> g_RxLoopCount;
 extern std::atomic<int> g_RxFrameCount;
 extern std::atomic<int> g_QueryLoopCount;
 extern std::atomic<int> g_QueryFrameCount;
+// A query snapshot no frame count can equal: nothing to time out.
+constexpr int kNoQuery = -1;
 
 // Watchdog clocks: 1000 and 2000 mean "no watch".
 constexpr int kNoSaveWatch = 1000;

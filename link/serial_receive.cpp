@@ -218,7 +218,7 @@ void SerialReceiveThreadProc(LinkEvents& events) {
         // An open port whose device has gone (an adapter pulled) is let go,
         // so the tool does not look connected for ever.
         std::size_t in = 0, out = 0;
-        if (!g_ComPort.QueueCounts(&in, &out)) {
+        if (!g_ComPort.QueueCounts(&in, &out) || g_ComPort.IsLost()) {
             g_PortOpen = 0;
             g_ComPort.Close();
             events.PortLost();
