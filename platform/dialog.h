@@ -59,6 +59,9 @@ public:
     bool IsVisible() const;  // its own visibility flag
     void SetText(std::string_view text);
     std::string GetText() const;
+    // Multi-line edits: adds text at the end and scrolls to it, without
+    // rewriting what the box holds.
+    void AppendText(std::string_view text);
     void SetFont(int points, bool bold = false, bool underline = false);
     void SetFont(const FontSpec& font);
     FontSpec GetFont() const;  // what the control shows now
