@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <algorithm>
 
 #include "display/light_function.h"
 #include "display/pages.h"
@@ -21,7 +23,7 @@ namespace {
 namespace ids = res::split_aircon_test_dialog;
 using platform::Byte;
 
-constexpr int kLineWidth = 136;
+constexpr std::size_t kLineWidth = 136;
 constexpr int kLastLineNumber = 9998;  // the log is emptied past it
 constexpr int kViewTimer = 1;
 // The view follows the log at this pace instead of after every byte.
@@ -98,7 +100,7 @@ void AirtestLog::ViewBlanked() {
     holdBlank_ = true;
 }
 
-AirtestLog::ViewChange AirtestLog::TakeViewChange(std::string* text) {
+AirtestLog::ViewChange AirtestLog::TakeViewChange(std::string* text, std::size_t* from) {
     std::lock_guard lock(mu_);
     if (holdBlank_) return ViewChange::None;
     const std::string& target = emptiedByLast_ ? emptiedText_ : text_;
@@ -106,9 +108,11 @@ AirtestLog::ViewChange AirtestLog::TakeViewChange(std::string* text) {
     if (viewIsPrefix_ && shown_ <= target.size()) {
         if (shown_ == target.size()) return ViewChange::None;
         text->assign(target, shown_, std::string::npos);
+        *from = shown_;
         change = ViewChange::Append;
     } else {
         *text = target;
+        *from = 0;
         change = ViewChange::Replace;
     }
     shown_ = target.size();
@@ -146,14 +150,39 @@ void CAirtestDialog::OnTimer(int id) {
     if (id == kViewTimer) SyncLogView();
 }
 
+namespace {
+// The log's text with a view line end before each 136-character line but
+// the first: one long paragraph would be laid out anew on every append.
+std::string InViewLines(const std::string& text, std::size_t from) {
+    std::string out;
+    out.reserve(text.size() + text.size() / kLineWidth + 1);
+    std::size_t at = from;
+    for (std::size_t i = 0; i < text.size();) {
+        if (at % kLineWidth == 0 && at != 0) out += '\n';
+        const std::size_t run = std::min(text.size() - i, kLineWidth - at % kLineWidth);
+        out.append(text, i, run);
+        i += run;
+        at += run;
+    }
+    return out;
+}
+
+// The log as the view shows it, without the view's line ends.
+std::string WithoutViewLines(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+}  // namespace
+
 void CAirtestDialog::SyncLogView() {
     std::string text;
-    switch (g_AirtestLogText.TakeViewChange(&text)) {
+    std::size_t from = 0;
+    switch (g_AirtestLogText.TakeViewChange(&text, &from)) {
     case AirtestLog::ViewChange::Append:
-        Item(ids::kLogEdit).AppendText(text);
+        Item(ids::kLogEdit).AppendText(InViewLines(text, from));
         break;
     case AirtestLog::ViewChange::Replace:
-        Item(ids::kLogEdit).SetText(text);
+        Item(ids::kLogEdit).SetText(InViewLines(text, 0));
         Item(ids::kLogEdit).AppendText("");  // to the end
         break;
     case AirtestLog::ViewChange::None:
@@ -251,6 +280,6 @@ void CAirtestDialog::SaveLog() {
     if (!path) return;
     // What the box shows, with what has been logged up to now.
     SyncLogView();
-    const std::string reason = WriteWhole(*path, Item(ids::kLogEdit).GetText());
+    const std::string reason = WriteWhole(*path, WithoutViewLines(Item(ids::kLogEdit).GetText()));
     if (!reason.empty()) platform::MessageBox("无法保存文件 " + *path + "：" + reason, "警告", platform::MB_OK);
 }

@@ -10,8 +10,9 @@
 
 // The test's log: one string of 136-character lines of hexadecimal text,
 // appended by the parser on the receive worker and emptied and shown by the
-// window on the GUI thread. The view follows it by appends; it is rewritten
-// whole only after it was blanked.
+// window on the GUI thread. The view follows it by appends, a line of the
+// view for each 136 characters, so that a long log costs only its new lines;
+// it is rewritten whole only after it was blanked.
 class AirtestLog {
 public:
     // Appends the first shape.length bytes of frame in the log layout.
@@ -22,9 +23,9 @@ public:
     void ViewBlanked();
 
     // What the view must do to show the log: nothing, append `text`, or
-    // replace its text with `text`.
+    // replace its text with `text`; *from is the offset of text in the log.
     enum class ViewChange { None, Append, Replace };
-    ViewChange TakeViewChange(std::string* text);
+    ViewChange TakeViewChange(std::string* text, std::size_t* from);
 
     std::string Text() const;
 

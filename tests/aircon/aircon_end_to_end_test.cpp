@@ -181,6 +181,9 @@ TEST_F(AirconEndToEndTest, SplitTestLogsTheLineAndSavesWhatItShows) {
             EXPECT_FALSE(module_.TestRunning());
             EXPECT_EQ(t.Item(1817).GetText(), "测试");
             shown = t.Item(1816).GetText();
+            // The box shows a line for each 136 characters; the file has none.
+            EXPECT_EQ(shown.substr(136, 2), "\r\n");
+            std::erase_if(shown, [](char c) { return c == '\r' || c == '\n'; });
             testsupport::MessageBoxRecorder boxes(platform::IDYES);
             emu_.Model().ClearReceived();
             pt::CloseBox(t);

@@ -41,8 +41,15 @@ void WithTestWindow(const std::function<void(platform::Dialog&)>& fn) {
     g_AirtestDialog.DoModal();
 }
 
+// The log box's text without the box's own line ends (one per 136 characters).
+std::string ViewText(platform::Dialog& d) {
+    std::string text = d.Item(1816).GetText();
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
 bool ShowsLog(platform::Dialog& d) {
-    return pt::WaitUntil([&] { return d.Item(1816).GetText() == g_AirtestLogText.Text(); }, 2000);
+    return pt::WaitUntil([&] { return ViewText(d) == g_AirtestLogText.Text(); }, 2000);
 }
 
 }  // namespace
@@ -140,7 +147,8 @@ TEST(SplitTestWindow, NumbersStartAt0000AndClearingKeepsThemAndTheLineSpeedTable
         EXPECT_FALSE(pt::WaitUntil([&] { return d.Item(1816).GetText() != ""; }, 150));
         Parse(AirconModule::ShapeA(0xA0, 0));
         ASSERT_TRUE(ShowsLog(d));
-        EXPECT_EQ(d.Item(1816).GetText().size(), 2u * 136u);
+        EXPECT_EQ(ViewText(d).size(), 2u * 136u);
+        EXPECT_EQ(d.Item(1816).GetText().substr(136, 8), "\r\nEE0002");
         pt::Click(d, 1818);
 
         struct Rate { BYTE hi, lo; const char* shown; };
@@ -199,7 +207,7 @@ TEST(SplitTestWindow, ASaveThatCannotBeWrittenIsReportedAndKeepsTheLogAndTheOldF
         pt::Click(d, 1820);
         std::stringstream saved;
         saved << std::ifstream(good).rdbuf();
-        EXPECT_EQ(saved.str(), d.Item(1816).GetText());
+        EXPECT_EQ(saved.str(), ViewText(d));
     });
     g_AirtestLogText.Clear();
 }

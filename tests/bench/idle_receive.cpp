@@ -1,8 +1,6 @@
 // Processor time of an idle, connected serial link: the real receive worker
 // on the emulator's pty for three seconds of wall time. Prints the share of
 // one core the process used; the target is under 1%.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -12,15 +10,11 @@
 #include "link/workers.h"
 #include "protocol/frames.h"
 #include "tests/support/quiet_link_events.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/emulator.h"
 
 namespace {
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using testsupport::CpuSeconds;
 }  // namespace
 
 int main() {
