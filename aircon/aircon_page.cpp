@@ -1,6 +1,202 @@
 #include "aircon/aircon_page.h"
 
+#include <string>
+
+#include "aircon/instructions_viewer.h"
+#include "aircon/split_aircon_test.h"
+#include "display/aircon_control.h"
 #include "display/pages.h"
+#include "link/com_link.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "protocol/aircon_frames.h"
+#include "protocol/frames.h"
 #include "res/dialogs/aircon_page.h"
 
-Dialog2::Dialog2() : Dialog(res::kAirconPageTemplate) { RegisterPage(res::aircon_page::kDialogId, this); }
+std::atomic<int> g_PowerOnDefaultCleared{0};
+std::atomic<int> g_AcInterfaceIndex{0};
+
+namespace {
+namespace ids = res::aircon_page;
+using platform::Byte;
+
+constexpr const char* kDefaultStoredText = "请先取消开机默认!";
+constexpr const char* kDefaultStoredTitle = "提示!";
+constexpr int kAddressItems = 255;  // "0" .. "254"
+constexpr int kBrandItems = 255;    // codes 1..255
+constexpr const char* kNamedBrands[] = {"1(格力485)", "2(美的红外)", "3(奥克斯红外)",
+                                        "4(大金转换器 TYC-VRV)", "5(格力红外)", "6(海尔红外)",
+                                        "7(约克红外)", "8(格力XK27)", "9(格力Z4535)"};
+constexpr const char* kAcTypes[] = {"盘管式单线阀", "盘管式双线阀", "盘管式冷热水管", "分体式中央空调"};
+constexpr int kSplitType = 3;  // item of "分体式中央空调"
+
+// One frame of the family: CF target b2..b7 B0, then the transmit purge.
+void SendAcFrame(Byte target, Byte b2, Byte b3, Byte b4, Byte b5, Byte b6, Byte b7) {
+    SendShared(g_AcFrame, kAcFrameSize, [&] {
+        const Byte frame[kAcFrameSize] = {acframe::kStart, target, b2, b3, b4, b5, b6, b7, acframe::kEnd};
+        std::copy(frame, frame + kAcFrameSize, g_AcFrame);
+    });
+}
+
+void SendConfigField(int offset, Byte value) {
+    Byte f[6] = {};
+    f[offset - 2] = value;
+    SendAcFrame(acframe::kTargetConfig, f[0], f[1], f[2], f[3], f[4], f[5]);
+}
+
+void SendUnitField(Byte unit, int offset, Byte value) {
+    Byte f[6] = {};
+    f[offset - 2] = value;
+    SendAcFrame(unit, f[0], f[1], f[2], f[3], f[4], f[5]);
+}
+
+void FillNumbers(platform::Control list, int first, int count) {
+    for (int i = 0; i < count; ++i) list.InsertString(i, std::to_string(first + i));
+}
+}  // namespace
+
+Dialog2::Dialog2() : Dialog(res::kAirconPageTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    g_AcFirstStatusDone = false;
+    g_PowerOnDefaultCleared = 0;
+
+    OnClicked(ids::kReadParametersButton, [this] { OnBnClickedReadParameters(); });
+    OnClicked(ids::kSetPowerOnDefaultButton, [this] { OnBnClickedSetPowerOnDefault(); });
+    OnClicked(ids::kCancelPowerOnDefaultButton, [this] { OnBnClickedCancelPowerOnDefault(); });
+    OnClicked(ids::kFactoryResetButton, [this] { OnBnClickedFactoryReset(); });
+    OnClicked(ids::kControlModeIndependent, [this] { OnBnClickedControlMode(1); });
+    OnClicked(ids::kControlModeSynchronised, [this] { OnBnClickedControlMode(2); });
+    OnSelChange(ids::kAcTypeList, [this] { OnCbnSelchangeAcType(); });
+    OnClicked(ids::kPanelTempFromPanel, [this] { OnBnClickedPanelTempSource(1); });
+    OnClicked(ids::kPanelTempFromAc, [this] { OnBnClickedPanelTempSource(2); });
+    OnSelChange(ids::kCentralAcModeList, [this] { OnCbnSelchangeCentralAcMode(); });
+    OnSelChange(ids::kRs485AddressList, [this] { OnCbnSelchangeRs485Address(); });
+    OnClicked(ids::kRunModeCooling, [this] { OnBnClickedRunMode(acframe::kRunCooling); });
+    OnClicked(ids::kRunModeHeating, [this] { OnBnClickedRunMode(acframe::kRunHeating); });
+    OnClicked(ids::kRunModeFanOnly, [this] { OnBnClickedRunMode(acframe::kRunFanOnly); });
+    for (int i = 0; i < acframe::kFanCodes; ++i) {
+        const Byte code = static_cast<Byte>(acframe::kFanSpeed1 + i);
+        OnClicked(ids::kAc1FanSpeed[i], [this, code] { OnBnClickedAcFanSpeed(acframe::kTargetUnit1, code); });
+        OnClicked(ids::kAc2FanSpeed[i], [this, code] { OnBnClickedAcFanSpeed(acframe::kTargetUnit2, code); });
+    }
+    OnSelChange(ids::kAc1SetTempList, [this] { OnCbnSelchangeAc1SetTemp(); });
+    OnSelChange(ids::kAc2SetTempList, [this] { OnCbnSelchangeAc2SetTemp(); });
+    OnClicked(ids::kExhaustButton1, [this] { OnBnClickedExhaust1(); });
+    OnClicked(ids::kExhaustButton2, [this] { OnBnClickedExhaust2(); });
+    OnClicked(ids::kSplitAcTestButton, [this] { OnBnClickedSplitAcTest(); });
+    OnClicked(ids::kFunctionIntroButton, [this] { OnBnClickedFunctionIntro(); });
+}
+
+bool Dialog2::OnInitDialog() {
+    g_AcFirstStatusDone = false;
+    for (int id : {ids::kAc1SetTempList, ids::kAc2SetTempList}) {
+        FillNumbers(Item(id), acframe::kMinSetTemp, acframe::kMaxSetTemp - acframe::kMinSetTemp + 1);
+        Item(id).SetCurSel(0);
+    }
+    FillNumbers(Item(ids::kRs485AddressList), 0, kAddressItems);
+    Item(ids::kRs485AddressList).SetCurSel(0);
+    for (int i = 0; i < static_cast<int>(std::size(kAcTypes)); ++i) Item(ids::kAcTypeList).InsertString(i, kAcTypes[i]);
+    Item(ids::kAcTypeList).SetCurSel(0);
+
+    // The central air-conditioner group shows once the controller reports type 4.
+    for (int id : {ids::kCentralAcModeList, ids::kPanelTempFromPanel, ids::kPanelTempFromAc, ids::kCentralAcModeLabel,
+                   ids::kPanelTempLabel, ids::kRs485AddressList, ids::kRs485AddressLabel, ids::kFunctionIntroButton})
+        Item(id).Show(false);
+    platform::Control brands = Item(ids::kCentralAcModeList);
+    for (int i = 0; i < kBrandItems; ++i)
+        brands.InsertString(i, i < static_cast<int>(std::size(kNamedBrands)) ? std::string(kNamedBrands[i])
+                                                                              : std::to_string(i + 1));
+
+    Item(ids::kExhaustPicture1).SetImage(ids::kExhaustStoppedImage);
+    Item(ids::kExhaustPicture2).SetImage(ids::kExhaustStoppedImage);
+    // One exhaust fan is offered.
+    Item(ids::kExhaustButton2).Show(false);
+    Item(ids::kExhaustPicture2).Show(false);
+    Item(ids::kSplitAcTestButton).Show(false);
+    return true;
+}
+
+bool Dialog2::PreTranslateMessage(const platform::Msg& msg) {
+    return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
+}
+
+void Dialog2::OnBnClickedReadParameters() { SendConfigField(2, 0); }
+
+void Dialog2::OnBnClickedSetPowerOnDefault() {
+    if (g_PowerOnDefaultCleared == 0) {
+        platform::MessageBox(kDefaultStoredText, kDefaultStoredTitle, platform::MB_OK);
+        return;
+    }
+    SendConfigField(4, acframe::kStorePowerOnDefault);
+}
+
+void Dialog2::OnBnClickedCancelPowerOnDefault() {
+    g_PowerOnDefaultCleared = 1;
+    SendConfigField(4, acframe::kCancelPowerOnDefault);
+}
+
+void Dialog2::OnBnClickedFactoryReset() { SendConfigField(4, acframe::kFactoryReset); }
+
+void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(2, mode); }
+
+void Dialog2::OnCbnSelchangeAcType() {
+    const int item = Item(ids::kAcTypeList).GetCurSel();
+    Item(ids::kSplitAcTestButton).Enable(item == kSplitType);
+    SendConfigField(3, static_cast<Byte>(item + 1));
+}
+
+void Dialog2::OnBnClickedPanelTempSource(Byte source) {
+    SendAcFrame(acframe::kTargetConfig, 0, acframe::kExtendedField, 0, source, 0, 0);
+}
+
+void Dialog2::OnCbnSelchangeCentralAcMode() {
+    SendConfigField(6, static_cast<Byte>(Item(ids::kCentralAcModeList).GetCurSel() + 1));
+}
+
+// The address frame carries bytes 2 and 4..6 of the last configuration
+// status back as the controller sent them.
+void Dialog2::OnCbnSelchangeRs485Address() {
+    const int item = Item(ids::kRs485AddressList).GetCurSel();
+    const Byte address = item <= 0 ? acframe::kAddressZero : static_cast<Byte>(item);
+    SendShared(g_AcFrame, kAcFrameSize, [&] {
+        const Byte* r = g_AcParameterReply;
+        const Byte frame[kAcFrameSize] = {acframe::kStart, acframe::kTargetConfig, r[2], acframe::kExtendedField,
+                                          r[4], r[5], r[6], address, acframe::kEnd};
+        std::copy(frame, frame + kAcFrameSize, g_AcFrame);
+    });
+}
+
+void Dialog2::OnBnClickedRunMode(Byte mode) { SendUnitField(acframe::kTargetUnit1, 3, mode); }
+
+void Dialog2::OnBnClickedAcFanSpeed(Byte unit, Byte code) { SendUnitField(unit, 4, code); }
+
+void Dialog2::OnCbnSelchangeAc1SetTemp() {
+    SendUnitField(acframe::kTargetUnit1, 6,
+                  static_cast<Byte>(Item(ids::kAc1SetTempList).GetCurSel() + acframe::kMinSetTemp));
+}
+
+void Dialog2::OnCbnSelchangeAc2SetTemp() {
+    SendUnitField(acframe::kTargetUnit2, 6,
+                  static_cast<Byte>(Item(ids::kAc2SetTempList).GetCurSel() + acframe::kMinSetTemp));
+}
+
+// The button asks for the state its picture does not show.
+void Dialog2::OnBnClickedExhaust1() {
+    const bool running = Item(ids::kExhaustPicture1).GetImage() == ids::kExhaustRunningImage;
+    SendUnitField(acframe::kTargetUnit1, 7, running ? acframe::kExhaustOff : acframe::kExhaustOn);
+}
+
+void Dialog2::OnBnClickedExhaust2() {
+    const bool running = Item(ids::kExhaustPicture2).GetImage() == ids::kExhaustRunningImage;
+    SendUnitField(acframe::kTargetUnit2, 7, running ? acframe::kExhaustOff : acframe::kExhaustOn);
+}
+
+void Dialog2::OnBnClickedSplitAcTest() {
+    g_AirtestLineCount = 0;
+    g_AirtestDialog.DoModal();
+}
+
+void Dialog2::OnBnClickedFunctionIntro() {
+    g_InstructDialog.DoModal();
+    platform::Sleep(100);
+}

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QTextCursor>
 
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
@@ -424,6 +426,18 @@ void Control::SetText(std::string_view text) {
             break;  // a drop-down list, slider, picture, tab control has no text of its own
         }
         detail::SetAccessible(c);
+    });
+}
+
+void Control::AppendText(std::string_view text) {
+    Do(dialog_, id_, [&](ControlState& c) {
+        auto* pe = qobject_cast<QPlainTextEdit*>(c.w.data());
+        if (!pe) return;
+        QSignalBlocker block(pe);
+        QTextCursor end(pe->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(Q(text));
+        pe->verticalScrollBar()->setValue(pe->verticalScrollBar()->maximum());
     });
 }
 

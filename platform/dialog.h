@@ -61,6 +61,9 @@ public:
     std::string GetText() const;
     // Single-line edits: at most max characters can be typed (LimitText).
     void LimitText(int max);
+    // Multi-line edits: adds text at the end and scrolls to it, without
+    // rewriting what the box holds.
+    void AppendText(std::string_view text);
     void SetFont(int points, bool bold = false, bool underline = false);
     void SetFont(const FontSpec& font);
     FontSpec GetFont() const;  // what the control shows now

@@ -21,3 +21,9 @@
 #ifndef VANTOR_MAKER_DEVICE_NAME
 #define VANTOR_MAKER_DEVICE_NAME "MT-31"
 #endif
+
+// Bytes 4..7 of the split air-conditioner test's start and stop commands,
+// the value the controller expects with them.
+#ifndef VANTOR_AIRTEST_KEY
+#define VANTOR_AIRTEST_KEY 0x5A, 0xA5, 0x3C, 0xC3
+#endif

@@ -5,8 +5,6 @@
 //      after a code-group query, so the page query has timed out.
 // Prints the share of one core the process used in each; the target is
 // under 1% for both.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -21,18 +19,14 @@
 #include "platform/thread.h"
 #include "protocol/frames.h"
 #include "res/dialogs/main_window.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/emulator.h"
 #include "tests/support/quiet_link_events.h"
 
 namespace {
 namespace ids = res::main_window;
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using testsupport::CpuSeconds;
 
 // Share of one core over `seconds` of wall time while `wait` runs.
 template <class Wait>

@@ -39,6 +39,11 @@ void ControllerModel::SetHandler(std::uint8_t command, Handler h) {
     handlers_[command] = std::move(h);
 }
 
+void ControllerModel::SetFamilyHandler(std::uint8_t startByte, Handler h) {
+    std::lock_guard lock(mu_);
+    familyHandlers_[startByte] = std::move(h);
+}
+
 void ControllerModel::SetModel(std::uint8_t model) {
     std::lock_guard lock(mu_);
     model_ = model;
@@ -129,6 +134,8 @@ std::vector<Bytes> ControllerModel::Answer(const Bytes& frame, bool network) {
         if (frame[0] == 0xFA && frame.size() > 2) {
             auto it = handlers_.find(frame[2]);
             if (it != handlers_.end()) handler = it->second;
+        } else if (auto it = familyHandlers_.find(frame[0]); it != familyHandlers_.end()) {
+            handler = it->second;
         }
     }
     std::vector<Bytes> out;
