@@ -39,6 +39,11 @@ void ControllerModel::SetHandler(std::uint8_t command, Handler h) {
     handlers_[command] = std::move(h);
 }
 
+void ControllerModel::SetSceneTestHandler(Handler h) {
+    std::lock_guard lock(mu_);
+    sceneTestHandler_ = std::move(h);
+}
+
 void ControllerModel::SetModel(std::uint8_t model) {
     std::lock_guard lock(mu_);
     model_ = model;
@@ -130,6 +135,7 @@ std::vector<Bytes> ControllerModel::Answer(const Bytes& frame, bool network) {
             auto it = handlers_.find(frame[2]);
             if (it != handlers_.end()) handler = it->second;
         }
+        if (frame[0] == 0xFB) handler = sceneTestHandler_;
     }
     std::vector<Bytes> out;
     if (handler) {

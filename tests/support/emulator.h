@@ -30,6 +30,8 @@ public:
     // A handler per command byte (byte 2 of an FA frame) replaces the default
     // (identify answer, echo of everything else as FD).
     void SetHandler(std::uint8_t command, Handler h);
+    // Scene-test frames (FB scene action) carry no command byte: one handler.
+    void SetSceneTestHandler(Handler h);
     void SetModel(std::uint8_t model);
     std::uint8_t Model() const;
     void SetSilent(bool silent);            // answer nothing
@@ -51,6 +53,7 @@ private:
     bool silent_ = false;
     bool corruptNext_ = false;
     std::map<std::uint8_t, Handler> handlers_;
+    Handler sceneTestHandler_;
     Bytes pending_;
     Bytes received_;
     std::vector<Bytes> frames_;
