@@ -237,4 +237,174 @@ TEST_F(SceneEditorTest, SceneAnswerWaitsAndLaysOutByModel) {
     }
 }
 
+TEST_F(SceneEditorTest, DimmingPairAndRecord26) {
+    struct Case { const char* name; int pending; BYTE record; bool dimming; };
+    for (const Case& c : {Case{"record 25", 0, 25, true}, Case{"record 26 awaited", 100, 26, true},
+                          Case{"record 26 unasked is scene 26", 0, 26, false}}) {
+        SCOPED_TRACE(c.name);
+        Open(3, [&](platform::Dialog& ed) {
+            Sent();
+            g_CommandFrame[4] = 3;  // the scene asked for last
+            g_PendingCommand = c.pending;
+            Bytes r = testsupport::PatternScene(c.record);
+            r[5] = 11;   // lamp 1's dimming mode or switch: off
+            r[32] = 30;  // lamp 1's limit or level
+            std::fill(std::begin(g_DimmingUpperRecord), std::end(g_DimmingUpperRecord), 0);
+            Parse(Reply(r, 0x40, 0xC1));
+            const auto sent = Sent();
+            if (c.record == 25) {
+                EXPECT_EQ(sent, (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x1A, 0x00, 0x00, 0x84}}));
+                EXPECT_EQ(g_PendingCommand.load(), 100);
+                EXPECT_EQ(g_SceneRecord[4], 25);
+            } else if (c.dimming) {
+                EXPECT_TRUE(sent.empty());
+                EXPECT_EQ(g_PendingCommand.load(), 0);
+                EXPECT_EQ(g_DimmingUpperRecord[4], 26);
+                EXPECT_NE(g_SceneRecord[4], 26);
+            } else {
+                // Shown in the editor as a scene, and its effects asked for.
+                EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 1);
+                EXPECT_EQ(ed.Item(kLamp1Slider).GetPos(), 70);
+                EXPECT_EQ(sent, (std::vector<Bytes>{{0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}}));
+                EXPECT_EQ(g_SceneRecord[4], 26);
+            }
+            // Scene switches are never shown from a dimming record.
+            if (c.dimming) EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 0);
+        });
+        g_ComPort.Close();
+        if (vc::Installed()) vc::Uninstall();
+    }
+}
+
+TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
+    Open(3, [&](platform::Dialog& ed) {
+        Feed(3);
+        Sent();
+        // An echo shows the record and asks for nothing.
+        Parse(SceneReply(3, 0xC2));
+        EXPECT_TRUE(Sent().empty());
+
+        // Copy from scene 9: its record goes back as scene 3's ...
+        g_CommandFrame[2] = 0xC4, g_CommandFrame[4] = 9;
+        Parse(Reply(testsupport::PatternScene(9), 0x40, 0xC4));
+        Bytes write = testsupport::PatternScene(9);
+        write[0] = 0xFA, write[1] = 0x40, write[2] = 0xC2, write[3] = 0xA7, write[4] = 3;
+        testsupport::SealFrame(write);
+        EXPECT_EQ(Sent(), std::vector<Bytes>{write});
+        EXPECT_EQ(g_CopyState.load(), 10);
+        // ... its echo asks for the source's effects ...
+        write[0] = 0xFD;
+        testsupport::SealFrame(write);
+        Parse(write);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xCA, 0xA7, 0x09, 0x00, 0x00, 0x7C}}));
+        // ... which go back as scene 3's.
+        Parse(EffectsReply(9));
+        Bytes fx = testsupport::PatternEffects(9);
+        fx[0] = 0xFA, fx[1] = 0x14, fx[2] = 0xC8, fx[3] = 0xA7, fx[4] = 3;
+        testsupport::SealFrame(fx);
+        EXPECT_EQ(Sent(), std::vector<Bytes>{fx});
+        EXPECT_EQ(g_CopyState.load(), 0);
+        EXPECT_TRUE(ed.Item(kLamp1Slider).IsEnabled());
+    });
+}
+
+TEST_F(SceneEditorTest, EffectLightModeAndGradientChannels) {
+    struct Case { const char* name; BYTE device; int before; BYTE mode; int item; bool scenesEnabled; };
+    for (const Case& c : {Case{"0 while mode 5", 0xA7, 5, 0, 1, true}, Case{"0 while off", 0xA7, 0, 0, 0, false},
+                          Case{"not controlled", 0xA7, 5, 0xAC, 17, false}, Case{"mode 7", 0xA7, 0, 7, 7, true},
+                          Case{"mode 7 on MT-340", 0xAC, 5, 7, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        g_DeviceType = c.device;
+        Open(3, [&](platform::Dialog& ed) {
+            Feed(3);
+            ed.Item(kEffectLightList).SetCurSel(c.before);
+            ed.Item(kEffectLightScenes).Enable(true);
+            Bytes e = testsupport::PatternEffects(3);
+            e[5] = c.mode;
+            e[7] = 0x80, e[8] = 0x02;
+            Parse(Reply(e, 0x14, 0xC8));
+            EXPECT_EQ(ed.Item(kEffectLightList).GetCurSel(), c.item);
+            EXPECT_EQ(ed.Item(kEffectLightScenes).IsEnabled(), c.scenesEnabled);
+            for (int id = kGradient1; id <= kGradient15; ++id)
+                EXPECT_EQ(ed.Item(id).GetText(), id == kGradient1 || id == kGradient15 ? "开" : "关") << id;
+        });
+        g_ComPort.Close();
+        if (vc::Installed()) vc::Uninstall();
+    }
+}
+
+TEST_F(SceneEditorTest, SwitchBytesOutsideTheListLeaveItAlone) {
+    Open(3, [&](platform::Dialog& ed) {
+        const BYTE switches[27] = {0x0A, 0x0B, 0x0C, 0x0D};
+        g_LightFunction.ShowLampSwitches(switches);
+        EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 0);
+        EXPECT_EQ(ed.Item(1325).GetCurSel(), 1);
+        EXPECT_EQ(ed.Item(kLamp3Switch).GetCurSel(), 2);
+        EXPECT_EQ(ed.Item(1005).GetCurSel(), 0);  // 0x0D: left as opened
+        const BYTE levels[27] = {10, 20, 30, 40, 50};
+        g_LightFunction.ShowLampLevels8(levels);
+        EXPECT_EQ(ed.Item(kLamp1Slider).GetPos(), 90);
+        EXPECT_EQ(ed.Item(1070).GetPos(), 60);
+        EXPECT_EQ(ed.Item(kLamp5Slider).GetPos(), 0);
+        EXPECT_FALSE(ed.Item(kLamp5Level).IsEnabled());
+        EXPECT_FALSE(ed.Item(kLamp9Switch).IsEnabled());
+        // Mode bytes: 2 leaves the switch-mode pair, never the brightness pair.
+        g_LightFunction.ShowSwitchMode(0);
+        g_LightFunction.ShowBrightnessMode(1);
+        g_LightFunction.ShowSwitchMode(2);
+        EXPECT_EQ(ed.Item(1422).GetCheck(), 1);
+        EXPECT_EQ(ed.Item(kSwitchFixed).GetCheck(), 0);
+        EXPECT_EQ(ed.Item(kBrightnessFixed).GetCheck(), 1);
+    });
+}
+
+TEST_F(SceneEditorTest, ResizingAlwaysScalesFromTheOpeningRectangles) {
+    Open(3, [&](platform::Dialog& ed) {
+        const platform::Rect opened = ed.GetWindowRect();
+        const auto order = ed.ChildOrder();
+        const int copy = static_cast<int>(std::find(order.begin(), order.end(), 1665) - order.begin());
+        const platform::Rect child = ed.ChildWindowRect(copy);
+        auto resize = [&](int width, int height) {
+            const platform::Rect r = ed.GetWindowRect();
+            ed.MoveWindow({r.left, r.top, r.left + width, r.top + height});
+            platform::ProcessEvents();
+        };
+        auto children = [&] {
+            std::vector<platform::Rect> v;
+            const platform::Rect w = ed.GetWindowRect();
+            for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+                platform::Rect r = ed.ChildWindowRect(i);
+                v.push_back({r.left - w.left, r.top - w.top, r.right - w.left, r.bottom - w.top});
+            }
+            return v;
+        };
+        resize(opened.Width(), opened.Height());
+        const auto atOpening = children();
+
+        resize(opened.Width() * 3 / 2, opened.Height());
+        const platform::Rect wide = ed.GetWindowRect();
+        const platform::Rect moved = ed.ChildWindowRect(copy);
+        const int rightGap = opened.right - child.right;
+        EXPECT_NEAR(wide.right - moved.right, rightGap * 3 / 2, 1);
+        EXPECT_EQ(moved.top - wide.top, child.top - opened.top);
+        EXPECT_EQ(wide.bottom - moved.bottom, opened.bottom - child.bottom);
+        for (int i = 0; i < 3; ++i) {
+            resize(opened.Width() * 2, opened.Height() * 2);
+            resize(opened.Width() / 2, opened.Height() / 2);
+        }
+        resize(opened.Width(), opened.Height());
+        EXPECT_EQ(children(), atOpening);
+    });
+}
+
+TEST_F(SceneEditorTest, EnterStaysAndEscCloses) {
+    Open(3, [&](platform::Dialog& ed) {
+        pt::PressKey(ed, kLamp1Switch, platform::VK_RETURN);
+        pt::PressKey(ed, 0, platform::VK_RETURN);
+        EXPECT_FALSE(pt::EndRequested(ed));
+        pt::PressKey(ed, kLamp1Switch, platform::VK_ESCAPE);
+        EXPECT_TRUE(pt::EndRequested(ed));
+    });
+}
+
 }  // namespace

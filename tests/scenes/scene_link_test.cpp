@@ -168,6 +168,15 @@ TEST_F(SceneLinkTest, TestModePlaysAndShowsTheEcho) {
         EXPECT_EQ(g_SceneTestFrame[1], 3);
         EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
 
+        // Reports of the controller: scene 23 at level 5, then scene code
+        // B9, which names the scene the tool last played.
+        emu_.Inject({0xFC, 0xB7, 0x00, 0x00, 0xB9, 0x05, 0x00, 0x00});
+        ASSERT_TRUE(Pump([&] { return g_Dialog1.Item(kCurrentSceneText).GetText() == "当前场景：23"; }));
+        EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "5");
+        emu_.Inject({0xFC, 0xB9, 0x00, 0x00, 0xB9, 0x07, 0x00, 0x00});
+        ASSERT_TRUE(Pump([&] { return g_Dialog1.Item(kCurrentSceneText).GetText() == "当前场景：3"; }));
+        EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "7");
+
         // Scene 26 leaves no pending code behind its play.
         pt::Click(g_Dialog1, kScene26Button);
         EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
