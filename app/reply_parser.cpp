@@ -37,8 +37,6 @@
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
 
-std::atomic<int> g_MicShakeInterval{0};
-std::atomic<int> g_MicShakeContinue{0};
 
 namespace {
 

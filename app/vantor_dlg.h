@@ -77,10 +77,6 @@ extern CVantorApp theApp;
 // 1 while the high-speed radio is selected.
 extern std::atomic<int> g_HighSpeedTransfer;
 
-// Microphone-shake timing of the last parameter answer, read by the scene
-// editor when it opens: the interval list's row and the continuation flag.
-extern std::atomic<int> g_MicShakeInterval;
-extern std::atomic<int> g_MicShakeContinue;
 
 // The tool's title, and the about entry of the window's menu.
 inline constexpr const char* kAppTitle = "VantorV1.8.0";

@@ -1,6 +1,7 @@
 #include "link/link_state.h"
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
+std::atomic<int> g_CopyState{COPY_IDLE};
 std::atomic<int> g_RxLoopCount{0};
 std::atomic<int> g_RxFrameCount{0};
 std::atomic<int> g_QueryLoopCount{0};

@@ -20,6 +20,12 @@ constexpr int PENDING_CHEER_BOO_READ = 3005;
 constexpr int PENDING_CODE_TABLE_READ = 3006;
 
 extern std::atomic<int> g_PendingCommand;
+
+// Multi-frame copies driven by the parser: 10 while a scene copy is between
+// its record write and its effects write; the moving-head copies use 3 and 4.
+constexpr int COPY_IDLE = 0;
+constexpr int COPY_SCENE_EFFECTS = 10;
+extern std::atomic<int> g_CopyState;
 extern std::atomic<int> g_RxLoopCount;
 extern std::atomic<int> g_RxFrameCount;
 extern std::atomic<int> g_QueryLoopCount;

@@ -1,6 +1,362 @@
 #include "scenes/scene_editor.h"
 
-#include "display/pages.h"
-#include "res/dialogs/scene_editor.h"
+#include <array>
+#include <mutex>
+#include <string>
 
-Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) { RegisterPage(res::scene_editor::kDialogId, this); }
+#include "display/pages.h"
+#include "link/com_link.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "protocol/scene_records.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/scene_editor.h"
+#include "res/dialogs/scene_page.h"
+#include "scenes/scene_page.h"
+
+namespace ids = res::scene_editor;
+namespace rec = scene_record;
+
+std::vector<platform::Rect> g_SceneEditorRects;
+
+std::atomic<int> g_MicShakeInterval{0};
+std::atomic<int> g_MicShakeContinue{0};
+
+namespace {
+
+constexpr int kIconResource = 172;
+constexpr int kLevelItems = 51;  // "0", "2" .. "100"
+constexpr int kTicFrequency = 2;
+constexpr int kByteSliderMax = 255;
+constexpr int kFullColourSliderMax = 256;  // 0 not controlled, then the mode + 1
+constexpr int kMicShakeIntervals = 61;     // "0" .. "60" seconds
+constexpr int kCopySources = 37;
+constexpr int kBlankCopySource = 25;
+constexpr unsigned kCloseBlinkMs = 100;
+
+// Lamps 1..12, then LED1 red .. LED5 blue, with their record bytes.
+constexpr std::array<SceneOutput, rec::kSwitchCount> MakeOutputs() {
+    std::array<SceneOutput, rec::kSwitchCount> out{};
+    for (int i = 0; i < rec::kLampCount; ++i)
+        out[i] = {ids::kLampSwitch[i], ids::kLampSlider[i], ids::kLampLevel[i], rec::kLampSwitch + i,
+                  rec::kLampLevel + i};
+    for (int i = 0; i < rec::kLedChannelCount; ++i)
+        out[rec::kLampCount + i] = {ids::kLedSwitch[i], ids::kLedSlider[i], ids::kLedLevel[i], rec::kLedSwitch + i,
+                                    rec::kLedLevel + i};
+    return out;
+}
+constexpr auto kOutputs = MakeOutputs();
+
+const SceneOutput& Lamp(int lamp) { return kOutputs[lamp]; }
+const SceneOutput& Led(int channel) { return kOutputs[rec::kLampCount + channel]; }
+// Lamps 7..12 have no level handlers: their level controls stay disabled.
+bool HasLevelControls(int output) { return output < rec::kDimmableLamps || output >= rec::kLampCount; }
+
+constexpr std::array<SliderMirror, rec::kSwitchCount + 6> MakeMirrors() {
+    std::array<SliderMirror, rec::kSwitchCount + 6> m{};
+    for (int i = 0; i < rec::kSwitchCount; ++i)
+        m[i] = {kOutputs[i].slider, kOutputs[i].levelList, SliderMirror::InvertedLevel};
+    int i = rec::kSwitchCount;
+    m[i++] = {ids::kGlobalBrightnessSlider, ids::kGlobalBrightnessList, SliderMirror::Half};
+    m[i++] = {ids::kGradientUpperSlider, ids::kGradientUpperList, SliderMirror::Half};
+    m[i++] = {ids::kGradientLowerSlider, ids::kGradientLowerList, SliderMirror::Half};
+    m[i++] = {ids::kFullColourSpeedSlider, ids::kFullColourSpeedList, SliderMirror::Direct};
+    m[i++] = {ids::kFullColourBrightnessSlider, ids::kFullColourBrightnessList, SliderMirror::Direct};
+    m[i++] = {ids::kFullColourModeSlider, ids::kFullColourModeList, SliderMirror::Direct};
+    return m;
+}
+constexpr auto kMirrors = MakeMirrors();
+
+// Every control whose change is written to the scene or effects record:
+// held disabled until both records of the opened scene are in.
+std::vector<int> EditControls() {
+    std::vector<int> v;
+    for (const SceneOutput& o : kOutputs) v.insert(v.end(), {o.switchList, o.slider, o.levelList});
+    v.insert(v.end(), std::begin(ids::kGradientChannel), std::end(ids::kGradientChannel));
+    v.insert(v.end(),
+             {ids::kGlobalBrightnessSlider, ids::kGlobalBrightnessList, ids::kSwitchModeFixed, ids::kSwitchModeSwitch,
+              ids::kBrightnessModeFixed, ids::kBrightnessModeInherit, ids::kCopySourceList, ids::kCopyToCurrent,
+              ids::kGradientModeList, ids::kGradientSpeedList, ids::kGradientUpperSlider, ids::kGradientUpperList,
+              ids::kGradientLowerSlider, ids::kGradientLowerList, ids::kGradientTest, ids::kFullColourModeSlider,
+              ids::kFullColourModeList, ids::kFullColourSpeedSlider, ids::kFullColourSpeedList,
+              ids::kFullColourBrightnessSlider, ids::kFullColourBrightnessList, ids::kBassModeList,
+              ids::kMicShakeModeList, ids::kEffectLightModeList, ids::kEffectLightScenes});
+    return v;
+}
+const std::vector<int>& EditControlIds() {
+    static const std::vector<int> v = EditControls();
+    return v;
+}
+
+// Lists filled by index, in index order.
+void FillNumbers(platform::Control list, int count, int step = 1) {
+    for (int i = 0; i < count; ++i) list.InsertString(i, g_StringControl.NumberToDigits(i * step));
+}
+void FillTexts(platform::Control list, std::initializer_list<const char*> texts) {
+    int i = 0;
+    for (const char* t : texts) list.InsertString(i++, t);
+}
+// "关", "1" .. "modes", then the not-controlled text.
+void FillModes(platform::Control list, int modes, const char* notControlled) {
+    list.InsertString(0, "关");
+    for (int i = 1; i <= modes; ++i) list.InsertString(i, g_StringControl.NumberToDigits(i));
+    list.InsertString(modes + 1, notControlled);
+}
+// Two hex digits per byte value, from index `first` on.
+void FillHex(platform::Control list, int first) {
+    for (int v = 0; v <= 0xFF; ++v) {
+        char text[3] = {0, 0, 0};
+        const BYTE b = static_cast<BYTE>(v);
+        g_StringControl.BytesToHex(1, text, &b);
+        list.InsertString(first + v, std::string(text, 2));
+    }
+}
+
+}  // namespace
+
+Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    for (int i = 0; i < rec::kLampCount; ++i) {
+        OnSelChange(Lamp(i).switchList, [this, i] { OnCbnSelchangeLampSwitch(i); });
+        if (!HasLevelControls(i)) continue;
+        OnReleasedCapture(Lamp(i).slider, [this, i] { OnNMReleasedcaptureLampSlider(i); });
+        OnSelChange(Lamp(i).levelList, [this, i] { OnCbnSelchangeLampBrightness(i); });
+    }
+    for (int i = 0; i < rec::kLedChannelCount; ++i) {
+        OnSelChange(Led(i).switchList, [this, i] { OnCbnSelchangeLedSwitch(i); });
+        OnReleasedCapture(Led(i).slider, [this, i] { OnNMReleasedcaptureLedSlider(i); });
+        OnSelChange(Led(i).levelList, [this, i] { OnCbnSelchangeLedBrightness(i); });
+    }
+    OnReleasedCapture(ids::kGlobalBrightnessSlider, [this] { OnNMReleasedcaptureGlobalBrightness(); });
+    OnSelChange(ids::kGlobalBrightnessList, [this] { OnCbnSelchangeGlobalBrightness(); });
+    OnClicked(ids::kSwitchModeFixed, [this] { OnBnClickedSwitchModeFixed(); });
+    OnClicked(ids::kSwitchModeSwitch, [this] { OnBnClickedSwitchModeSwitch(); });
+    OnClicked(ids::kBrightnessModeFixed, [this] { OnBnClickedBrightnessModeFixed(); });
+    OnClicked(ids::kBrightnessModeInherit, [this] { OnBnClickedBrightnessModeInherit(); });
+    for (const SliderMirror& m : kMirrors) OnCustomDraw(m.slider, [this, &m] { OnNMCustomdrawSlider(m); });
+}
+
+bool Dialog6::OnInitDialog() {
+    // A size message of this opening must not scale from the last one's.
+    g_SceneEditorRects.clear();
+    SetWindowText("场景" + g_SceneNumberText + "  编程");
+    SetIcon(kIconResource);
+    const int scene = g_StringControl.DecimalTextToInt(g_SceneNumberText);
+
+    const bool shakeRow = scene == 27 || scene == 28;
+    for (int id : {ids::kMicShakeIntervalList, ids::kMicShakeIntervalLabel, ids::kMicShakeHoldOn,
+                   ids::kMicShakeHoldOff, ids::kMicShakeHoldLabel})
+        Item(id).Show(shakeRow);
+    if (shakeRow && (g_MicShakeContinue == 0 || g_MicShakeContinue == 1)) {
+        Item(ids::kMicShakeHoldOn).SetCheck(g_MicShakeContinue == 1 ? 1 : 0);
+        Item(ids::kMicShakeHoldOff).SetCheck(g_MicShakeContinue == 0 ? 1 : 0);
+    }
+
+    FillLists();
+
+    for (const SceneOutput& o : kOutputs) {
+        Item(o.slider).SetRange(0, rec::kLevelMax);
+        Item(o.slider).SetTicFreq(kTicFrequency);
+        Item(o.slider).SetPos(rec::kLevelMax);  // inverted: level 0
+    }
+    for (int id : {ids::kGlobalBrightnessSlider, ids::kGradientUpperSlider, ids::kGradientLowerSlider}) {
+        Item(id).SetRange(0, rec::kLevelMax);
+        Item(id).SetTicFreq(kTicFrequency);
+    }
+    Item(ids::kFullColourSpeedSlider).SetRange(0, kByteSliderMax);
+    Item(ids::kFullColourBrightnessSlider).SetRange(0, kByteSliderMax);
+    Item(ids::kFullColourModeSlider).SetRange(0, kFullColourSliderMax);
+
+    platform::Control copySource = Item(ids::kCopySourceList);
+    for (int i = 0; i < kCopySources; ++i)
+        copySource.InsertString(i, i == kBlankCopySource ? "空白" : g_StringControl.NumberToDigits(i));
+    copySource.SetCurSel(0);
+
+    for (int lamp = rec::kDimmableLamps; lamp < rec::kLampCount; ++lamp)
+        for (int id : {Lamp(lamp).slider, Lamp(lamp).switchList, Lamp(lamp).levelList}) Item(id).Enable(false);
+
+    Item(ids::kMicShakeIntervalList).SetCurSel(g_MicShakeInterval);
+    RecordRectangles();
+
+    {
+        std::lock_guard lock(FrameLock());
+        m_Scene = scene;
+        m_SceneRecordIn = false;
+        m_EffectsRecordIn = false;
+    }
+    m_Held = false;
+    HoldEdits();
+    return true;
+}
+
+void Dialog6::FillLists() {
+    for (int i = 0; i < rec::kSwitchCount; ++i) {
+        platform::Control list = Item(kOutputs[i].switchList);
+        FillTexts(list, {"开", "关", i < rec::kLampCount ? "不控制" : "不控"});
+        list.SetCurSel(0);
+        FillNumbers(Item(kOutputs[i].levelList), kLevelItems, 2);
+    }
+    for (int id : {ids::kGlobalBrightnessList, ids::kGradientUpperList, ids::kGradientLowerList})
+        FillNumbers(Item(id), kLevelItems, 2);
+    FillNumbers(Item(ids::kGradientSpeedList), 11);
+    FillModes(Item(ids::kGradientModeList), 10, "不控");
+    FillModes(Item(ids::kBassModeList), 6, "不控");
+    FillModes(Item(ids::kEffectLightModeList), 16, "不控");
+    FillTexts(Item(ids::kMicShakeModeList), {"关", "摇麦1", "摇麦2", "不控"});
+    for (int id : {ids::kGradientModeList, ids::kBassModeList, ids::kEffectLightModeList, ids::kMicShakeModeList})
+        Item(id).SetCurSel(0);
+    FillNumbers(Item(ids::kMicShakeIntervalList), kMicShakeIntervals);
+    Item(ids::kMicShakeIntervalList).SetCurSel(0);
+    Item(ids::kFullColourModeList).InsertString(0, "不控");
+    FillHex(Item(ids::kFullColourModeList), 1);
+    FillHex(Item(ids::kFullColourSpeedList), 0);
+    FillHex(Item(ids::kFullColourBrightnessList), 0);
+}
+
+void Dialog6::RecordRectangles() {
+    g_SceneEditorRects.clear();
+    g_SceneEditorRects.push_back(GetWindowRect());
+    const int children = static_cast<int>(ChildOrder().size());
+    for (int i = 0; i < children; ++i) g_SceneEditorRects.push_back(ChildWindowRect(i));
+}
+
+// Every relayout starts from the rectangles of the opening, so resizing
+// back and forth (or minimizing and restoring) puts each child back.
+void Dialog6::OnSize(int /*cx*/, int /*cy*/) {
+    if (g_SceneEditorRects.empty()) return;
+    const platform::Rect c = GetWindowRect();
+    const platform::Rect o = g_SceneEditorRects.front();
+    if (o.Width() <= 0 || o.Height() <= 0) return;
+    const float sx = static_cast<float>(c.Width()) / static_cast<float>(o.Width());
+    const float sy = static_cast<float>(c.Height()) / static_cast<float>(o.Height());
+    const int children = static_cast<int>(ChildOrder().size());
+    for (int i = 0; i < children && i + 1 < static_cast<int>(g_SceneEditorRects.size()); ++i) {
+        const platform::Rect& r = g_SceneEditorRects[i + 1];
+        const platform::Rect screen{
+            static_cast<int>(static_cast<float>(c.left) + sx * static_cast<float>(r.left - o.left)),
+            static_cast<int>(static_cast<float>(c.top) + sy * static_cast<float>(r.top - o.top)),
+            static_cast<int>(static_cast<float>(c.right) + sx * static_cast<float>(r.right - o.right)),
+            static_cast<int>(static_cast<float>(c.bottom) + sy * static_cast<float>(r.bottom - o.bottom)),
+        };
+        MoveChild(i, ScreenToClient(screen));
+    }
+}
+
+// Enter never closes the editor; Esc still does, through the cancel.
+bool Dialog6::PreTranslateMessage(const platform::Msg& msg) {
+    return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
+}
+
+// The close box blinks the scene page's buttons off and on; Esc does not.
+void Dialog6::OnClose() {
+    namespace page = res::scene_page;
+    for (bool enable : {false, true}) {
+        for (int id : page::kSceneButton)
+            if (id != platform::kNoId) g_Dialog1.Item(id).Enable(enable);
+        if (!enable) platform::Sleep(kCloseBlinkMs);
+    }
+    Dialog::OnClose();
+}
+
+// ---- Edits wait for the truth.
+
+bool Dialog6::RecordsReadyLocked() const {
+    const int scene = m_Scene.load();
+    return scene >= 0 && m_SceneRecordIn && m_EffectsRecordIn && g_SceneRecord[rec::kScene] == scene &&
+           g_SceneEffectsRecord[scene_effects::kScene] == scene;
+}
+
+void Dialog6::HoldEdits() {
+    if (m_Held) return;
+    for (int id : EditControlIds()) {
+        m_WantedEnabled[id] = Item(id).IsEnabled();
+        Item(id).Enable(false);
+    }
+    m_Held = true;
+}
+
+void Dialog6::ReleaseEdits() {
+    if (!m_Held) return;
+    for (int id : EditControlIds()) Item(id).Enable(m_WantedEnabled[id]);
+    m_Held = false;
+}
+
+void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
+    platform::RunOnGuiThread([&] {
+        if (!IsOpen()) {
+            fn();
+            return;
+        }
+        const bool wasHeld = m_Held;
+        ReleaseEdits();
+        fn();
+        bool ready;
+        {
+            std::lock_guard lock(FrameLock());
+            ready = RecordsReadyLocked();
+        }
+        if (wasHeld && !ready) HoldEdits();
+    });
+}
+
+// ---- Outputs and levels.
+
+void Dialog6::WriteSceneByte(int offset, int value) {
+    {
+        std::lock_guard lock(FrameLock());
+        if (!RecordsReadyLocked()) return;
+        g_SceneRecord[rec::kStart] = FRAME_START_TOOL;
+        g_SceneRecord[rec::kCommand] = CMD_WRITE_SCENE;
+        g_SceneRecord[offset] = static_cast<BYTE>(value);
+        g_StringControl.Checksum(g_SceneRecord, rec::kSum);
+        g_ComLink.Send(g_SceneRecord, rec::kSize);
+    }
+    PurgeTransmit();
+}
+
+void Dialog6::OnSwitchList(const SceneOutput& out) {
+    WriteSceneByte(out.switchByte, Item(out.switchList).GetCurSel() + rec::kSwitchOn);
+}
+
+void Dialog6::OnLevelSlider(const SceneOutput& out) {
+    WriteSceneByte(out.levelByte, g_StringControl.RoundDownToEven(rec::kLevelMax - Item(out.slider).GetPos()));
+}
+
+void Dialog6::OnLevelList(const SceneOutput& out) {
+    const int index = Item(out.levelList).GetCurSel();
+    Item(out.slider).SetPos((kLevelItems - 1 - index) * 2);
+    WriteSceneByte(out.levelByte, g_StringControl.RoundDownToEven(rec::kLevelMax - Item(out.slider).GetPos()));
+}
+
+void Dialog6::OnCbnSelchangeLampSwitch(int lamp) { OnSwitchList(Lamp(lamp)); }
+void Dialog6::OnCbnSelchangeLedSwitch(int channel) { OnSwitchList(Led(channel)); }
+void Dialog6::OnNMReleasedcaptureLampSlider(int lamp) { OnLevelSlider(Lamp(lamp)); }
+void Dialog6::OnNMReleasedcaptureLedSlider(int channel) { OnLevelSlider(Led(channel)); }
+void Dialog6::OnCbnSelchangeLampBrightness(int lamp) { OnLevelList(Lamp(lamp)); }
+void Dialog6::OnCbnSelchangeLedBrightness(int channel) { OnLevelList(Led(channel)); }
+
+void Dialog6::OnNMReleasedcaptureGlobalBrightness() {
+    WriteSceneByte(rec::kGlobalBrightness, g_StringControl.RoundDownToEven(Item(ids::kGlobalBrightnessSlider).GetPos()));
+}
+
+void Dialog6::OnCbnSelchangeGlobalBrightness() {
+    platform::Control slider = Item(ids::kGlobalBrightnessSlider);
+    slider.SetPos(2 * Item(ids::kGlobalBrightnessList).GetCurSel());
+    WriteSceneByte(rec::kGlobalBrightness, g_StringControl.RoundDownToEven(slider.GetPos()));
+}
+
+void Dialog6::OnBnClickedSwitchModeFixed() { WriteSceneByte(rec::kSwitchMode, 1); }
+void Dialog6::OnBnClickedSwitchModeSwitch() { WriteSceneByte(rec::kSwitchMode, 0); }
+void Dialog6::OnBnClickedBrightnessModeFixed() { WriteSceneByte(rec::kBrightnessMode, 1); }
+void Dialog6::OnBnClickedBrightnessModeInherit() { WriteSceneByte(rec::kBrightnessMode, 0); }
+
+// Follows every repaint: selecting by program raises no change, so
+// nothing is sent while a thumb is dragged.
+void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
+    const int pos = Item(m.slider).GetPos();
+    int index = pos;
+    if (m.scale == SliderMirror::InvertedLevel) index = (rec::kLevelMax - pos) / 2;
+    if (m.scale == SliderMirror::Half) index = pos / 2;
+    Item(m.list).SetCurSel(index);
+}

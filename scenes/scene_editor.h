@@ -1,10 +1,94 @@
 // Scene editor: one scene's outputs, levels and effects (modal).
 #pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "platform/dialog.h"
+#include "protocol/frames.h"
+
+// One output channel of the scene record: a lamp or an LED colour channel,
+// with its switch list, level slider and level list.
+struct SceneOutput {
+    int switchList;
+    int slider;
+    int levelList;
+    int switchByte;
+    int levelByte;
+};
+
+// A slider and the value list that follows it.
+struct SliderMirror {
+    int slider;
+    int list;
+    enum Scale { InvertedLevel, Half, Direct } scale;
+};
 
 class Dialog6 : public platform::Dialog {
 public:
     Dialog6();
+
+    bool OnInitDialog() override;
+    bool PreTranslateMessage(const platform::Msg& msg) override;
+    void OnClose() override;
+    void OnSize(int cx, int cy) override;
+
+    // Outputs and levels; lamp 0..11, channel 0..14.
+    void OnCbnSelchangeLampSwitch(int lamp);
+    void OnCbnSelchangeLedSwitch(int channel);
+    void OnNMReleasedcaptureLampSlider(int lamp);
+    void OnNMReleasedcaptureLedSlider(int channel);
+    void OnCbnSelchangeLampBrightness(int lamp);
+    void OnCbnSelchangeLedBrightness(int channel);
+    void OnNMReleasedcaptureGlobalBrightness();
+    void OnCbnSelchangeGlobalBrightness();
+    void OnBnClickedSwitchModeFixed();
+    void OnBnClickedSwitchModeSwitch();
+    void OnBnClickedBrightnessModeFixed();
+    void OnBnClickedBrightnessModeInherit();
+    void OnNMCustomdrawSlider(const SliderMirror& mirror);
+
+    // Edits wait for the truth. The scene of this opening, -1 while closed.
+    int OpenedScene() const { return m_Scene.load(); }
+    // The parser, under the frame lock, right after it copied a record of
+    // the opened scene into its buffer.
+    void SceneRecordArrived() { m_SceneRecordIn = true; }
+    void EffectsRecordArrived() { m_EffectsRecordIn = true; }
+    // The editing controls stay disabled until both records are in. Runs fn
+    // (control calls that set enabled states) on the GUI thread as if the
+    // controls were free, then holds them again while records are awaited;
+    // once both records are in, lets them go for this opening.
+    void ShowThroughHold(const std::function<void()>& fn);
+    // Under the frame lock: both buffers hold this opening's records.
+    bool RecordsReadyLocked() const;
+
+private:
+    void FillLists();
+    void RecordRectangles();
+    void HoldEdits();
+    void ReleaseEdits();
+    // Sets one byte of g_SceneRecord and writes the record back; nothing
+    // goes out before both records of the opened scene are in.
+    void WriteSceneByte(int offset, int value);
+    void OnSwitchList(const SceneOutput& out);
+    void OnLevelSlider(const SceneOutput& out);
+    void OnLevelList(const SceneOutput& out);
+
+    std::atomic<int> m_Scene{-1};
+    std::atomic<bool> m_SceneRecordIn{false};
+    std::atomic<bool> m_EffectsRecordIn{false};
+    // GUI thread only.
+    bool m_Held = false;
+    std::map<int, bool> m_WantedEnabled;
 };
 
+// The dialog's window rectangle and its children's, recorded at opening.
+extern std::vector<platform::Rect> g_SceneEditorRects;
+
 extern Dialog6 g_Dialog6;
+
+// Microphone-shake timing of the last parameter answer, read by the editor
+// when it opens: the interval list's row and the continuation flag.
+extern std::atomic<int> g_MicShakeInterval;
+extern std::atomic<int> g_MicShakeContinue;

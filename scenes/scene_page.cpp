@@ -1,6 +1,167 @@
 #include "scenes/scene_page.h"
 
 #include "display/pages.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "protocol/commands.h"
+#include "protocol/string_control.h"
 #include "res/dialogs/scene_page.h"
+#include "scenes/dimming_dialog.h"
+#include "scenes/scene_editor.h"
 
-Dialog1::Dialog1() : Dialog(res::kScenePageTemplate) { RegisterPage(res::scene_page::kDialogId, this); }
+namespace ids = res::scene_page;
+
+std::atomic<int> g_SceneTestMode{0};
+std::string g_SceneNumberText;
+
+namespace {
+
+constexpr int kTimerUp = 1;
+constexpr int kTimerDown = 2;
+constexpr unsigned kHoldPeriodMs = 200;
+constexpr int kLastRedrawnScene = 29;
+constexpr int kLastRedrawingHandler = 28;
+constexpr int kGradientSwitchScene = 26;
+constexpr BYTE kBrightnessScene = 0x19;
+constexpr BYTE kPlay = 0xC0;
+constexpr BYTE kStepUp = 0xB1;
+constexpr BYTE kStepDown = 0xB0;
+constexpr const char* kSceneFontFace = "正楷";
+constexpr int kSceneFontPixels = 16;  // 12 points
+constexpr int kFirstDisabledLabel = 1824;  // scenes 0..5
+constexpr int kLastDisabledLabel = 1829;
+
+bool SmallModel() {
+    const BYTE model = g_DeviceType;
+    return model == 0xAC || model == 0xAD;
+}
+
+// Brightness steps go in a buffer of their own, so g_SceneTestFrame keeps
+// the last scene played; like every scene-test frame, without a purge.
+void SendBrightnessStep(BYTE action) {
+    const BYTE frame[kSceneTestFrameSize] = {FRAME_START_SCENE_TEST, kBrightnessScene, action};
+    g_ComLink.Send(frame, kSceneTestFrameSize);
+}
+
+}  // namespace
+
+Dialog1::Dialog1() : Dialog(res::kScenePageTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    for (int n = 0; n < ids::kSceneCount; ++n)
+        if (ids::kSceneButton[n] != platform::kNoId) OnClicked(ids::kSceneButton[n], [this, n] { OnBnClickedScene(n); });
+    OnClicked(ids::kDimmingSettings, [this] { OnBnClickedDimmingSettings(); });
+    OnClicked(ids::kSceneTestMode, [this] { OnBnClickedSceneTest(); });
+    OnClicked(ids::kSceneProgramMode, [this] { OnBnClickedSceneProgram(); });
+    OnClicked(ids::kBrightnessUp, [this] { OnBnClickedBrightnessUp(); });
+    OnClicked(ids::kBrightnessDown, [this] { OnBnClickedBrightnessDown(); });
+}
+
+bool Dialog1::OnInitDialog() {
+    const platform::FontSpec font{.pixelHeight = kSceneFontPixels, .face = kSceneFontFace};
+    for (int id : ids::kSceneButton)
+        if (id != platform::kNoId) Item(id).SetFont(font);
+    for (int id = kFirstDisabledLabel; id <= kLastDisabledLabel; ++id) Item(id).Enable(false);
+    Item(ids::kSceneProgramMode).SetCheck(1);
+    return true;
+}
+
+// Hidden and shown again one after the other: scenes 0..29, never 30..36.
+void Dialog1::RedrawSceneGrid() {
+    for (int n = 0; n <= kLastRedrawnScene; ++n) {
+        const int id = ids::kSceneButton[n];
+        if (id == platform::kNoId) continue;
+        Item(id).Show(false);
+        Item(id).Show(true);
+    }
+}
+
+void Dialog1::RequestScene(int scene) {
+    g_PendingCommand = PENDING_READ_SCENE + scene;
+    if (g_LinkKind != kLinkNet) return;
+    SendShared(g_CommandFrame, kCommandFrameSize, [scene] {
+        g_CommandFrame[2] = CMD_READ_SCENE;
+        g_CommandFrame[4] = static_cast<BYTE>(scene);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
+}
+
+void Dialog1::OnBnClickedScene(int scene) {
+    if (g_SceneTestMode == 0) {
+        g_SceneNumberText = g_StringControl.NumberToDigits(scene);
+        RequestScene(scene);
+        g_Dialog6.DoModal();
+        return;
+    }
+    if (scene <= kLastRedrawingHandler) RedrawSceneGrid();
+    if (scene == kGradientSwitchScene) g_PendingCommand = PENDING_NONE;
+    SendShared(
+        g_SceneTestFrame, kSceneTestFrameSize,
+        [scene] {
+            g_SceneTestFrame[0] = FRAME_START_SCENE_TEST;
+            g_SceneTestFrame[1] = static_cast<BYTE>(scene);
+            g_SceneTestFrame[2] = kPlay;
+        },
+        false);
+}
+
+void Dialog1::OnBnClickedDimmingSettings() {
+    if (g_SceneTestMode != 0) return;
+    RequestScene(25);
+    g_Dialog5.DoModal();
+}
+
+void Dialog1::OnBnClickedSceneTest() {
+    RedrawSceneGrid();
+    Item(ids::kDimmingSettings).Enable(false);
+    for (int id : {ids::kBrightnessDown, ids::kBrightnessUp}) {
+        Item(id).Show(true);
+        // Nothing on this page enables them again.
+        if (SmallModel()) Item(id).Enable(false);
+    }
+    Item(ids::kBrightnessLevel).Show(true);
+    Item(ids::kCurrentScene).Show(true);
+    g_SceneTestMode = 1;
+}
+
+void Dialog1::OnBnClickedSceneProgram() {
+    Item(ids::kDimmingSettings).Enable(!SmallModel());
+    for (int id : {ids::kBrightnessDown, ids::kBrightnessUp, ids::kBrightnessLevel, ids::kCurrentScene})
+        Item(id).Show(false);
+    g_SceneTestMode = 0;
+}
+
+void Dialog1::OnBnClickedBrightnessUp() { SendBrightnessStep(kStepUp); }
+void Dialog1::OnBnClickedBrightnessDown() { SendBrightnessStep(kStepDown); }
+
+// A press sends nothing at once, a step every 200 ms while held, and the
+// click on release one step more.
+bool Dialog1::PreTranslateMessage(const platform::Msg& msg) {
+    using platform::Msg;
+    if (msg.type == Msg::KeyDown && (msg.key == platform::VK_ESCAPE || msg.key == platform::VK_RETURN)) return true;
+    int timer = 0;
+    if (msg.targetId == ids::kBrightnessUp) timer = kTimerUp;
+    if (msg.targetId == ids::kBrightnessDown) timer = kTimerDown;
+    if (timer == 0) return false;
+    if (msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) {
+        OnTimer(timer);
+        SetTimer(timer, kHoldPeriodMs);
+        m_BrightnessHeld = 1;
+    } else if (msg.type == Msg::LButtonUp) {
+        KillTimer(timer);
+        m_BrightnessHeld = 0;
+    }
+    return false;
+}
+
+void Dialog1::OnTimer(int id) {
+    if (m_BrightnessHeld != 1) return;
+    if (id == kTimerUp) SendBrightnessStep(kStepUp);
+    if (id == kTimerDown) SendBrightnessStep(kStepDown);
+}
+
+void Dialog1::ShowCurrentScene(int scene, int brightness) {
+    m_BrightnessText = std::to_string(brightness);
+    m_CurrentSceneText = "当前场景：" + std::to_string(scene);
+    Item(ids::kBrightnessLevel).SetText(m_BrightnessText);
+    Item(ids::kCurrentScene).SetText(m_CurrentSceneText);
+}

@@ -1,7 +1,242 @@
 #include "scenes/scene_replies.h"
 
-bool ParseSceneRecordReply() { return true; }
-bool ParseSceneCopySourceReply() { return true; }
-bool ParseSceneEffectsReply() { return true; }
-bool ParseSceneReport() { return true; }
-bool ParseSceneEchoReport() { return true; }
+#include <cstring>
+#include <mutex>
+
+#include "display/light_function.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/scene_records.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/scene_editor.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
+
+namespace {
+
+namespace ids = res::scene_editor;
+namespace rec = scene_record;
+namespace fx = scene_effects;
+
+const BYTE* const b = g_RxBuffer;
+
+constexpr int kSwitchesWaitMs = 500;  // between the switch lists and the levels
+constexpr int kDimmerWaitMs = 200;    // more on the two-dimmer models A9, AA
+constexpr int kGradientNotControlledItem = 11;
+constexpr int kBassNotControlledItem = 7;
+constexpr int kShakeNotControlledItem = 3;
+constexpr int kEffectLightNotControlledItem = 17;
+// Scene reports name scenes 22, 25 and 26 by these codes; the scene then
+// shown is the one the tool last played.
+constexpr BYTE kReportScene22 = 0xB6, kReportScene25 = 0xB9, kReportScene26 = 0xBA;
+constexpr int kReportSceneBase = 0xA0;
+
+// g_CommandFrame with the named bytes, summed and sent, transmit purged.
+template <class Fill>
+void SendCommand(Fill fill) {
+    SendShared(g_CommandFrame, kCommandFrameSize, [&] {
+        fill();
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
+}
+
+// Byte 4 as the last request left it: the scene just read, or a copy's source.
+void SendEffectsRead() {
+    SendCommand([] {
+        g_CommandFrame[2] = CMD_READ_SCENE_EFFECTS;
+        g_CommandFrame[5] = 0;
+        g_CommandFrame[6] = 0;
+    });
+}
+
+bool SmallModel() {
+    const BYTE model = g_DeviceType;
+    return model == 0xAC || model == 0xAD;
+}
+
+// A record of the opened scene marks its arrival in the same hold of the
+// lock as its copy, so an edit is built on it whole or not at all.
+void CopyRecord(BYTE* buffer, int n, void (Dialog6::*arrived)()) {
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(buffer, b, static_cast<std::size_t>(n));
+        if (g_Dialog6.IsOpen() && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
+    }
+    // Frees the editor once both records are in.
+    g_Dialog6.ShowThroughHold([] {});
+}
+
+void ShowSceneLevels() {
+    BYTE model;
+    BYTE asked;
+    {
+        std::lock_guard lock(FrameLock());
+        model = g_CommandFrame[3];
+        asked = g_CommandFrame[4];
+    }
+    const BYTE* levels = b + rec::kLampLevel;
+    if (model == 0xA9 || model == 0xAA) platform::Sleep(kDimmerWaitMs);
+    g_Dialog6.ShowThroughHold([&] {
+        switch (model) {
+            case 0xA1: g_LightFunction.ShowLampLevels10(levels); break;
+            case 0xA5:
+            case 0xAB: g_LightFunction.ShowLampLevels8(levels); break;
+            case 0xA6:
+            case 0xA9:
+            case 0xAA: g_LightFunction.ShowLampLevels8Dim2(levels); break;
+            case 0xA7:
+            case 0xA8: g_LightFunction.ShowLampLevels12(levels); break;
+            case 0xAC:
+            case 0xAD:
+                if (b[rec::kScene] == asked) g_LightFunction.ApplySixLampLayout(levels);
+                g_LightFunction.DisableBrightnessControls();
+                break;
+            default: break;
+        }
+    });
+}
+
+// The effect-light list and its scenes button.
+void ShowEffectLightMode(BYTE mode) {
+    platform::Control list = g_Dialog6.Item(ids::kEffectLightModeList);
+    platform::Control scenes = g_Dialog6.Item(ids::kEffectLightScenes);
+    if (mode == fx::kNotControlled) {
+        list.SetCurSel(kEffectLightNotControlledItem);
+        scenes.Enable(false);
+    } else if (mode != 0) {
+        const bool small = SmallModel();
+        list.SetCurSel(small ? 0 : mode);
+        scenes.Enable(!small);
+    } else if (list.GetCurSel() != 0) {
+        list.SetCurSel(1);
+    } else {
+        list.SetCurSel(0);
+        scenes.Enable(false);
+    }
+}
+
+void ShowEffects() {
+    g_LightFunction.ShowGradientChannelMask(b + fx::kGradientMask);
+    auto item = [](int id) { return g_Dialog6.Item(id); };
+    item(ids::kGradientSpeedList).SetCurSel(b[fx::kGradientSpeed]);
+    const BYTE gradient = b[fx::kGradientMode];
+    item(ids::kGradientModeList).SetCurSel(gradient == fx::kNotControlled ? kGradientNotControlledItem : gradient);
+    item(ids::kGradientUpperSlider).SetPos(b[fx::kGradientUpper]);
+    item(ids::kGradientLowerSlider).SetPos(b[fx::kGradientLower]);
+    const BYTE bass = b[fx::kBassMode];
+    item(ids::kBassModeList).SetCurSel(bass == fx::kNotControlled ? kBassNotControlledItem : bass);
+    const BYTE shake = b[fx::kMicShakeMode];
+    if (shake <= 2) item(ids::kMicShakeModeList).SetCurSel(shake);
+    if (shake == fx::kNotControlled) item(ids::kMicShakeModeList).SetCurSel(kShakeNotControlledItem);
+    ShowEffectLightMode(b[fx::kEffectLightMode]);
+    const BYTE control = b[fx::kFullColourControl];
+    if (control == fx::kFullColourControlled) {
+        item(ids::kFullColourModeList).SetCurSel(b[fx::kFullColourMode] + 1);
+        item(ids::kFullColourModeSlider).SetPos(b[fx::kFullColourMode] + 1);
+    } else if (control == fx::kNotControlled) {
+        item(ids::kFullColourModeSlider).SetPos(0);
+        item(ids::kFullColourModeList).SetCurSel(0);
+    }
+    item(ids::kFullColourSpeedList).SetCurSel(b[fx::kFullColourSpeed]);
+    item(ids::kFullColourSpeedSlider).SetPos(b[fx::kFullColourSpeed]);
+    item(ids::kFullColourBrightnessList).SetCurSel(b[fx::kFullColourBrightness]);
+    item(ids::kFullColourBrightnessSlider).SetPos(b[fx::kFullColourBrightness]);
+}
+
+}  // namespace
+
+bool ParseSceneRecordReply() {
+    if (g_CopyState == COPY_SCENE_EFFECTS) SendEffectsRead();
+    const BYTE scene = b[rec::kScene];
+
+    if (scene == rec::kDimmingLowerRecord) {
+        g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
+        g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+        SendCommand([] {
+            g_CommandFrame[2] = CMD_READ_SCENE;
+            g_CommandFrame[4] = rec::kDimmingUpperRecord;
+        });
+        g_PendingCommand = DIMMING_WAIT_UPPER;
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_SceneRecord, b, rec::kSize);
+        return true;
+    }
+    if (scene == rec::kDimmingUpperRecord && g_PendingCommand == DIMMING_WAIT_UPPER) {
+        g_PendingCommand = PENDING_IDLE;
+        g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+        return true;
+    }
+
+    g_LightFunction.ShowLampSwitches(b + rec::kLampSwitch);
+    platform::Sleep(kSwitchesWaitMs);
+    ShowSceneLevels();
+    g_LightFunction.ShowBrightnessMode(b[rec::kBrightnessMode]);
+    g_LightFunction.ShowSwitchMode(b[rec::kSwitchMode]);
+    g_LightFunction.ShowGlobalBrightness(b[rec::kGlobalBrightness]);
+    if (b[rec::kCommand] == CMD_READ_SCENE) SendEffectsRead();
+    CopyRecord(g_SceneRecord, rec::kSize, &Dialog6::SceneRecordArrived);
+    return true;
+}
+
+// The source's record goes back as the edited scene's.
+bool ParseSceneCopySourceReply() {
+    SendShared(g_SceneCopyRecord, rec::kSize, [] {
+        std::memcpy(g_SceneCopyRecord, b, rec::kSize);
+        g_SceneCopyRecord[rec::kScene] = g_SceneRecord[rec::kScene];
+        g_SceneCopyRecord[rec::kStart] = FRAME_START_TOOL;
+        g_SceneCopyRecord[rec::kCommand] = CMD_WRITE_SCENE;
+        g_StringControl.Checksum(g_SceneCopyRecord, rec::kSum);
+    });
+    g_CopyState = COPY_SCENE_EFFECTS;
+    return true;
+}
+
+bool ParseSceneEffectsReply() {
+    if (g_CopyState == COPY_SCENE_EFFECTS) {
+        // The source's effects go back as the edited scene's; the parse
+        // ends here.
+        SendShared(
+            g_SceneEffectsRecord, fx::kSize,
+            [] {
+                std::memcpy(g_SceneEffectsRecord, b, fx::kSize);
+                g_SceneEffectsRecord[fx::kScene] = g_SceneRecord[rec::kScene];
+                g_CopyState = COPY_IDLE;
+                g_SceneEffectsRecord[fx::kStart] = FRAME_START_TOOL;
+                g_SceneEffectsRecord[fx::kCommand] = CMD_WRITE_SCENE_EFFECTS;
+                g_StringControl.Checksum(g_SceneEffectsRecord, fx::kSum);
+            },
+            false);
+        return false;
+    }
+    g_Dialog6.ShowThroughHold(ShowEffects);
+    CopyRecord(g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
+    g_PendingCommand = PENDING_IDLE;
+    return true;
+}
+
+bool ParseSceneReport() {
+    g_PendingCommand = PENDING_IDLE;
+    const BYTE code = b[1];
+    int scene = code - kReportSceneBase;
+    if (code == kReportScene22 || code == kReportScene25 || code == kReportScene26) {
+        std::lock_guard lock(FrameLock());
+        scene = g_SceneTestFrame[1];
+    }
+    const int brightness = b[5];
+    platform::RunOnGuiThread([&] { g_Dialog1.ShowCurrentScene(scene, brightness); });
+    return true;
+}
+
+bool ParseSceneEchoReport() {
+    g_PendingCommand = PENDING_IDLE;
+    const int scene = b[1];
+    const int brightness = b[32];
+    platform::RunOnGuiThread([&] { g_Dialog1.ShowCurrentScene(scene, brightness); });
+    return true;
+}

@@ -28,6 +28,7 @@
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
 #include "res/dialogs/settings_page.h"
+#include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"

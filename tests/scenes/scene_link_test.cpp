@@ -1,0 +1,236 @@
+// The scene page and the scene editor end to end: the real main window, the
+// real serial receive worker and the emulator's scene memory behind a pty.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/vantor_dlg.h"
+#include "display/light_function.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "scenes/dimming_dialog.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
+#include "tests/support/emulator.h"
+#include "tests/support/scene_store.h"
+
+namespace {
+
+namespace pt = platform::testing;
+namespace vc = platform::virtual_clock;
+using testsupport::Bytes;
+
+// Scene page.
+constexpr int kScene3Button = 1006, kScene26Button = 1036, kProgramMode = 1008, kTestMode = 1009;
+constexpr int kBrightnessUp = 1251, kLevelText = 1256, kCurrentSceneText = 1442, kDimming = 1254;
+// Scene editor.
+constexpr int kLamp1Switch = 1324, kLamp2Switch = 1325, kLamp3Switch = 1326, kLamp7Switch = 1008;
+constexpr int kLamp1Slider = 1348, kLamp2Slider = 1068, kLamp7Slider = 1076, kLed1RedSlider = 1351;
+constexpr int kLamp1Level = 1632, kGlobalSlider = 1364, kGlobalList = 1654;
+constexpr int kSwitchFixed = 1421, kBrightnessInherit = 1424;
+constexpr int kEffectLightList = 1706, kGradientModeList = 1322, kFullColourModeList = 1658;
+
+class SceneLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0xA7;
+        g_RxFrameCount = 1;  // as after the identify answer: no fall-back to the slow line
+        g_PendingCommand = PENDING_IDLE;
+        g_CopyState = COPY_IDLE;
+        g_SceneTestMode = 0;
+        // As the parameter read of the connection left it.
+        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x76};
+        std::copy(cmd, cmd + 8, g_CommandFrame);
+        std::fill(std::begin(g_SceneRecord), std::end(g_SceneRecord), 0);
+        g_SceneTestFrame[0] = 0xFB, g_SceneTestFrame[1] = 7, g_SceneTestFrame[2] = 0xC0;
+        std::fill(std::begin(g_SceneEffectsRecord), std::end(g_SceneEffectsRecord), 0);
+    }
+    void TearDown() override {
+        if (vc::Installed()) vc::Uninstall();
+        g_SceneTestMode = 0;
+        g_PendingCommand = PENDING_IDLE;
+    }
+
+    // The main window with the serial link open on the emulator, scenes
+    // enabled as after the identify answer; the virtual clock runs by hand.
+    void Run(const std::function<void()>& fn) {
+        pt::WhenModal([&](platform::Dialog& dlg) {
+            vc::Install(false);  // after the window's own start-up pause
+            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+            g_LightFunction.EnableSceneButtons();
+            fn();
+            vc::Uninstall();
+            g_ComLink.CloseSerial();
+            if (!pt::EndRequested(dlg)) dlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    // Lets virtual time run while waiting on a condition.
+    static bool Pump(const std::function<bool()>& pred) {
+        return pt::WaitUntil([&] {
+            vc::Advance(5);
+            return pred();
+        });
+    }
+
+    std::vector<Bytes> FramesStartingWith(std::initializer_list<std::uint8_t> head) {
+        std::vector<Bytes> out;
+        for (const Bytes& f : emu_.Model().ReceivedFrames())
+            if (f.size() >= head.size() && std::equal(head.begin(), head.end(), f.begin())) out.push_back(f);
+        return out;
+    }
+
+    testsupport::SerialEmulator emu_{0xA7};
+    testsupport::SceneStore store_{emu_.Model()};
+};
+
+Bytes Sealed(Bytes f) {
+    testsupport::SealFrame(f);
+    return f;
+}
+
+TEST_F(SceneLinkTest, ProgrammingScene3ReadsShowsHoldsAndWritesLamp1) {
+    // The effects answer waits for the test, so the state between the two
+    // records can be seen.
+    emu_.Model().SetHandler(0xCA, [](const Bytes&) { return std::vector<Bytes>{}; });
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& ed) {
+            EXPECT_EQ(ed.GetWindowText(), "场景3  编程");
+            ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xCA}).empty(); }));
+            EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xC1}),
+                      (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D}}));
+            EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xCA}),
+                      (std::vector<Bytes>{{0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}}));
+            ASSERT_TRUE(Pump([&] { return ed.Item(kGlobalSlider).GetPos() == 64; }));
+            // The emulator's switches 12, 10, 11 .. and levels 25, 32 .. (LED1 red 8).
+            EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 2);
+            EXPECT_EQ(ed.Item(kLamp2Switch).GetCurSel(), 0);
+            EXPECT_EQ(ed.Item(kLamp3Switch).GetCurSel(), 1);
+            EXPECT_EQ(ed.Item(kLamp1Slider).GetPos(), 75);
+            EXPECT_EQ(ed.Item(kLamp2Slider).GetPos(), 68);
+            EXPECT_EQ(ed.Item(kLed1RedSlider).GetPos(), 92);
+            EXPECT_EQ(ed.Item(kLamp7Slider).GetPos(), 0);
+            EXPECT_EQ(ed.Item(kLamp1Level).GetLBText(ed.Item(kLamp1Level).GetCurSel()), "24");
+            EXPECT_EQ(ed.Item(kGlobalList).GetCurSel(), 32);
+            EXPECT_EQ(ed.Item(kSwitchFixed).GetCheck(), 1);
+            EXPECT_EQ(ed.Item(kBrightnessInherit).GetCheck(), 1);
+            // Only the scene record is in: nothing can be edited yet.
+            for (int id : {kLamp1Switch, kLamp1Slider, kLamp1Level, kGlobalSlider, kSwitchFixed})
+                EXPECT_FALSE(ed.Item(id).IsEnabled()) << id;
+
+            emu_.Inject(Sealed([&] {
+                Bytes e = store_.Effects(3);
+                e[0] = 0xFD, e[1] = 0x14, e[2] = 0xCA, e[3] = 0xA7;
+                return e;
+            }()));
+            ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Slider).IsEnabled(); }));
+            EXPECT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
+            EXPECT_EQ(ed.Item(kGradientModeList).GetCurSel(), 11);
+            EXPECT_EQ(ed.Item(kFullColourModeList).GetCurSel(), 0x21);
+            // The model's layout comes through the hold: twelve switch lists,
+            // six dimmers.
+            EXPECT_TRUE(ed.Item(kLamp7Switch).IsEnabled());
+            EXPECT_FALSE(ed.Item(kLamp7Slider).IsEnabled());
+
+            const Bytes before = store_.Scene(3);
+            emu_.Model().ClearReceived();
+            pt::DragSlider(ed, kLamp1Slider, 63);
+            ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x40, 0xC2}).empty(); }));
+            const auto writes = FramesStartingWith({0xFA, 0x40, 0xC2});
+            ASSERT_EQ(writes.size(), 1u);
+            Bytes expected = before;
+            expected[0] = 0xFA, expected[1] = 0x40, expected[2] = 0xC2, expected[3] = 0xA7;
+            expected[32] = 36;
+            EXPECT_EQ(writes[0], Sealed(expected));
+            ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kScene3Button);
+    });
+}
+
+TEST_F(SceneLinkTest, TestModePlaysAndShowsTheEcho) {
+    Run([&] {
+        pt::Click(g_Dialog1, kTestMode);
+        EXPECT_FALSE(g_Dialog1.Item(kDimming).IsEnabled());
+        EXPECT_TRUE(g_Dialog1.Item(kBrightnessUp).IsVisible());
+        pt::Click(g_Dialog1, kScene3Button);
+        ASSERT_TRUE(Pump([&] { return g_Dialog1.Item(kCurrentSceneText).GetText() == "当前场景：3"; }));
+        EXPECT_EQ(FramesStartingWith({0xFB}), (std::vector<Bytes>{{0xFB, 0x03, 0xC0}}));
+        EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "50");
+        EXPECT_EQ(g_SceneTestFrame[1], 3);
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+
+        // Reports of the controller: scene 23 at level 5, then scene code
+        // B9, which names the scene the tool last played.
+        emu_.Inject({0xFC, 0xB7, 0x00, 0x00, 0xB9, 0x05, 0x00, 0x00});
+        ASSERT_TRUE(Pump([&] { return g_Dialog1.Item(kCurrentSceneText).GetText() == "当前场景：23"; }));
+        EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "5");
+        emu_.Inject({0xFC, 0xB9, 0x00, 0x00, 0xB9, 0x07, 0x00, 0x00});
+        ASSERT_TRUE(Pump([&] { return g_Dialog1.Item(kCurrentSceneText).GetText() == "当前场景：3"; }));
+        EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "7");
+
+        // Scene 26 leaves no pending code behind its play.
+        pt::Click(g_Dialog1, kScene26Button);
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
+        // The dimming button does nothing in this mode, even enabled.
+        g_Dialog1.Item(kDimming).Enable(true);
+        pt::Click(g_Dialog1, kDimming);
+        EXPECT_FALSE(g_Dialog5.IsOpen());
+        pt::Click(g_Dialog1, kProgramMode);
+        EXPECT_TRUE(g_Dialog1.Item(kDimming).IsEnabled());
+        EXPECT_FALSE(g_Dialog1.Item(kBrightnessUp).IsVisible());
+    });
+}
+
+TEST_F(SceneLinkTest, HeldBrightnessButtonStepsOnTheTimerAndOnceOnRelease) {
+    struct Case { const char* name; unsigned heldMs; std::size_t steps; };
+    for (const Case& c : {Case{"click", 150, 1}, Case{"just over a second", 1050, 6}}) {
+        SCOPED_TRACE(c.name);
+        emu_.Model().ClearReceived();
+        Run([&] {
+            pt::Click(g_Dialog1, kTestMode);
+            pt::MouseDown(g_Dialog1, kBrightnessUp, platform::MK_LBUTTON);
+            for (unsigned t = 0; t < c.heldMs; t += 50) {
+                vc::Advance(50);
+                platform::ProcessEvents();
+            }
+            pt::MouseUp(g_Dialog1, kBrightnessUp);
+            // Every step went out before the marker that follows it.
+            const BYTE marker[1] = {0xEE};
+            g_ComLink.Send(marker, 1);
+            ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xEE}).empty(); }));
+            EXPECT_EQ(FramesStartingWith({0xFB}), std::vector<Bytes>(c.steps, Bytes{0xFB, 0x19, 0xB1}));
+            // Brightness steps leave the last scene played alone.
+            EXPECT_EQ(g_SceneTestFrame[1], 7);
+            pt::Click(g_Dialog1, kProgramMode);
+        });
+    }
+}
+
+TEST_F(SceneLinkTest, DimmingButtonLeavesTheRecord25ReadAndOpensTheDimmingDialog) {
+    emu_.Model().SetSilent(true);
+    Run([&] {
+        bool opened = false;
+        pt::WhenModal([&](platform::Dialog& d) {
+            opened = true;
+            EXPECT_EQ(&d, &g_Dialog5);
+            d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kDimming);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_READ_SCENE + 25);
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
+        EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xC1}),
+                  (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83}}));
+    });
+}
+
+}  // namespace
