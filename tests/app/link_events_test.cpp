@@ -1,6 +1,7 @@
 // What the application does with the link's events, on the open main window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -22,7 +23,7 @@ namespace {
 // while the main window's loop serves the hand-overs.
 void FromWorker(const std::function<void()>& body) {
     t::WhenModal([&](platform::Dialog& dlg) {
-        bool done = false;
+        std::atomic<bool> done{false};
         std::thread worker([&] {
             body();
             done = true;

@@ -276,7 +276,7 @@ TEST_F(SoundPageTest, DurationTypedIntoTheBoxWithEnter) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             testsupport::MessageBoxRecorder boxes;
-            g_PendingCommand = 3001;
+            g_PendingCommand = PENDING_IDLE;  // a code the worker would act on could race the key
             pt::TypeText(Page(), kDurationEdit, c.text);
             pt::PressKey(Page(), kDurationEdit, platform::VK_RETURN);
             EXPECT_EQ(boxes.Texts(), c.boxes);
