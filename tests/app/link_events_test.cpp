@@ -28,7 +28,7 @@ void FromWorker(const std::function<void()>& body) {
             body();
             done = true;
         });
-        EXPECT_TRUE(t::WaitUntil([&] { return done; }, 5000));
+        EXPECT_TRUE(t::WaitUntil([&] { return done.load(); }, 5000));
         worker.join();
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
