@@ -13,7 +13,15 @@
 
 std::string g_IdentificationTag = VANTOR_IDENTIFICATION_TAG;
 const char* const g_MakerDeviceName = VANTOR_MAKER_DEVICE_NAME;
-std::string g_DiscoverySenderIp;
+namespace {
+std::mutex g_DiscoverySenderLock;
+std::string g_DiscoverySenderIp;  // guarded by g_DiscoverySenderLock
+}  // namespace
+
+std::string DiscoverySenderIp() {
+    std::lock_guard lock(g_DiscoverySenderLock);
+    return g_DiscoverySenderIp;
+}
 platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize] = {};
 const platform::Byte g_DiscoveryQuery[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
 
@@ -56,7 +64,10 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     events.ControllerListed(row, ip);
 
     CutAtSeparator(text, kSecondFieldSearchFrom, n);
-    g_DiscoverySenderIp = ip;
+    {
+        std::lock_guard lock(g_DiscoverySenderLock);
+        g_DiscoverySenderIp = ip;
+    }
     CutAtSeparator(text, 0, n);
 
     const platform::SockAddr controller{from.addr, kControllerPort};

@@ -16,8 +16,9 @@ void NetReceiveThreadProc(LinkEvents& events);
 // offset 24, and the maker's device name of a listed controller.
 extern std::string g_IdentificationTag;
 extern const char* const g_MakerDeviceName;
-// Dotted address of the last discovery answer's sender.
-extern std::string g_DiscoverySenderIp;
+// Dotted address of the last discovery answer's sender; written by the
+// discovery worker, so read through this.
+std::string DiscoverySenderIp();
 // The identify command the discovery worker greets a controller with.
 extern const platform::Byte g_DiscoveryQuery[8];
 
