@@ -2,6 +2,9 @@
 // hand-over of calls to the GUI thread.
 #include "platform/thread.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/message_box.h"
 #include "platform/runtime_detail.h"
 
@@ -149,6 +152,12 @@ bool IsGuiThread() {
     return rt.guiUp.load() && rt.guiThread.load() == std::this_thread::get_id();
 }
 
+namespace {
+std::atomic<std::uint64_t> g_handOvers{0};
+}  // namespace
+
+std::uint64_t HandOverCount() { return g_handOvers.load(); }
+
 void RunOnGuiThread(const std::function<void()>& fn) {
     detail::Runtime& rt = Rt();
     if (rt.guiShutDown.load()) return;
@@ -157,6 +166,7 @@ void RunOnGuiThread(const std::function<void()>& fn) {
         fn();
         return;
     }
+    g_handOvers.fetch_add(1);
     auto task = std::make_shared<detail::GuiTask>();
     task->fn = &fn;
     std::unique_lock lk(rt.mu);

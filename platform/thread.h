@@ -2,6 +2,7 @@
 // suspended by their owner, and a rule for control calls made off the GUI
 // thread.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -50,5 +51,9 @@ bool IsGuiThread();
 // over and waited for. Once the GUI has shut down, calls from other threads
 // are dropped (they return without running fn).
 void RunOnGuiThread(const std::function<void()>& fn);
+
+// How many calls have been handed over to the GUI thread so far (each
+// control call made off it is one); for measurements and tests.
+std::uint64_t HandOverCount();
 
 }  // namespace platform

@@ -8,6 +8,10 @@
 #include "app/link_events.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
+#include "display/aircon_control.h"
+#include "display/center_control.h"
+#include "display/light_function.h"
+#include "link/link_state.h"
 #include "link/com_link.h"
 #include "display/pages.h"
 #include "platform/testing.h"
@@ -79,4 +83,48 @@ TEST(AppLinkEventsTest, AQueryTimeOutDisablesThePageOfItsRequest) {
             });
         });
     }
+}
+
+// A display operation called off the GUI thread goes over as a whole: one
+// hand-over, not one per control it touches.
+TEST(AppLinkEventsTest, DisplayOperationsGoOverToTheGuiThreadOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        std::uint64_t handOvers;
+    };
+    std::string name;
+    const Case cases[] = {
+        {"code boxes", [] { g_CenterControl.DisableCodeBoxes(); }, 1},
+        {"scene buttons", [] { g_LightFunction.EnableSceneButtons(); }, 1},
+        {"air conditioner", [] { g_AirConditionerControl.DisableAcControls(); }, 1},
+        {"light-only model", [&] { g_LightFunction.ApplyModelCode(0xA1, &name); }, 1},
+        {"query time-out", [] { g_AppLinkEvents.QueryTimedOut(0xD3); }, 1},
+        // The mode list first, then the rest after a pause.
+        {"step editor", [] { g_LightFunction.DisableLightControls(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t used = 0;
+        FromWorker([&] {
+            const std::uint64_t before = platform::HandOverCount();
+            c.op();
+            used = platform::HandOverCount() - before;
+        });
+        EXPECT_EQ(used, c.handOvers);
+    }
+}
+
+// A central-only controller's identify answer fills 210 group rows and
+// switches pages in a handful of hand-overs.
+TEST(AppLinkEventsTest, ACentralOnlyIdentifyAnswerTakesFewHandOvers) {
+    std::uint64_t used = 0;
+    FromWorker([&] {
+        const platform::Byte answer[8] = {0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x70};
+        const std::uint64_t before = platform::HandOverCount();
+        g_MainDlg.ParseDeviceReply(answer, 8);
+        used = platform::HandOverCount() - before;
+    });
+    EXPECT_LE(used, 3u);
+    g_CentralOnlyMode = 0;
 }
