@@ -18,6 +18,7 @@
 #include "link/link_state.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/main_window.h"
+#include "transfer/block_transfer.h"
 
 namespace ids = res::main_window;
 
@@ -43,6 +44,8 @@ void PutIdentify(BYTE* frame) {
 
 // Pages as they are with no controller behind them.
 void DisablePagesUnconnected() {
+    // A transfer cannot outlive its link; a save's temporary file goes.
+    AbandonTransferJob();
     g_CenterControl.DisableCodeBoxes();
     g_LightFunction.DisableLightControls();
     g_LightFunction.DisableSceneButtons();

@@ -15,6 +15,7 @@
 #include "movinghead/moving_head_replies.h"
 #include "scenes/scene_replies.h"
 #include "sound/sound_replies.h"
+#include "transfer/block_transfer.h"
 #include "transfer/transfer_replies.h"
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
@@ -51,8 +52,6 @@ constexpr int kInfoLineSize = 0x5A;
 // The text of an information line ends before the line's sum byte.
 constexpr int kInfoTextMax = kInfoLineSize - 7;
 constexpr int kCentralGroups = 210;
-// A memory block record carries its sum at byte 523, then FF 88 89.
-constexpr int kMemoryBlockSummed = 524;
 
 BYTE* const b = g_RxBuffer;
 
@@ -61,22 +60,14 @@ bool Fd(BYTE length, BYTE c1, BYTE c2) { return Fd(length, c1) || Fd(length, c2)
 
 // The received sum is kept, the sum of bytes 0..n-2 is recomputed into byte
 // n-1 of the buffer itself, and the two are compared.
-bool SumMatches(int n) {
-    const BYTE received = b[n - 1];
-    g_StringControl.Checksum(b, n - 1);
-    return b[n - 1] == received;
-}
+bool SumMatches(int n) { return ReplySumMatches(n); }
 
 // The early ends re-send and leave the queues as they are: the parse is
 // ended before the send, so the send flushes nothing.
-void Resend(const BYTE* frame, int n) {
-    EndReplyParse(false);
-    std::lock_guard lock(FrameLock());
-    g_ComLink.Send(frame, n);
-}
+void Resend(const BYTE* frame, int n) { ResendEndingParse(frame, n); }
 
 // The speed byte of a parameter answer: the port follows the speed the
-// controller accepted. The transfer speeds come with the block transfer.
+// controller accepted; a transfer speed starts the job's exchange.
 void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     int index;
     int rate;
@@ -87,6 +78,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
         index = 1;
         rate = 9600;
     } else {
+        OnTransferSpeedAnswer(code);
         return;
     }
     g_StaticSetDialog.m_BaudIndex = index;
@@ -94,6 +86,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
     if (code == LINK_SPEED_4800) platform::Sleep(100);
+    ReReadLoadedProgramme();
 }
 
 // ---- Sum policies.
@@ -114,41 +107,6 @@ bool RequestAgain(int n, bool (*branch)()) {
         return false;
     }
     return branch();
-}
-
-// The transfer's block answers give the controller a moment after a re-send.
-bool BlockRequestAgain(bool sumOk, bool (*branch)()) {
-    if (!sumOk) {
-        Resend(g_CommandFrame, kCommandFrameSize);
-        platform::Sleep(10);
-        return false;
-    }
-    return branch();
-}
-
-// A write acknowledgement with a bad sum sends the unacknowledged record
-// again, so the write is not lost.
-bool SmallBlockAck(int n) {
-    if (!SumMatches(n)) {
-        Resend(g_SmallBlockRecord, kSmallBlockSize);
-        return false;
-    }
-    return ParseSmallBlockAckReply();
-}
-
-bool BlockWriteAck() {
-    if (!SumMatches(10)) {
-        EndReplyParse(false);
-        std::lock_guard lock(FrameLock());
-        g_MemoryBlockRecord[7] = g_DeviceType;
-        g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
-        return false;
-    }
-    return ParseBlockWriteAckReply();
-}
-
-bool MemoryBlockSumOk() {
-    return SumMatches(kMemoryBlockSummed) && b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89;
 }
 
 // ---- Subsystem-1 replies.
@@ -351,12 +309,11 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xFD && b[1] == 0x30) return b[2] == CMD_READ_EFFECT_STEP ? Record(0x30, ParseEffectStepReply) : true;
     if (b[0] == 0xFC) return b[4] == 0xB9 ? ParseSceneReport() : true;
     if (b[0] == 0xFB) return b[2] == 0xC0 && b[27] == 0xFC ? ParseSceneEchoReport() : true;
-    if (Fd(0x0A, CMD_READ_SMALL_BLOCK_COUNT)) return RequestAgain(0x0A, ParseSmallBlockCountReply);
-    if (Fd(0x08, CMD_READ_SMALL_BLOCK_COUNT)) return RequestAgain(0x08, ParseSmallBlockCountReply);
-    if (b[0] == 0xFD && b[1] == 0x48)
-        return b[2] == CMD_READ_SMALL_BLOCK ? BlockRequestAgain(SumMatches(0x48), ParseSmallBlockReply) : true;
-    if (Fd(0x0A, CMD_WRITE_SMALL_BLOCK)) return SmallBlockAck(0x0A);
-    if (Fd(0x08, CMD_WRITE_SMALL_BLOCK)) return SmallBlockAck(0x08);
+    // The transfer's replies are matched to their request before their sum
+    // is tested (a bad sum asks again): their branches do both.
+    if (Fd(0x0A, CMD_READ_SMALL_BLOCK_COUNT) || Fd(0x08, CMD_READ_SMALL_BLOCK_COUNT)) return ParseSmallBlockCountReply();
+    if (b[0] == 0xFD && b[1] == 0x48) return b[2] == CMD_READ_SMALL_BLOCK ? ParseSmallBlockReply() : true;
+    if (Fd(0x0A, CMD_WRITE_SMALL_BLOCK) || Fd(0x08, CMD_WRITE_SMALL_BLOCK)) return ParseSmallBlockAckReply();
     if (b[0] == 0xCA) return b[8] == 0xB9 ? ParseAcStatusReply() : true;
     if (Fd(0x40, CMD_READ_CODE_GROUP)) {
         CodeGroupReplyArrived();
@@ -379,11 +336,10 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply();
     if (b[0] == 0xBB) return ParseAcBaudReport();
     if (b[0] == 0x30) return ParseAcTrafficDump();
-    if (Fd(0x0A, CMD_READ_BLOCK_COUNT)) return RequestAgain(0x0A, ParseBlockCountReply);
+    if (Fd(0x0A, CMD_READ_BLOCK_COUNT)) return ParseBlockCountReply();
     static constexpr BYTE kMemoryBlockHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, 0x81};
-    if (std::equal(std::begin(kMemoryBlockHead), std::end(kMemoryBlockHead), b))
-        return BlockRequestAgain(MemoryBlockSumOk(), ParseMemoryBlockReply);
-    if (Fd(0x0A, CMD_BLOCK_WRITE_ACK)) return BlockWriteAck();
+    if (std::equal(std::begin(kMemoryBlockHead), std::end(kMemoryBlockHead), b)) return ParseMemoryBlockReply();
+    if (Fd(0x0A, CMD_BLOCK_WRITE_ACK)) return ParseBlockWriteAckReply();
     return true;
 }
 

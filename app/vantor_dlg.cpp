@@ -75,6 +75,10 @@ void CVantorDlg::BindHandlers() {
     OnClicked(ids::kSerialConnect, [this] { OnBnClickedSerialConnect(); });
     OnClicked(ids::kNetConnect, [this] { OnBnClickedNetConnect(); });
     OnSelChange(ids::kIpList, [this] { OnCbnSelchangeIpList(); });
+    OnClicked(ids::kLoadConfig, [this] { OnBnClickedLoadConfig(); });
+    OnClicked(ids::kSaveConfig, [this] { OnBnClickedSaveConfig(); });
+    OnClicked(ids::kLoadEffectConfig, [this] { OnBnClickedLoadEffectConfig(); });
+    OnClicked(ids::kSaveEffectConfig, [this] { OnBnClickedSaveEffectConfig(); });
     OnClicked(ids::kHighSpeed, [this] { OnBnClickedHighSpeed(); });
     OnClicked(ids::kLowSpeed, [this] { OnBnClickedLowSpeed(); });
     OnClicked(ids::kRestartDevice, [this] { OnBnClickedRestartDevice(); });

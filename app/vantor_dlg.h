@@ -20,6 +20,11 @@ public:
 
     // Tab change: shows the chosen page and sends its query.
     void OnTcnSelchangeTab();
+    // Configuration files and the moving-head area (app/config_files.cpp).
+    void OnBnClickedLoadConfig();
+    void OnBnClickedSaveConfig();
+    void OnBnClickedLoadEffectConfig();
+    void OnBnClickedSaveEffectConfig();
     void OnBnClickedHighSpeed();
     void OnBnClickedLowSpeed();
     void OnBnClickedRestartDevice();

@@ -1,8 +1,409 @@
+// The block transfer's replies. Each is first matched to what the job asked
+// for (kind and block), then sum-tested: a reply nobody asked for, or a
+// second answer to a request already answered, is dropped at the common end.
 #include "transfer/transfer_replies.h"
 
-bool ParseSmallBlockCountReply() { return true; }
-bool ParseSmallBlockReply() { return true; }
-bool ParseSmallBlockAckReply() { return true; }
-bool ParseBlockCountReply() { return true; }
-bool ParseMemoryBlockReply() { return true; }
-bool ParseBlockWriteAckReply() { return true; }
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/memory_block.h"
+#include "protocol/string_control.h"
+#include "transfer/block_transfer.h"
+#include "transfer/transfer_job.h"
+#include "transfer/transfer_ui.h"
+
+namespace {
+
+BYTE* const b = g_RxBuffer;
+
+constexpr std::uint32_t kAfterCountMs = 10;
+constexpr std::uint32_t kAfterResendMs = 10;
+constexpr std::uint32_t kProgrammeBlockMs = 20;
+constexpr std::uint32_t kProgrammeAckMs = 150;
+constexpr std::uint32_t kAfterLoadEndMs = 150;
+// Progress divisors: a full configuration file's length per hundredth.
+constexpr std::size_t kLoadProgressBytes = 57200;
+constexpr std::size_t kSmallLoadProgressBytes = 7200;
+
+bool SumMatches(int n) { return ReplySumMatches(n); }
+void Resend(const BYTE* frame, int n) { ResendEndingParse(frame, n); }
+
+void ResendLoadRecord(BYTE* record, int n, int modelAt) {
+    EndReplyParse(false);
+    std::lock_guard lock(FrameLock());
+    record[modelAt] = g_DeviceType.load();
+    g_ComLink.Send(record, n);
+}
+
+BYTE Model() { return g_DeviceType.load(); }
+
+bool SaveRuns(int recordSize) {
+    return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving() &&
+           g_TransferRecordSize.load() == recordSize;
+}
+
+bool LoadRuns(int recordSize) {
+    const int p = g_PendingCommand.load();
+    return (p == TRANSFER_LOADING || p == TRANSFER_LOAD_FINISHING) && g_TransferFile.IsOpen() &&
+           !g_TransferFile.IsSaving() && g_TransferRecordSize.load() == recordSize && !ProgrammeLoadRuns();
+}
+
+bool ProgrammeSaving() { return ProgrammeSaveRuns() && g_TransferFile.IsSaving(); }
+bool ProgrammeLoading() { return ProgrammeLoadRuns() && g_TransferFile.IsOpen() && !g_TransferFile.IsSaving(); }
+
+// One request of the save in g_CommandFrame, sealed and sent without purge;
+// the watchdog's clock restarts.
+void Request(BYTE command, BYTE kind, int block) {
+    {
+        std::lock_guard lock(FrameLock());
+        g_CommandFrame[0] = FRAME_START_TOOL;
+        g_CommandFrame[1] = kCommandFrameSize;
+        g_CommandFrame[2] = command;
+        g_CommandFrame[3] = Model();
+        g_CommandFrame[4] = kind;
+        if (command == CMD_READ_BLOCK || command == CMD_READ_SMALL_BLOCK) SetBlockNumber(g_CommandFrame + 5, block);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        SetTransferRequest({command, kind, block});
+        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+    }
+    ArmSaveWatch();
+}
+
+bool Asked(BYTE command, BYTE kind, int block) {
+    const TransferRequest r = LastTransferRequest();
+    return r.command == command && r.kind == kind && r.block == block;
+}
+
+// A record could not be written: the save fails and the chosen file stays.
+void FailWrite(const std::string& reason) {
+    FailTransferJob(std::string(kSaveFailedText) + "\n" + g_TransferFile.Path() + "\n" + reason);
+}
+
+void EndSave() {
+    g_SaveRequestTime = kNoSaveWatch;
+    g_PendingCommand = PENDING_IDLE;
+    std::string reason;
+    const std::string path = g_TransferFile.Path();
+    const bool saved = g_TransferFile.Commit(&reason);
+    HideMainProgress();
+    if (saved)
+        platform::MessageBox(kSaveDoneText, kHintTitle);
+    else
+        platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
+    // The port follows when the controller answers.
+    SendSpeedRequest(NormalSpeedCode(), true);
+}
+
+// An area's last block came (or the area is empty): the next area's count,
+// or the end of the save.
+void NextAreaOrEnd(BYTE kind, int recordSize) {
+    const BYTE count = recordSize == kSmallBlockSize ? CMD_READ_SMALL_BLOCK_COUNT : CMD_READ_BLOCK_COUNT;
+    if (kind == AREA_LIGHTS || kind == AREA_AIRCON) {
+        Request(count, static_cast<BYTE>(kind + 1), 0);
+        return;
+    }
+    EndSave();
+}
+
+// Count answers of both protocols: byte 5 and 6.
+bool TakeCount(int n, BYTE askedCommand, BYTE requestCommand, int recordSize) {
+    const TransferRequest asked = LastTransferRequest();
+    if (!SaveRuns(recordSize) || asked.command != askedCommand) return true;
+    if (!SumMatches(n)) {
+        Resend(g_CommandFrame, kCommandFrameSize);
+        return false;
+    }
+    const int count = BlockNumber(b + 5);
+    g_BlockCount = count;
+    ShowMainStatus(kSavingText);
+    if (count > 0)
+        Request(requestCommand, asked.kind, 1);
+    else
+        NextAreaOrEnd(asked.kind, recordSize);
+    if (g_CentralOnlyMode.load() != 1) platform::Sleep(kAfterCountMs);
+    return true;
+}
+
+int SaveProgress(int block) { return block / (g_BlockCount.load() / 100 + 1); }
+
+// The programme window of the running programme job.
+struct Window {
+    int first, last;
+};
+Window ProgrammeWindow() {
+    if (g_MhSceneFileSaving.load() == 1 || g_MhSceneFileLoading.load() == 1) {
+        const int m = g_MhSceneFileMode.load();
+        return {32 * m - 23, 32 * m + 8};
+    }
+    const int n = g_MhSoundMode.load();
+    return {32 * n + 569, 32 * n + 600};
+}
+
+void EndProgrammeJob(const char* doneText) {
+    g_SaveRequestTime = kNoSaveWatch;
+    g_LoadRequestTime = kNoLoadWatch;
+    std::string reason;
+    const std::string path = g_TransferFile.Path();
+    bool done = true;
+    if (g_TransferFile.IsSaving())
+        done = g_TransferFile.Commit(&reason);
+    else
+        g_TransferFile.Close();
+    EndProgrammeDisplay();
+    if (done)
+        platform::MessageBox(doneText, kHintTitle);
+    else
+        platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
+}
+
+void ProgrammeSaveStep(int block) {
+    const Window w = ProgrammeWindow();
+    ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
+    if (block >= w.first && block < w.last) {
+        platform::Sleep(kProgrammeBlockMs);
+        Request(CMD_READ_BLOCK, AREA_MOVING_HEADS, block + 1);
+        return;
+    }
+    if (block == w.last) {
+        EndProgrammeJob(kSaveDoneText);
+        ClearProgrammeFlags();
+        SendSpeedRequest(NormalSpeedCode(), false);
+    }
+}
+
+void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
+    g_TransferFile.Close();
+    g_LoadRequestTime = kNoLoadWatch;
+    {
+        std::lock_guard lock(FrameLock());
+        record[modelAt] = Model();
+        record[kindAt] = AREA_NO_RECORD;
+    }
+    g_PendingCommand = PENDING_IDLE;
+    ShowMainCounter(counterLow);
+    HideMainProgress();
+    platform::MessageBox(kLoadDoneText, kHintTitle);
+    platform::Sleep(kAfterLoadEndMs);
+    SendSpeedRequest(NormalSpeedCode(), true);
+    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(NormalBaudRate());
+    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+}
+
+// Sends the load's record as it stands, sealed, with the purge.
+template <class Seal>
+void SendRecord(BYTE* record, int n, Seal seal) {
+    SendShared(record, n, [&] { seal(record); });
+    ArmLoadWatch();
+}
+
+// After an acknowledged record: the next record of the file goes out, or the
+// load ends. layout: record size, kind and model offsets, block offset.
+struct Layout {
+    BYTE* record;
+    int size, kindAt, modelAt, blockAt;
+    std::size_t progressBytes;
+    void (*seal)(BYTE*);
+};
+
+bool NextLoadRecord(const Layout& l, BYTE ackedKind) {
+    BYTE next[kMemoryBlockSize];
+    const bool got = g_TransferFile.Read(next, static_cast<std::size_t>(l.size));
+    if (!got) {
+        EndLoad(l.record, l.kindAt, l.modelAt, l.record[l.blockAt + 1]);
+        return true;
+    }
+    ArmLoadWatch();
+    ShowMainCounter(next[l.blockAt + 1]);
+    const int block = BlockNumber(next + l.blockAt);
+    const int progress = block / static_cast<int>(g_TransferFile.Length() / l.progressBytes + 1);
+    if (next[l.kindAt] != ackedKind && !g_LoadAllAreas.load()) {
+        // The next record belongs to an area that was not chosen.
+        EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
+        return true;
+    }
+    SetMainProgress(progress);
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(l.record, next, static_cast<std::size_t>(l.size));
+        l.record[l.modelAt] = Model();
+    }
+    if (g_TransferFile.AtEnd()) g_PendingCommand = TRANSFER_LOAD_FINISHING;
+    SendRecord(l.record, l.size, l.seal);
+    return true;
+}
+
+void SealSmall(BYTE* r) { SealSmallBlock(r); }
+void SealMemory(BYTE* r) { SealMemoryBlock(r); }
+
+void ProgrammeLoadStep(int ackedBlock) {
+    platform::Sleep(kProgrammeAckMs);
+    const int block = ackedBlock + 1;
+    ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
+    BYTE next[kMemoryBlockSize];
+    if (g_TransferFile.Read(next, kMemoryBlockSize) && next[memory_block::kKind] == AREA_MOVING_HEADS) {
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(g_MemoryBlockRecord, next, kMemoryBlockSize);
+            SetBlockNumber(g_MemoryBlockRecord + memory_block::kBlockHigh, block);
+            g_MemoryBlockRecord[memory_block::kModel] = Model();
+        }
+        SendRecord(g_MemoryBlockRecord, kMemoryBlockSize, SealMemory);
+        return;
+    }
+    // The end of the file, or a record of another area: the job ends. The
+    // loading flag stays until the speed answer re-reads the page.
+    g_PendingCommand = PENDING_IDLE;
+    EndProgrammeJob(kLoadDoneText);
+    g_MhSceneFileSaving = 0;
+    g_MhSoundFileSaving = 0;
+    SendSpeedRequest(NormalSpeedCode(), false);
+    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(NormalBaudRate());
+    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+}
+
+}  // namespace
+
+bool ReplySumMatches(int n) {
+    const BYTE received = b[n - 1];
+    g_StringControl.Checksum(b, n - 1);
+    return b[n - 1] == received;
+}
+
+void ResendEndingParse(const BYTE* frame, int n) {
+    EndReplyParse(false);
+    std::lock_guard lock(FrameLock());
+    g_ComLink.Send(frame, n);
+}
+
+bool ParseBlockCountReply() { return TakeCount(10, CMD_READ_BLOCK_COUNT, CMD_READ_BLOCK, kMemoryBlockSize); }
+
+bool ParseSmallBlockCountReply() {
+    BYTE model;
+    {
+        std::lock_guard lock(FrameLock());
+        model = g_CommandFrame[3];
+    }
+    if (b[3] != model) return true;
+    return TakeCount(b[1], CMD_READ_SMALL_BLOCK_COUNT, CMD_READ_SMALL_BLOCK, kSmallBlockSize);
+}
+
+bool ParseMemoryBlockReply() {
+    const bool programme = ProgrammeSaving();
+    if (!programme && !SaveRuns(kMemoryBlockSize)) return true;
+    const BYTE kind = b[memory_block::kKind];
+    const int block = BlockNumber(b + memory_block::kBlockHigh);
+    if (!Asked(CMD_READ_BLOCK, kind, block)) return true;
+    const bool whole = SumMatches(memory_block::kSum + 1) && b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89;
+    if (!whole) {
+        Resend(g_CommandFrame, kCommandFrameSize);
+        platform::Sleep(kAfterResendMs);
+        return false;
+    }
+    BYTE stored[kMemoryBlockSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_MemoryBlockRecord, b, kMemoryBlockSize);
+        ToStoredMemoryBlock(g_MemoryBlockRecord, Model());
+        std::memcpy(stored, g_MemoryBlockRecord, kMemoryBlockSize);
+    }
+    std::string reason;
+    if (!g_TransferFile.Append(stored, kMemoryBlockSize, &reason)) {
+        FailWrite(reason);
+        return true;
+    }
+    if (programme) {
+        ProgrammeSaveStep(block);
+        return true;
+    }
+    ShowMainCounter(b[memory_block::kBlockLow]);
+    SetMainProgress(SaveProgress(block));
+    if (block < g_BlockCount.load())
+        Request(CMD_READ_BLOCK, kind, block + 1);
+    else
+        NextAreaOrEnd(kind, kMemoryBlockSize);
+    return true;
+}
+
+bool ParseSmallBlockReply() {
+    if (!SaveRuns(kSmallBlockSize)) return true;
+    const BYTE kind = b[small_block::kKind];
+    const int block = BlockNumber(b + small_block::kBlockHigh);
+    if (!Asked(CMD_READ_SMALL_BLOCK, kind, block)) return true;
+    if (!SumMatches(kSmallBlockSize)) {
+        Resend(g_CommandFrame, kCommandFrameSize);
+        platform::Sleep(kAfterResendMs);
+        return false;
+    }
+    BYTE stored[kSmallBlockSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_SmallBlockRecord, b, kSmallBlockSize);
+        ToStoredSmallBlock(g_SmallBlockRecord);
+        std::memcpy(stored, g_SmallBlockRecord, kSmallBlockSize);
+    }
+    std::string reason;
+    if (!g_TransferFile.Append(stored, kSmallBlockSize, &reason)) {
+        FailWrite(reason);
+        return true;
+    }
+    ShowMainCounter(b[small_block::kBlockLow]);
+    SetMainProgress(SaveProgress(block));
+    if (block < g_BlockCount.load()) {
+        Request(CMD_READ_SMALL_BLOCK, kind, block + 1);
+        if (g_CentralOnlyMode.load() == 1) platform::Sleep(kAfterCountMs);
+    } else {
+        NextAreaOrEnd(kind, kSmallBlockSize);
+    }
+    return true;
+}
+
+bool ParseBlockWriteAckReply() {
+    const bool programme = ProgrammeLoading();
+    if (!programme && !LoadRuns(kMemoryBlockSize)) return true;
+    BYTE sentKind, sentHigh, sentLow;
+    {
+        std::lock_guard lock(FrameLock());
+        sentKind = g_MemoryBlockRecord[memory_block::kKind];
+        sentHigh = g_MemoryBlockRecord[memory_block::kBlockHigh];
+        sentLow = g_MemoryBlockRecord[memory_block::kBlockLow];
+    }
+    // Only the acknowledgement of the record just sent moves the load on.
+    if (b[4] != sentKind || b[5] != sentHigh || b[6] != sentLow) return true;
+    if (!SumMatches(10)) {
+        ResendLoadRecord(g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kModel);
+        return false;
+    }
+    if (programme) {
+        ProgrammeLoadStep(BlockNumber(b + 5));
+        return true;
+    }
+    return NextLoadRecord({g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kKind, memory_block::kModel,
+                           memory_block::kBlockHigh, kLoadProgressBytes, SealMemory},
+                          b[4]);
+}
+
+bool ParseSmallBlockAckReply() {
+    if (!LoadRuns(kSmallBlockSize)) return true;
+    BYTE sentKind;
+    {
+        std::lock_guard lock(FrameLock());
+        sentKind = g_SmallBlockRecord[small_block::kKind];
+    }
+    if (b[4] != sentKind) return true;
+    if (!SumMatches(b[1])) {
+        ResendLoadRecord(g_SmallBlockRecord, kSmallBlockSize, small_block::kModel);
+        return false;
+    }
+    return NextLoadRecord({g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
+                           small_block::kBlockHigh, kSmallLoadProgressBytes, SealSmall},
+                          b[4]);
+}

@@ -2,6 +2,7 @@
 // the receive worker, and returns whether the common end (queues purged)
 // follows.
 #pragma once
+#include "platform/types.h"
 
 bool ParseSmallBlockCountReply();
 bool ParseSmallBlockReply();
@@ -9,3 +10,9 @@ bool ParseSmallBlockAckReply();
 bool ParseBlockCountReply();
 bool ParseMemoryBlockReply();
 bool ParseBlockWriteAckReply();
+
+// Shared with the other branches: the received sum of the reply's n bytes
+// against the sum recomputed into its last byte; and a re-send that ends the
+// parse early, leaving the queues as they are.
+bool ReplySumMatches(int n);
+void ResendEndingParse(const platform::Byte* frame, int n);

@@ -16,6 +16,8 @@
 #include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
+#include "transfer/block_transfer.h"
+#include "transfer/transfer_job.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
 #include "link/net_workers.h"
@@ -484,6 +486,12 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
         EXPECT_GT(Queued(), 0u);
     }
     g_ComPort.PurgeRx();
+    // A save that asked for the lights count.
+    std::string reason;
+    ASSERT_TRUE(g_TransferFile.Create(::testing::TempDir() + "bad_sum_save.qlt", &reason)) << reason;
+    g_PendingCommand = TRANSFER_SAVING;
+    g_TransferRecordSize = kMemoryBlockSize;
+    SetTransferRequest({0x82, 1, 0});
     const BYTE request[8] = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
     std::memcpy(g_CommandFrame, request, 8);
     ArriveWithTail(Bad({0xFD, 0x0A, 0x82, 0xA7, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00}));
@@ -491,6 +499,8 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     EXPECT_GT(Queued(), 0u);
     ASSERT_TRUE(emu_.WaitForFrames(1));
     EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C}));
+    g_TransferFile.Close();
+    g_PendingCommand = PENDING_IDLE;
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "protocol/memory_block.h"
+
+#include "protocol/commands.h"
+
+namespace {
+
+constexpr BYTE kStoredHead[] = {0xAA, 0xFF, 0xFF, 0xAA, 0x02, 0x0F, CMD_BLOCK_WRITE_ACK};
+constexpr BYTE kSmallHead[] = {0xFA, 0x48, CMD_WRITE_SMALL_BLOCK};
+constexpr BYTE kTrailer[] = {0xFF, 0x88, 0x89};
+
+BYTE SumOf(const BYTE* p, int n) {
+    unsigned sum = 0;
+    for (int i = 0; i < n; ++i) sum += p[i];
+    return static_cast<BYTE>(sum);
+}
+
+template <std::size_t N>
+bool StartsWith(const BYTE* p, const BYTE (&head)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (p[i] != head[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void SealMemoryBlock(BYTE* record) {
+    record[memory_block::kSum] = SumOf(record, memory_block::kSum);
+    for (int i = 0; i < 3; ++i) record[memory_block::kTrailer + i] = kTrailer[i];
+}
+
+void SealSmallBlock(BYTE* record) { record[small_block::kSum] = SumOf(record, small_block::kSum); }
+
+void ToStoredMemoryBlock(BYTE* record, BYTE model) {
+    record[memory_block::kModel] = model;
+    record[2] = 0xFF;
+    record[6] = CMD_BLOCK_WRITE_ACK;
+    SealMemoryBlock(record);
+}
+
+void ToStoredSmallBlock(BYTE* record) {
+    record[0] = FRAME_START_TOOL;
+    record[2] = CMD_WRITE_SMALL_BLOCK;
+    SealSmallBlock(record);
+}
+
+int BlockNumber(const BYTE* highLow) { return highLow[0] * 256 + highLow[1]; }
+
+void SetBlockNumber(BYTE* highLow, int block) {
+    highLow[0] = static_cast<BYTE>((block >> 8) & 0xFF);
+    highLow[1] = static_cast<BYTE>(block & 0xFF);
+}
+
+bool IsStoredMemoryBlock(const BYTE* record) {
+    return StartsWith(record, kStoredHead) && record[memory_block::kSum] == SumOf(record, memory_block::kSum);
+}
+
+bool IsStoredSmallBlock(const BYTE* record) {
+    return StartsWith(record, kSmallHead) && record[small_block::kSum] == SumOf(record, small_block::kSum);
+}
+
+BlockFileCheck CheckBlockFile(const BYTE* data, std::size_t size) {
+    BlockFileCheck check;
+    if (data == nullptr || size == 0) return check;
+    const int recordSize = data[0] == FRAME_START_TOOL ? kSmallBlockSize : kMemoryBlockSize;
+    if (size % static_cast<std::size_t>(recordSize) != 0) return check;
+    const int records = static_cast<int>(size / static_cast<std::size_t>(recordSize));
+    for (int i = 0; i < records; ++i) {
+        const BYTE* r = data + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordSize);
+        const bool whole = recordSize == kMemoryBlockSize ? IsStoredMemoryBlock(r) : IsStoredSmallBlock(r);
+        if (!whole) {
+            check.badRecord = i;
+            return check;
+        }
+    }
+    check.ok = true;
+    check.recordSize = recordSize;
+    check.records = records;
+    return check;
+}

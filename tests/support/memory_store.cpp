@@ -1,0 +1,114 @@
+#include "tests/support/memory_store.h"
+
+namespace testsupport {
+
+namespace {
+Bytes Sealed(Bytes f) {
+    SealFrame(f);
+    return f;
+}
+Bytes Ack(std::uint8_t command, std::uint8_t model, std::uint8_t kind, std::uint8_t hi, std::uint8_t lo) {
+    return Sealed({0xFD, 0x0A, command, model, kind, hi, lo, 0, 0, 0});
+}
+}  // namespace
+
+MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
+    model.SetHandler(0xD0, [this](const Bytes& f) {
+        Bytes r = f;
+        r[0] = 0xFD;
+        {
+            std::lock_guard lock(mu_);
+            speed_ = f[5];
+        }
+        return std::vector<Bytes>{Sealed(r)};
+    });
+    auto count = [this](const Bytes& f) {
+        int n;
+        {
+            std::lock_guard lock(mu_);
+            n = counts_.count(f[4]) ? counts_[f[4]] : 0;
+        }
+        return Take(f, {Sealed({0xFD, 0x0A, f[2], model_.Model(), f[4], static_cast<std::uint8_t>(n >> 8),
+                                static_cast<std::uint8_t>(n), 0, 0, 0})});
+    };
+    model.SetHandler(0x82, count);
+    model.SetHandler(0xCB, count);
+    model.SetHandler(0x81, [this](const Bytes& f) {
+        Bytes r = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, 0x81, model_.Model(), f[4], f[5], f[6]};
+        const Bytes data = Block(f[4], f[5] * 256 + f[6]);
+        if (data.size() != 512) return Take(f, {});
+        r.insert(r.end(), data.begin(), data.end());
+        unsigned sum = 0;
+        for (auto x : r) sum += x;
+        r.push_back(static_cast<std::uint8_t>(sum));
+        r.insert(r.end(), {0xFF, 0x88, 0x89});
+        return Take(f, {r});
+    });
+    model.SetHandler(0xC6, [this](const Bytes& f) {
+        Bytes r = {0xFD, 0x48, 0xC6, model_.Model(), f[4], f[5], f[6]};
+        const Bytes data = Block(f[4], f[5] * 256 + f[6]);
+        if (data.size() != 64) return Take(f, {});
+        r.insert(r.end(), data.begin(), data.end());
+        r.push_back(0);
+        return Take(f, {Sealed(r)});
+    });
+    model.SetHandler(0xC7, [this](const Bytes& f) {
+        {
+            std::lock_guard lock(mu_);
+            blocks_[{f[4], f[5] * 256 + f[6]}] = Bytes(f.begin() + 7, f.begin() + 71);
+        }
+        return Take(f, {Ack(0xC7, model_.Model(), f[4], f[5], f[6])});
+    });
+    model.SetFamilyHandler(0xAA, [this](const Bytes& f) {
+        {
+            std::lock_guard lock(mu_);
+            blocks_[{f[8], f[9] * 256 + f[10]}] = Bytes(f.begin() + 11, f.begin() + 523);
+        }
+        return Take(f, {Ack(0x80, model_.Model(), f[8], f[9], f[10])});
+    });
+}
+
+std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answer) {
+    std::lock_guard lock(mu_);
+    frames_.push_back(frame);
+    if (stallAfter_ == 0) return {};
+    if (stallAfter_ > 0) --stallAfter_;
+    return answer;
+}
+
+std::uint8_t MemoryStore::BlockByte(int kind, int block, int i) {
+    return static_cast<std::uint8_t>(kind * 37 + block * 11 + i);
+}
+
+void MemoryStore::Fill(std::uint8_t kind, int blocks, int first, int blockSize) {
+    std::lock_guard lock(mu_);
+    counts_[kind] = blocks;
+    for (int b = first; b < first + blocks; ++b) {
+        Bytes d(static_cast<std::size_t>(blockSize));
+        for (int i = 0; i < blockSize; ++i) d[static_cast<std::size_t>(i)] = BlockByte(kind, b, i);
+        blocks_[{kind, b}] = d;
+    }
+}
+
+Bytes MemoryStore::Block(std::uint8_t kind, int block) const {
+    std::lock_guard lock(mu_);
+    auto it = blocks_.find({kind, block});
+    return it == blocks_.end() ? Bytes{} : it->second;
+}
+
+std::uint8_t MemoryStore::Speed() const {
+    std::lock_guard lock(mu_);
+    return speed_;
+}
+
+void MemoryStore::StallAfter(int n) {
+    std::lock_guard lock(mu_);
+    stallAfter_ = n;
+}
+
+std::vector<Bytes> MemoryStore::TransferFrames() const {
+    std::lock_guard lock(mu_);
+    return frames_;
+}
+
+}  // namespace testsupport

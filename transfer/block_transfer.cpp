@@ -1,0 +1,194 @@
+#include "transfer/block_transfer.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "display/pages.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "protocol/memory_block.h"
+#include "protocol/string_control.h"
+#include "transfer/transfer_job.h"
+#include "transfer/transfer_ui.h"
+
+std::atomic<int> g_TransferRecordSize{kMemoryBlockSize};
+std::atomic<bool> g_LoadAllAreas{true};
+
+namespace {
+std::mutex g_requestLock;
+TransferRequest g_request;
+
+// A clock value that is neither "unarmed" (0 or less) nor a "no watch" code.
+std::int64_t WatchTick() {
+    std::int64_t t = platform::GetTickCount();
+    if (t <= 0 || t == kNoSaveWatch || t == kNoLoadWatch) ++t;
+    if (t == kNoSaveWatch || t == kNoLoadWatch) ++t;
+    return t;
+}
+
+int TransferRate(BYTE code) {
+    switch (code) {
+    case 0xA1: return 14400;
+    case 0xA2: return 19200;
+    case 0xA3: return 38400;
+    case 0xA4: return 56000;
+    case LINK_SPEED_LOW: return 38400;
+    case LINK_SPEED_HIGH: return 115200;
+    default: return 0;
+    }
+}
+
+void SetPortRate(int rate) {
+    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
+}
+
+// g_CommandFrame as it stands, sum recomputed; the save watch restarts.
+void SendCommandFrame(bool purge) {
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1); },
+               purge);
+    ArmSaveWatch();
+}
+
+// The record a load sends: the model byte and the sum set as it goes out.
+void SendLoadRecord() {
+    if (g_TransferRecordSize.load() == kSmallBlockSize) {
+        SendShared(g_SmallBlockRecord, kSmallBlockSize, [] {
+            g_SmallBlockRecord[small_block::kModel] = g_DeviceType.load();
+            SealSmallBlock(g_SmallBlockRecord);
+        });
+    } else {
+        SendShared(g_MemoryBlockRecord, kMemoryBlockSize, [] {
+            g_MemoryBlockRecord[memory_block::kModel] = g_DeviceType.load();
+            SealMemoryBlock(g_MemoryBlockRecord);
+        });
+    }
+    ArmLoadWatch();
+}
+
+bool ConfigSaveRuns() { return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
+bool ConfigLoadRuns() {
+    const int p = g_PendingCommand.load();
+    return (p == TRANSFER_LOADING || p == TRANSFER_LOAD_FINISHING) && g_TransferFile.IsOpen() && !g_TransferFile.IsSaving();
+}
+
+// Every end of a job: no watch, nothing pending, the file closed, the
+// controls back.
+void ClearJob() {
+    g_SaveRequestTime = kNoSaveWatch;
+    g_LoadRequestTime = kNoLoadWatch;
+    g_PendingCommand = PENDING_IDLE;
+    g_TransferFile.Close();
+    HideMainProgress();
+    if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) EndProgrammeDisplay();
+    ClearProgrammeFlags();
+}
+
+}  // namespace
+
+void SetTransferRequest(TransferRequest request) {
+    std::lock_guard lock(g_requestLock);
+    g_request = request;
+}
+
+TransferRequest LastTransferRequest() {
+    std::lock_guard lock(g_requestLock);
+    return g_request;
+}
+
+BYTE NormalSpeedCode() { return g_StaticSetDialog.m_BaudIndex.load() == 1 ? LINK_SPEED_9600 : LINK_SPEED_4800; }
+int NormalBaudRate() { return g_StaticSetDialog.m_BaudIndex.load() == 1 ? 9600 : 4800; }
+
+BYTE TransferSpeedCode() { return g_HighSpeedTransfer.load() == 1 ? LINK_SPEED_HIGH : LINK_SPEED_LOW; }
+
+void SendSpeedRequest(BYTE code, bool rewriteModel) {
+    SendShared(g_ParameterRecord, kRecord20Size, [code, rewriteModel] {
+        g_ParameterRecord[0] = FRAME_START_TOOL;
+        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
+        if (rewriteModel) g_ParameterRecord[3] = g_DeviceType.load();
+        g_ParameterRecord[5] = code;
+        g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
+    });
+}
+
+void ArmSaveWatch() { g_SaveRequestTime = WatchTick(); }
+void ArmLoadWatch() { g_LoadRequestTime = WatchTick(); }
+
+void OnTransferSpeedAnswer(BYTE code) {
+    const int rate = TransferRate(code);
+    if (rate == 0) return;
+    SetPortRate(rate);
+    const int size = code <= 0xA4 ? kSmallBlockSize : kMemoryBlockSize;
+    if (ConfigSaveRuns()) {
+        g_TransferRecordSize = size;
+        if (size == kSmallBlockSize) {
+            // The count request of the small-block protocol.
+            std::lock_guard lock(FrameLock());
+            g_CommandFrame[2] = CMD_READ_SMALL_BLOCK_COUNT;
+            SetTransferRequest({CMD_READ_SMALL_BLOCK_COUNT, g_CommandFrame[4], 0});
+        }
+        SendCommandFrame(true);
+        return;
+    }
+    if (ConfigLoadRuns()) {
+        // The file is sent in the form it was saved in, or not at all.
+        if (g_TransferRecordSize.load() != size) {
+            FailTransferJob(kProtocolMismatchText);
+            return;
+        }
+        SendLoadRecord();
+        return;
+    }
+    if (!g_TransferFile.IsOpen()) return;
+    if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) {
+        // A programme is 32 memory block records.
+        if (size != kMemoryBlockSize) {
+            FailTransferJob(kProtocolMismatchText);
+            return;
+        }
+        g_TransferRecordSize = kMemoryBlockSize;
+        if (ProgrammeSaveRuns())
+            SendCommandFrame(true);
+        else
+            SendLoadRecord();
+    }
+}
+
+void ReReadLoadedProgramme() {
+    BYTE command = 0;
+    if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
+    else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
+    if (command == 0) return;
+    ClearProgrammeFlags();
+    platform::Sleep(100);
+    SendShared(g_CommandFrame, kCommandFrameSize, [command] {
+        g_CommandFrame[0] = FRAME_START_TOOL;
+        g_CommandFrame[1] = kCommandFrameSize;
+        g_CommandFrame[2] = command;
+        g_CommandFrame[4] = g_StepPageRecord[4];
+        g_CommandFrame[5] = g_StepPageRecord[5];
+        g_CommandFrame[6] = 1;
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
+}
+
+void FailTransferJob(const std::string& text) {
+    if (!g_TransferFile.IsOpen()) return;
+    ClearJob();
+    if (!text.empty()) platform::MessageBox(text);
+    // The controller may be at the transfer speed: it is asked back and the
+    // port goes with it at once, so no answer is needed to get back.
+    SendSpeedRequest(NormalSpeedCode(), true);
+    SetPortRate(NormalBaudRate());
+    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+}
+
+void AbandonTransferJob() {
+    if (!g_TransferFile.IsOpen()) return;
+    ClearJob();
+}

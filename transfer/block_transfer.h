@@ -1,0 +1,71 @@
+// The block transfer between the tool and the controller's memory: starting a
+// job, what the speed answers do to it, and its ends. The job's frames are
+// handled by the parser branches (transfer_replies.h).
+#pragma once
+#include <atomic>
+#include <string>
+
+#include "platform/types.h"
+
+// Record size of the running job: 527 (memory blocks) or 72 (small blocks).
+extern std::atomic<int> g_TransferRecordSize;
+
+// What the job last asked for: the reply that answers it carries this
+// command (or its answer), kind and block; anything else is not taken.
+struct TransferRequest {
+    platform::Byte command = 0;
+    platform::Byte kind = 0;
+    int block = 0;
+};
+void SetTransferRequest(TransferRequest request);
+TransferRequest LastTransferRequest();
+
+// A configuration load takes every area of the file, or the chosen one only.
+extern std::atomic<bool> g_LoadAllAreas;
+
+// Normal speed of the link: the code and the port rate the settings page's
+// baud row gives.
+platform::Byte NormalSpeedCode();
+int NormalBaudRate();
+
+// The parameter write that asks for a line speed: FA 14 D0, byte 5 the code;
+// the model byte too when rewriteModel. Sent with the transmit purge.
+void SendSpeedRequest(platform::Byte code, bool rewriteModel);
+// The code of the transfer speed the radios chose.
+platform::Byte TransferSpeedCode();
+
+// The watchdog clocks restart now.
+void ArmSaveWatch();
+void ArmLoadWatch();
+
+// The speed answer of a transfer (0xA1..0xA6): the port follows and the job's
+// first request or record goes out.
+void OnTransferSpeedAnswer(platform::Byte code);
+// A normal-speed answer after a programme load: page 1 of the step shown is
+// read again.
+void ReReadLoadedProgramme();
+
+// A job that cannot go on: text shown (none when empty), the file closed (a
+// save's temporary file removed), the controls back, the normal speed asked
+// for and the port at it.
+void FailTransferJob(const std::string& text);
+// The watchdog gave up (it showed its message and set the port), or the link
+// went away under the job: the job ends without a word to the controller.
+void AbandonTransferJob();
+
+// Texts of the transfer.
+inline constexpr const char* kSavingText = "正在保存配置，请稍候...";
+inline constexpr const char* kLoadingText = "正在加载配置，请稍候...";
+inline constexpr const char* kSaveDoneText = "保存完成!";
+inline constexpr const char* kLoadDoneText = "加载完成!";
+inline constexpr const char* kHintTitle = "提示";
+inline constexpr const char* kNotConnectedText = "串口未连接！";
+inline constexpr const char* kEmptyFileText = "此文件为空文件,请重新选择!";
+inline constexpr const char* kWrongTypeText = "数据类型错误,请重新选择!";
+inline constexpr const char* kNotMovingHeadFileText = "加载类型错误，请选择摇头灯文件！";
+inline constexpr const char* kSaveFailedText = "保存配置失败！";
+inline constexpr const char* kCannotOpenText = "无法打开文件：";
+inline constexpr const char* kCannotCreateText = "无法创建文件：";
+inline constexpr const char* kDamagedFileText = "文件已损坏，不能加载：";
+inline constexpr const char* kAreaMissingText = "文件中没有所选区域的数据！";
+inline constexpr const char* kProtocolMismatchText = "文件的记录格式与控制器的传输方式不符，加载已取消！";

@@ -1,0 +1,31 @@
+// The steps the file buttons of the main window and of the moving-head
+// dialogs share: the guard, the default names, choosing and opening the file.
+#pragma once
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+// False (after "串口未连接！") with no link; false, silently, while another
+// file job runs or the controller's parameter record has not come yet.
+bool FileJobMayStart();
+
+// Model name for byte 3 of g_CommandFrame (empty without one) + text +
+// today's date "%y-%m-%d" + ".qlt"; the model's restrictions are applied
+// again on the way.
+std::string DefaultFileName(const std::string& text);
+std::string DefaultFileName(const std::string& modelName, const std::string& text, const std::tm& date);
+std::string ModelNameOfCommandFrame();
+
+// The file dialogs; nothing on cancel.
+std::optional<std::string> ChooseSaveFile(const std::string& defaultName);
+std::optional<std::string> ChooseLoadFile();
+
+// Creates the save's file or opens the load's; a failure is told with the
+// path and the system's reason, and nothing starts.
+bool CreateJobFile(const std::string& path);
+bool OpenJobFile(const std::string& path);
+
+// A load's file is whole (told and closed when it is not).
+bool LoadFileIsWhole();

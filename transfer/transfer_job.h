@@ -1,0 +1,78 @@
+// The state of the one file job of the program: the job flags of the
+// moving-head programme files, the block count, and the file itself.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// A programme-file job of the moving-head scene or sound dialog runs.
+extern std::atomic<int> g_MhSceneFileSaving;
+extern std::atomic<int> g_MhSceneFileLoading;
+extern std::atomic<int> g_MhSoundFileSaving;
+extern std::atomic<int> g_MhSoundFileLoading;
+// The programme of that job: scene mode M (1..16), sound mode N (1..8).
+extern std::atomic<int> g_MhSceneFileMode;
+extern std::atomic<int> g_MhSoundMode;
+// Block count of the area being saved.
+extern std::atomic<int> g_BlockCount;
+
+// The file of the running job. A save writes a temporary file beside the
+// chosen one and puts it in the chosen one's place only when complete; a load
+// reads the whole file at once so it can be checked before a byte is sent.
+// Open while a job runs: one job at a time. Used from the GUI thread (the
+// handlers) and the receive worker (the parser, the watchdogs).
+class TransferFile {
+public:
+    // False with the system's reason; the job does not start.
+    bool Create(const std::string& path, std::string* reason);
+    bool OpenForReading(const std::string& path, std::string* reason);
+    bool IsOpen() const;
+    bool IsSaving() const;
+    std::string Path() const;
+
+    // Save: appends one record; false (with the reason) when it cannot.
+    bool Append(const platform::Byte* bytes, std::size_t n, std::string* reason);
+    // Save: the temporary file takes the chosen name. False with the reason,
+    // and the chosen file is as it was.
+    bool Commit(std::string* reason);
+
+    // Load: the whole file, the read position and the next n bytes.
+    std::vector<platform::Byte> Contents() const;
+    std::size_t Length() const;
+    std::size_t Position() const;
+    bool AtEnd() const;
+    void Seek(std::size_t position);
+    // Copies the next n bytes to out and moves on; false (nothing copied) when
+    // fewer than n remain.
+    bool Read(platform::Byte* out, std::size_t n);
+
+    // Ends the job's file: a save's temporary file is removed, so the chosen
+    // file stays as it was.
+    void Close();
+
+private:
+    mutable std::mutex mu_;
+    bool open_ = false;
+    bool saving_ = false;
+    int fd_ = -1;
+    std::string path_;
+    std::string tempPath_;
+    std::vector<platform::Byte> data_;
+    std::size_t pos_ = 0;
+};
+
+extern TransferFile g_TransferFile;
+// The path of the last file chosen.
+std::string TransferFilePath();
+void SetTransferFilePath(std::string path);
+
+// A file job runs (its file is open): the file buttons start no other.
+bool TransferJobRunning();
+// Any programme-file job flag is set.
+bool ProgrammeSaveRuns();
+bool ProgrammeLoadRuns();
+void ClearProgrammeFlags();
