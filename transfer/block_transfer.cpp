@@ -127,9 +127,9 @@ void OnTransferSpeedAnswer(BYTE code) {
     if (ConfigSaveRuns()) {
         g_TransferRecordSize = size;
         if (size == kSmallBlockSize) {
-            // The count request of the small-block protocol.
+            // The prepared count request goes out as it is; the controller
+            // answers it with the small-block count.
             std::lock_guard lock(FrameLock());
-            g_CommandFrame[2] = CMD_READ_SMALL_BLOCK_COUNT;
             SetTransferRequest({CMD_READ_SMALL_BLOCK_COUNT, g_CommandFrame[4], 0});
         }
         SendCommandFrame(true);
