@@ -18,6 +18,10 @@ StepEditorSpec CheerBooSpec() {
     spec.durationSlider = ids::kDurationSlider;
     spec.durationEdit = ids::kDurationEdit;
     spec.loopCountList = ids::kLoopCountList;
+    spec.icon = ids::kIcon;
+    spec.modeReadsStepOne = true;
+    spec.stepReadInRecord = true;
+    spec.waitsForItsAnswer = true;
     spec.answerDelayMs = kAnswerDelayMs;
     spec.showLevels = &LightFunction::ShowCheerLevels;
     spec.duration = &g_CheerBooDuration;

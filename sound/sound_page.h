@@ -7,12 +7,6 @@
 class Dialog3 : public StepEditorPage {
 public:
     Dialog3();
-
-    // Mode selection reads the chosen step and arms the page watchdog; step
-    // selection only reads it.
-    void OnCbnSelchangeMode();
-    void OnCbnSelchangeStep();
-    void OnBnClickedEffectLightSoundSettings();
 };
 
 extern Dialog3 g_Dialog3;

@@ -1,11 +1,14 @@
 #include "sound/step_editor_page.h"
 
 #include <array>
+#include <cstring>
 #include <mutex>
 
 #include "display/pages.h"
+#include "display/sound_lamps.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"
 #include "protocol/effect_step.h"
 #include "protocol/string_control.h"
@@ -104,6 +107,9 @@ StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSp
     }
     if (spec_.loopCountList != platform::kNoId) OnSelChange(spec_.loopCountList, [this] { OnCbnSelchangeLoopCount(); });
     OnClicked(ids::kTest, [this] { OnBnClickedTest(); });
+    OnSelChange(ids::kModeList, [this] { OnCbnSelchangeMode(); });
+    OnSelChange(ids::kStepList, [this] { OnCbnSelchangeStep(); });
+    OnClicked(ids::kEffectLightSoundSettings, [this] { OnBnClickedEffectLight(); });
 }
 
 bool StepEditorPage::EditsMode(BYTE mode) const {
@@ -148,7 +154,26 @@ bool StepEditorPage::OnInitDialog() {
     for (int lamp = kDrivenLamps; lamp < kLampCount; ++lamp)
         for (int id : {kChannels[lamp].onOff, kChannels[lamp].slider, kChannels[lamp].value}) Item(id).Enable(false);
     Item(ids::kEffectLightSoundSettings).Enable(true);
+    if (spec_.icon != 0) SetIcon(spec_.icon);
+
+    // Until an answer of its own modes the buffer holds some other step, or
+    // zeros, or an answer of an earlier opening the controls do not show.
+    waiting_ = spec_.waitsForItsAnswer;
+    if (waiting_) EnableDataControls(false, true);
     return true;
+}
+
+void StepEditorPage::EnableDataControls(bool enable, bool lamps) {
+    for (int i = lamps ? 0 : kLampCount; i < es::kLevelCount; ++i) {
+        if (i >= kDrivenLamps && i < kLampCount) continue;
+        for (int id : {kChannels[i].onOff, kChannels[i].slider, kChannels[i].value}) Item(id).Enable(enable);
+    }
+    for (const FullColourControl& fc : kFullColour)
+        for (int id : {fc.slider, fc.list}) Item(id).Enable(enable);
+    for (int id : {spec_.durationSlider, spec_.durationEdit, ids::kStepList, ids::kTotalStepsList, ids::kTest,
+                   ids::kEffectLightSoundSettings})
+        Item(id).Enable(enable);
+    if (spec_.loopCountList != platform::kNoId) Item(spec_.loopCountList).Enable(enable);
 }
 
 bool StepEditorPage::PreTranslateMessage(const platform::Msg& msg) {
@@ -162,17 +187,66 @@ BYTE StepEditorPage::SelectedMode() {
 }
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
-void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE total) {
+void StepEditorPage::SendOnRecord(BYTE* out, const std::function<void(BYTE*)>& build) {
     {
         std::lock_guard lock(FrameLock());
-        // Zeros before the first answer, or a step of the other editor's
-        // modes: either way not the record these controls show.
-        if (!EditsMode(g_EffectStepFrame[es::kMode])) return;
-        edit(g_EffectStepFrame);
-        es::SealWrite(g_EffectStepFrame, total);
-        g_ComLink.Send(g_EffectStepFrame, kEffectStepSize);
+        // Zeros before the first answer, a step of the other editor's modes,
+        // or one of an earlier opening: none of them what the controls show.
+        if (waiting_ || !EditsMode(g_EffectStepFrame[es::kMode])) return;
+        build(out);
+        g_ComLink.Send(out, kEffectStepSize);
     }
     PurgeTransmit();
+}
+
+void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE total) {
+    SendOnRecord(g_EffectStepFrame, [&](BYTE* rec) {
+        edit(rec);
+        es::SealWrite(rec, total);
+    });
+}
+
+void StepEditorPage::OnCbnSelchangeMode() {
+    SendStepRead(SelectedMode(), spec_.modeReadsStepOne ? 1 : SelectedStep());
+    g_QueryLoopCount = g_RxLoopCount.load();
+    g_QueryFrameCount = g_RxFrameCount.load();
+}
+
+void StepEditorPage::OnCbnSelchangeStep() {
+    const BYTE step = SelectedStep();
+    if (!spec_.stepReadInRecord) {
+        SendStepRead(SelectedMode(), step);
+        return;
+    }
+    // The record goes out as the read from a copy: until the answer the
+    // buffer keeps the step its levels belong to, so an edit in between
+    // cannot write them into the step asked for.
+    BYTE read[kEffectStepSize];
+    SendOnRecord(read, [step](BYTE* r) {
+        std::memcpy(r, g_EffectStepFrame, kEffectStepSize);
+        es::FillReadInRecord(r, step);
+    });
+}
+
+void StepEditorPage::OnBnClickedEffectLight() {
+    g_PendingCommand = PENDING_SC_READ;
+    if (g_LinkKind == kLinkNet) {
+        const BYTE mode = SelectedMode();
+        const bool header = spec_.movingHeadReadWritesHeader;
+        SendShared(g_CommandFrame, kCommandFrameSize, [mode, header] {
+            if (header) {
+                g_CommandFrame[0] = FRAME_START_TOOL;
+                g_CommandFrame[1] = kCommandFrameSize;
+                g_CommandFrame[3] = g_DeviceType;
+            }
+            g_CommandFrame[2] = CMD_SC_READ_STEP_PAGE;
+            g_CommandFrame[4] = mode;
+            g_CommandFrame[5] = 1;
+            g_CommandFrame[6] = 1;
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        });
+    }
+    g_Dialog9.DoModal();
 }
 
 void StepEditorPage::OnCbnSelchangeTotalSteps() {
@@ -279,6 +353,12 @@ void StepEditorPage::ShowExecutionMode(BYTE mode, bool firstStep) {
 }
 
 bool StepEditorPage::ShowStep(const BYTE* rec) {
+    if (waiting_ && EditsMode(rec[es::kMode])) {
+        waiting_ = false;
+        // Before the levels, which disable the sliders of channels not
+        // controlled; lamps by model were set with this answer already.
+        EnableDataControls(true, SoundLampCount(g_DeviceType.load()) < 0);
+    }
     Item(ids::kModeList).SetCurSel(rec[es::kMode] - spec_.firstMode);
     const int step = rec[es::kStep] - 1;
     const int total = rec[es::kTotalSteps];

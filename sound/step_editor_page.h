@@ -18,6 +18,16 @@ struct StepEditorSpec {
     int durationEdit = 0;
     bool executionRadios = false;        // 1008..1010 write byte 38
     int loopCountList = platform::kNoId; // writes byte 44
+    int icon = 0;                        // the window's icon, set at creation
+    // Mode selection reads step 1 of the chosen sequence, not the selected step.
+    bool modeReadsStepOne = false;
+    // Step selection sends the record itself as the read of another step.
+    bool stepReadInRecord = false;
+    // The moving-head read on the network writes FA 08 and the model too.
+    bool movingHeadReadWritesHeader = false;
+    // Each opening keeps the data controls disabled until an answer of these
+    // modes has been shown.
+    bool waitsForItsAnswer = false;
     // An answer beyond its sequence's total asks for step 1.
     bool readsStepOneBeyondTotal = false;
     int answerDelayMs = 0;               // the parser waits this long before showing an answer
@@ -43,6 +53,12 @@ public:
     // the answer's mode is to be read instead.
     bool ShowStep(const BYTE* rec);
 
+    // Mode selection reads a step and arms the page watchdog; step selection
+    // only reads.
+    void OnCbnSelchangeMode();
+    void OnCbnSelchangeStep();
+    // Opens the moving-head sound-control dialog for the selected mode.
+    void OnBnClickedEffectLight();
     void OnCbnSelchangeTotalSteps();
     void OnNMReleasedcaptureChannelSlider(int channel);
     void OnCbnSelchangeChannelControl(int channel);
@@ -57,17 +73,21 @@ public:
     void OnNMCustomdrawFullColour(int which);
     void OnNMCustomdrawDuration();
 
-protected:
+private:
     // Mode and step of the lists' selections.
     BYTE SelectedMode();
     BYTE SelectedStep();
-    // The step write: edit and seal under the frame lock, send the 48 bytes,
-    // purge. Refused unless the buffer holds a step this page edits.
+    // Builds 48 bytes into out from the record under the frame lock, sends
+    // them and purges. Refused unless the buffer holds a step this page
+    // edits, shown here.
+    void SendOnRecord(BYTE* out, const std::function<void(BYTE* out)>& build);
+    // The step write: edit and seal the record in place.
     void WriteStep(const std::function<void(BYTE* rec)>& edit, BYTE total = 0xFF);
-
-private:
+    // The controls that wait for the record, lamps 1..6 among them.
+    void EnableDataControls(bool enable, bool lamps);
     void ApplyDurationText();
     void ShowExecutionMode(BYTE mode, bool firstStep);
 
     StepEditorSpec spec_;
+    bool waiting_ = false;  // GUI thread only
 };

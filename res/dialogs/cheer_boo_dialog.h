@@ -11,6 +11,7 @@ extern const platform::DialogTemplate kCheerBooDialogTemplate;  // dialog 152
 namespace cheer_boo_dialog {
 
 inline constexpr int kDialogId = 152;
+inline constexpr int kIcon = 172;  // the window's icon
 
 // The twin of the sound-control page: the same ids for the same controls.
 using sound_page::kModeList;

@@ -20,6 +20,7 @@
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/step_store.h"
+#include "tests/sound/step_link.h"
 
 namespace {
 
@@ -46,35 +47,15 @@ const Bytes kMode3Step1 = {
     0x2A, 0x2A, 0x0A, 0x14, 0x1E, 0x28, 0x32, 0x3C, 0x46, 0x50, 0x5A, 0x64, 0xAC, 0x00, 0x02, 0x04,
     0x06, 0x01, 0x77, 0x0F, 0x80, 0x40, 0x02, 0x07, 0xD0, 0x11, 0x22, 0x05, 0x03, 0x33, 0x44, 0x22};
 
-Bytes Sealed(Bytes f) {
-    testsupport::SealFrame(f);
-    return f;
-}
-
 // A step answer: kMode3Step1 with some bytes changed, sum recomputed.
-Bytes Answer(std::initializer_list<std::pair<int, int>> changes) {
-    Bytes f = kMode3Step1;
-    for (auto [at, v] : changes) f[at] = static_cast<std::uint8_t>(v);
-    return Sealed(f);
-}
+Bytes Answer(const std::vector<std::pair<int, int>>& changes) { return testsupport::Changed(kMode3Step1, changes); }
 
 class SoundPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(emu_.Start());
         store_.Put(3, 1, kMode3Step1);
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        // As after the identify answer: no fall-back to the slow line.
-        g_RxFrameCount = 1;
-        const BYTE cmd[8] = {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x55, 0x00};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
-        std::memset(g_EffectStepFrame, 0, sizeof g_EffectStepFrame);
-        g_PendingCommand = 0;
-        // No step query of an earlier run is waiting for its answer.
-        g_QueryLoopCount = 0;
-        g_QueryFrameCount = 0;
+        ResetLinkForSteps();
     }
     void TearDown() override { g_LinkKind = kLinkSerial; }
 
@@ -113,14 +94,7 @@ protected:
         EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; })) << "not parsed";
     }
 
-    // Waits for the next step write and returns it.
-    Bytes NextWrite() {
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Writes().size() > writes_; })) << "no step write";
-        const auto w = store_.Writes();
-        if (w.size() <= writes_) return {};
-        writes_ = w.size();
-        return w.back();
-    }
+    Bytes NextWrite() { return store_.NextWrite(); }
     // Nothing written nor read within a short while.
     void ExpectNothingSent() {
         const std::size_t frames = emu_.Model().ReceivedFrames().size();
@@ -129,18 +103,9 @@ protected:
 
     testsupport::SerialEmulator emu_{0xA7};
     testsupport::StepStore store_{emu_.Model()};
-    std::size_t writes_ = 0;
 };
 
-// The record as last written, with the write's own bytes and some changes.
-Bytes Written(const Bytes& before, const std::vector<std::pair<int, int>>& changes, int total = 0xFF) {
-    Bytes f = before;
-    f[0] = 0xFA;
-    f[2] = 0xE1;
-    f[43] = static_cast<std::uint8_t>(total);
-    for (auto [at, v] : changes) f[at] = static_cast<std::uint8_t>(v);
-    return Sealed(f);
-}
+using testsupport::StepWrite;
 
 }  // namespace
 
@@ -236,7 +201,7 @@ TEST_F(SoundPageTest, EachEditWritesItsBytesAndOnlyTheTotalKeepsByte43) {
         for (const Edit& e : edits) {
             SCOPED_TRACE(e.name);
             e.act(Page());
-            const Bytes want = Written(last, e.changes, e.total);
+            const Bytes want = StepWrite(last, e.changes, e.total);
             const Bytes got = NextWrite();
             EXPECT_EQ(got, want);
             last = got;
@@ -244,12 +209,12 @@ TEST_F(SoundPageTest, EachEditWritesItsBytesAndOnlyTheTotalKeepsByte43) {
         // A dragged slider writes the position it was let go at.
         pt::DragSlider(Page(), kBrightnessSlider, 100);
         Bytes got = NextWrite();
-        EXPECT_EQ(got, Written(last, {{37, Page().Item(kBrightnessSlider).GetPos()}}));
+        EXPECT_EQ(got, StepWrite(last, {{37, Page().Item(kBrightnessSlider).GetPos()}}));
         last = got;
         pt::DragSlider(Page(), kDurationSlider, 3000);
         const int ms = Page().Item(kDurationSlider).GetPos();
         EXPECT_GT(ms, 2000);
-        EXPECT_EQ(NextWrite(), Written(last, {{39, ms / 256}, {40, ms % 256}}));
+        EXPECT_EQ(NextWrite(), StepWrite(last, {{39, ms / 256}, {40, ms % 256}}));
         EXPECT_EQ(Page().Item(kDurationEdit).GetText(), std::to_string(ms));
         // "不控" disabled the slider, "开" enabled it again.
         EXPECT_TRUE(Page().Item(kLed2GreenSlider).IsEnabled());

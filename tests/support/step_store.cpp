@@ -1,5 +1,9 @@
 #include "tests/support/step_store.h"
 
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+
 namespace testsupport {
 
 namespace {
@@ -31,6 +35,32 @@ Bytes StepStore::Get(std::uint8_t mode, std::uint8_t step) const {
 std::vector<Bytes> StepStore::Writes() const {
     std::lock_guard lock(mu_);
     return writes_;
+}
+
+Bytes StepStore::NextWrite() {
+    const bool came = platform::testing::WaitUntil([&] { return Writes().size() > seen_; });
+    if (!came) {
+        ADD_FAILURE() << "no step write";
+        return {};
+    }
+    const auto w = Writes();
+    seen_ = w.size();
+    return w.back();
+}
+
+void StepStore::SkipWrites() { seen_ = Writes().size(); }
+
+Bytes Changed(Bytes record, const std::vector<std::pair<int, int>>& changes) {
+    for (auto [at, v] : changes) record.at(static_cast<std::size_t>(at)) = static_cast<std::uint8_t>(v);
+    SealFrame(record);
+    return record;
+}
+
+Bytes StepWrite(Bytes before, const std::vector<std::pair<int, int>>& changes, int total) {
+    before.at(0) = 0xFA;
+    before.at(2) = 0xE1;
+    before.at(43) = static_cast<std::uint8_t>(total);
+    return Changed(std::move(before), changes);
 }
 
 std::vector<Bytes> StepStore::AnswerRead(const Bytes& frame) {

@@ -24,6 +24,10 @@ public:
     Bytes Get(std::uint8_t mode, std::uint8_t step) const;
     // Every step write received, as it came.
     std::vector<Bytes> Writes() const;
+    // Waits (bounded) for a write after the last one returned here or
+    // skipped, and returns it; empty, with a test failure, when none comes.
+    Bytes NextWrite();
+    void SkipWrites();
 
 private:
     std::vector<Bytes> AnswerRead(const Bytes& frame);
@@ -33,6 +37,13 @@ private:
     mutable std::mutex mu_;
     std::map<std::pair<int, int>, Bytes> records_;
     std::vector<Bytes> writes_;
+    std::size_t seen_ = 0;  // the test's thread only
 };
+
+// A record with some bytes changed and its sum recomputed.
+Bytes Changed(Bytes record, const std::vector<std::pair<int, int>>& changes);
+// What a step edit of `before` writes: FA, E1, the changed bytes, byte 43 the
+// total (0xFF for every edit but the total's own) and the sum.
+Bytes StepWrite(Bytes before, const std::vector<std::pair<int, int>>& changes, int total = 0xFF);
 
 }  // namespace testsupport
