@@ -91,6 +91,10 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
 
 // ---- Sum policies.
 
+// The moving-head page answers clear the pending code before their sum test,
+// whatever its outcome.
+void ClearPending() { g_PendingCommand = PENDING_IDLE; }
+
 // A record with a bad sum is dropped with a message; the parse ends there.
 bool Record(int n, const std::function<bool()>& branch) {
     if (!SumMatches(n)) {
@@ -321,17 +325,19 @@ bool DispatchReply(CVantorDlg& dlg) {
     }
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
-    if (Fd(0x40, CMD_MH_READ_STEP_PAGE)) return Record(0x40, ParseMhStepPageReadReply);
-    if (Fd(0x40, CMD_MH_WRITE_STEP_PAGE)) return Record(0x40, ParseMhStepPageWriteReply);
+    if (Fd(0x40, CMD_MH_READ_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageReadReply);
+    if (Fd(0x40, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageWriteReply);
     if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseMhModeReply();
     if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedShortReply() : true;
     if (Fd(0x0A, CMD_COPY)) return ParseCopyFinishedReply();
-    if (Fd(0x40, CMD_COPY_STEP_DATA, CMD_COPY)) return RequestAgain(0x40, ParseCopyStepDataReply);
-    if (Fd(0x40, CMD_COPY_STEP_WRITE, CMD_COPY_STEP_ACK)) return RequestAgain(0x40, ParseCopyStepWriteReply);
+    if (Fd(0x40, CMD_COPY_STEP_DATA, CMD_COPY)) return ClearPending(), RequestAgain(0x40, ParseCopyStepDataReply);
+    if (Fd(0x40, CMD_COPY_STEP_WRITE, CMD_COPY_STEP_ACK))
+        return ClearPending(), RequestAgain(0x40, ParseCopyStepWriteReply);
     if (Fd(0x0A, CMD_FILL_STEP, CMD_LEARN_PROGRESS)) return ParseFillLearnProgressReply();
-    if (Fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ParseConsoleLearnReply();
+    if (Fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ClearPending(), ParseConsoleLearnReply();
     if (b[0] == 0xFD && b[1] == 0x40)
-        return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE) ? Record(0x40, ParseScStepPageReply) : true;
+        return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE) ? (ClearPending(), Record(0x40, ParseScStepPageReply))
+                                                                      : true;
     if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseScModeReply() : true;
     if (Fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply();
     if (b[0] == 0xBB) return ParseAcBaudReport();

@@ -88,36 +88,19 @@ void SceneButtons(bool enable) {
         PageItem(scenes::kDialogId, id).Enable(enable);
 }
 
-void MovingHeadSceneEditor(bool enable) {
-    constexpr int d = mhscene::kDialogId;
-    SetEnabled(d, mhscene::kChannelSlider, enable);
-    SetEnabled(d, mhscene::kChannelEdit, enable);
-    SetEnabled(d, mhscene::kPageButton, enable);
-    SetEnabled(d,
-               {mhscene::kCurrentStepList, mhscene::kTotalStepsList, mhscene::kCopyPreviousStepButton,
-                mhscene::kEffectTestButton, mhscene::kStepLearnButton, mhscene::kBatchLearnButton,
-                mhscene::kExitLearnButton, mhscene::kConsoleChannelList, mhscene::kRunTimeSlider,
-                mhscene::kRunTimeEdit, mhscene::kPageZeroButton, mhscene::kPageFullButton,
-                mhscene::kStepZeroButton, mhscene::kStepFullButton, mhscene::kRunModeList,
-                mhscene::kCopySourceModeList, mhscene::kCopySourceStepList, mhscene::kCopySourcePageList,
-                mhscene::kCopyToCurrentButton},
-               enable);
-}
-
-void MovingHeadSoundEditor(bool enable) {
-    constexpr int d = mhsound::kDialogId;
-    SetEnabled(d, mhsound::kChannelSlider, enable);
-    SetEnabled(d, mhsound::kChannelEdit, enable);
-    SetEnabled(d, mhsound::kPageButton, enable);
-    SetEnabled(d,
-               {mhsound::kCurrentStepList, mhsound::kTotalStepsList, mhsound::kCopyPreviousStepButton,
-                mhsound::kEffectTestButton, mhsound::kStepModeSingle, mhsound::kStepModeAll,
-                mhsound::kStepModeDouble, mhsound::kStepLearnButton, mhsound::kBatchLearnButton,
-                mhsound::kExitLearnButton, mhsound::kConsoleChannelList, mhsound::kRunTimeSlider,
-                mhsound::kRunTimeEdit, mhsound::kPageZeroButton, mhsound::kPageFullButton,
-                mhsound::kStepZeroButton, mhsound::kStepFullButton, mhsound::kRunStateList,
-                mhsound::kCopySourceModeList, mhsound::kCopySourceStepList, mhsound::kCopySourcePageList,
-                mhsound::kCopyToCurrentButton},
+// The editing controls of a moving-head dialog, held while the controller copies.
+void MovingHeadEditor(const res::moving_head::EditorIds& e, bool enable) {
+    namespace mh = res::moving_head;
+    SetEnabled(e.dialogId, mh::kChannelSlider, enable);
+    SetEnabled(e.dialogId, mh::kChannelEdit, enable);
+    SetEnabled(e.dialogId, mh::kPageButton, enable);
+    SetEnabled(e.dialogId, e.stepModeRadios, enable);
+    SetEnabled(e.dialogId,
+               {mh::kCurrentStepList, mh::kTotalStepsList, e.copyPreviousStep, mh::kEffectTestButton,
+                e.stepLearnButton, e.batchLearnButton, mh::kExitLearnButton, e.consoleChannelList, e.runTimeSlider,
+                mh::kRunTimeEdit, mh::kPageZeroButton, mh::kPageFullButton, mh::kStepZeroButton, e.stepFullButton,
+                mh::kRunModeList, mh::kCopySourceModeList, mh::kCopySourceStepList, mh::kCopySourcePageList,
+                mh::kCopyToCurrentButton},
                enable);
 }
 
@@ -325,16 +308,16 @@ void LightFunction::DisableDimmingControlsModel330() {
 }
 
 void LightFunction::EnableMovingHeadSceneEditor() {
-    platform::RunOnGuiThread([] { MovingHeadSceneEditor(true); });
+    platform::RunOnGuiThread([] { MovingHeadEditor(mhscene::kIds, true); });
 }
 void LightFunction::DisableMovingHeadSceneEditor() {
-    platform::RunOnGuiThread([] { MovingHeadSceneEditor(false); });
+    platform::RunOnGuiThread([] { MovingHeadEditor(mhscene::kIds, false); });
 }
 void LightFunction::EnableMovingHeadSoundEditor() {
-    platform::RunOnGuiThread([] { MovingHeadSoundEditor(true); });
+    platform::RunOnGuiThread([] { MovingHeadEditor(mhsound::kIds, true); });
 }
 void LightFunction::DisableMovingHeadSoundEditor() {
-    platform::RunOnGuiThread([] { MovingHeadSoundEditor(false); });
+    platform::RunOnGuiThread([] { MovingHeadEditor(mhsound::kIds, false); });
 }
 
 void LightFunction::ShowServiceCallMode(Byte mode) {

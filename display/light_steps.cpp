@@ -39,16 +39,16 @@ void ShowStepLevels(LightFunction& lf, int dialogId, const Byte* levels) {
                           PageItem(dialogId, sound::kLedOnOff[i]));
 }
 
-void ShowChannelValues(int dialogId, const int (&sliders)[kMovingHeadChannels],
-                       const int (&edits)[kMovingHeadChannels], const Byte* values) {
+// The two moving-head dialogs share the ids of their channel controls.
+void ShowChannelValues(int dialogId, const Byte* values) {
     for (int i = 0; i < kMovingHeadChannels; ++i) {
-        PageItem(dialogId, sliders[i]).SetPos(kChannelSliderMax - values[i]);
-        PageItem(dialogId, edits[i]).SetText(std::to_string(values[i]));
+        PageItem(dialogId, res::moving_head::kChannelSlider[i]).SetPos(kChannelSliderMax - values[i]);
+        PageItem(dialogId, res::moving_head::kChannelEdit[i]).SetText(std::to_string(values[i]));
     }
 }
 
-void ShowChannelPage(int dialogId, const int (&markers)[kPages], int page) {
-    for (int p = 1; p <= kPages; ++p) PageItem(dialogId, markers[p - 1]).Show(p == page);
+void ShowChannelPage(int dialogId, int page) {
+    for (int p = 1; p <= kPages; ++p) PageItem(dialogId, res::moving_head::kPageMarker[p - 1]).Show(p == page);
 }
 
 }  // namespace
@@ -71,19 +71,19 @@ void LightFunction::ShowCheerLevels(const Byte* levels) {
 }
 
 void LightFunction::ShowSceneChannelValues(const Byte* values) {
-    platform::RunOnGuiThread([&] { ShowChannelValues(mhscene::kDialogId, mhscene::kChannelSlider, mhscene::kChannelEdit, values); });
+    platform::RunOnGuiThread([&] { ShowChannelValues(mhscene::kDialogId, values); });
 }
 
 void LightFunction::ShowSoundChannelValues(const Byte* values) {
-    platform::RunOnGuiThread([&] { ShowChannelValues(mhsound::kDialogId, mhsound::kChannelSlider, mhsound::kChannelEdit, values); });
+    platform::RunOnGuiThread([&] { ShowChannelValues(mhsound::kDialogId, values); });
 }
 
 void LightFunction::ShowSceneChannelPage(int page) {
-    platform::RunOnGuiThread([&] { ShowChannelPage(mhscene::kDialogId, mhscene::kPageMarker, page); });
+    platform::RunOnGuiThread([&] { ShowChannelPage(mhscene::kDialogId, page); });
 }
 
 void LightFunction::ShowSoundChannelPage(int page) {
-    platform::RunOnGuiThread([&] { ShowChannelPage(mhsound::kDialogId, mhsound::kPageMarker, page); });
+    platform::RunOnGuiThread([&] { ShowChannelPage(mhsound::kDialogId, page); });
 }
 
 int SoundLampCount(Byte code) {

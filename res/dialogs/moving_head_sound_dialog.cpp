@@ -3,115 +3,20 @@
 
 namespace res {
 
+using platform::ControlTemplate;
 using platform::Kind;
 using platform::kNoId;
 using namespace moving_head_sound_dialog;
 namespace style = platform::style;
 namespace dlgstyle = platform::dlgstyle;
 
-const platform::DialogTemplate kMovingHeadSoundDialogTemplate = {
-    kDialogId, "摇头灯声控设置", 592, 291, "宋体", 9,
-    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable,
-    {
-        {kPageButton[0], Kind::PushButton, "通道1-20", 7, 7, 54, 14, 0},
-        {kPageButton[1], Kind::PushButton, "通道21-40", 65, 7, 54, 14, 0},
-        {kPageButton[2], Kind::PushButton, "通道41-60", 123, 7, 54, 14, 0},
-        {kPageButton[3], Kind::PushButton, "通道61-80", 181, 7, 54, 14, 0},
-        {kPageButton[4], Kind::PushButton, "通道81-100", 239, 7, 54, 14, 0},
-        {kPageButton[5], Kind::PushButton, "通道101-120", 297, 7, 54, 14, 0},
-        {kPageButton[6], Kind::PushButton, "通道121-140", 355, 7, 54, 14, 0},
-        {kPageButton[7], Kind::PushButton, "通道141-160", 413, 7, 54, 14, 0},
-        {kPageButton[8], Kind::PushButton, "通道161-180", 471, 7, 54, 14, 0},
-        {kPageButton[9], Kind::PushButton, "通道181-200", 529, 7, 54, 14, 0},
-        {kNoId, Kind::Static, "Page1", 7, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page2", 65, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page3", 123, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "page4", 181, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page5", 239, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page6", 297, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page7", 355, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page8", 413, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page9", 471, 23, 54, 8, style::kCenter},
-        {kNoId, Kind::Static, "Page10", 529, 23, 54, 8, style::kCenter},
-        {kPageMarker[0], Kind::Static, "当前通道1", 7, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[1], Kind::Static, "当前通道2", 65, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[2], Kind::Static, "当前通道3", 123, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[3], Kind::Static, "当前通道4", 181, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[4], Kind::Static, "当前通道5", 239, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[5], Kind::Static, "当前通道6", 297, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[6], Kind::Static, "当前通道7", 355, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[7], Kind::Static, "当前通道8", 413, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[8], Kind::Static, "当前通道9", 471, 33, 54, 8, style::kCenter | style::kHidden},
-        {kPageMarker[9], Kind::Static, "当前通道10", 529, 33, 54, 8, style::kCenter | style::kHidden},
-        {kChannelHeader[0], Kind::Static, "1", 7, 45, 27, 8, style::kCenter},
-        {kChannelHeader[1], Kind::Static, "2", 36, 45, 27, 8, style::kCenter},
-        {kChannelHeader[2], Kind::Static, "3", 65, 45, 27, 8, style::kCenter},
-        {kChannelHeader[3], Kind::Static, "4", 94, 45, 27, 8, style::kCenter},
-        {kChannelHeader[4], Kind::Static, "5", 123, 45, 27, 8, style::kCenter},
-        {kChannelHeader[5], Kind::Static, "6", 152, 45, 27, 8, style::kCenter},
-        {kChannelHeader[6], Kind::Static, "7", 181, 45, 27, 8, style::kCenter},
-        {kChannelHeader[7], Kind::Static, "8", 210, 45, 27, 8, style::kCenter},
-        {kChannelHeader[8], Kind::Static, "9", 239, 45, 27, 8, style::kCenter},
-        {kChannelHeader[9], Kind::Static, "10", 268, 45, 27, 8, style::kCenter},
-        {kChannelHeader[10], Kind::Static, "11", 297, 45, 27, 8, style::kCenter},
-        {kChannelHeader[11], Kind::Static, "12", 326, 45, 27, 8, style::kCenter},
-        {kChannelHeader[12], Kind::Static, "13", 355, 45, 27, 8, style::kCenter},
-        {kChannelHeader[13], Kind::Static, "14", 384, 45, 27, 8, style::kCenter},
-        {kChannelHeader[14], Kind::Static, "15", 413, 45, 27, 8, style::kCenter},
-        {kChannelHeader[15], Kind::Static, "16", 442, 45, 27, 8, style::kCenter},
-        {kChannelHeader[16], Kind::Static, "17", 471, 45, 27, 8, style::kCenter},
-        {kChannelHeader[17], Kind::Static, "18", 500, 45, 27, 8, style::kCenter},
-        {kChannelHeader[18], Kind::Static, "19", 529, 45, 27, 8, style::kCenter},
-        {kChannelHeader[19], Kind::Static, "20", 558, 45, 27, 8, style::kCenter},
-        {kChannelSlider[0], Kind::Slider, "", 11, 55, 20, 100, style::kVertical},
-        {kChannelSlider[1], Kind::Slider, "", 40, 55, 20, 100, style::kVertical},
-        {kChannelSlider[2], Kind::Slider, "", 69, 55, 20, 100, style::kVertical},
-        {kChannelSlider[3], Kind::Slider, "", 98, 55, 20, 100, style::kVertical},
-        {kChannelSlider[4], Kind::Slider, "", 127, 55, 20, 100, style::kVertical},
-        {kChannelSlider[5], Kind::Slider, "", 156, 55, 20, 100, style::kVertical},
-        {kChannelSlider[6], Kind::Slider, "", 185, 55, 20, 100, style::kVertical},
-        {kChannelSlider[7], Kind::Slider, "", 214, 55, 20, 100, style::kVertical},
-        {kChannelSlider[8], Kind::Slider, "", 243, 55, 20, 100, style::kVertical},
-        {kChannelSlider[9], Kind::Slider, "", 272, 55, 20, 100, style::kVertical},
-        {kChannelSlider[10], Kind::Slider, "", 301, 55, 20, 100, style::kVertical},
-        {kChannelSlider[11], Kind::Slider, "", 330, 55, 20, 100, style::kVertical},
-        {kChannelSlider[12], Kind::Slider, "", 359, 55, 20, 100, style::kVertical},
-        {kChannelSlider[13], Kind::Slider, "", 388, 55, 20, 100, style::kVertical},
-        {kChannelSlider[14], Kind::Slider, "", 417, 55, 20, 100, style::kVertical},
-        {kChannelSlider[15], Kind::Slider, "", 446, 55, 20, 100, style::kVertical},
-        {kChannelSlider[16], Kind::Slider, "", 475, 55, 20, 100, style::kVertical},
-        {kChannelSlider[17], Kind::Slider, "", 504, 55, 20, 100, style::kVertical},
-        {kChannelSlider[18], Kind::Slider, "", 533, 55, 20, 100, style::kVertical},
-        {kChannelSlider[19], Kind::Slider, "", 562, 55, 20, 100, style::kVertical},
-        {kChannelEdit[0], Kind::Edit, "", 7, 158, 27, 12, 0},
-        {kChannelEdit[1], Kind::Edit, "", 36, 158, 27, 12, 0},
-        {kChannelEdit[2], Kind::Edit, "", 65, 158, 27, 12, 0},
-        {kChannelEdit[3], Kind::Edit, "", 94, 158, 27, 12, 0},
-        {kChannelEdit[4], Kind::Edit, "", 123, 158, 27, 12, 0},
-        {kChannelEdit[5], Kind::Edit, "", 152, 158, 27, 12, 0},
-        {kChannelEdit[6], Kind::Edit, "", 181, 158, 27, 12, 0},
-        {kChannelEdit[7], Kind::Edit, "", 210, 158, 27, 12, 0},
-        {kChannelEdit[8], Kind::Edit, "", 239, 158, 27, 12, 0},
-        {kChannelEdit[9], Kind::Edit, "", 268, 158, 27, 12, 0},
-        {kChannelEdit[10], Kind::Edit, "", 297, 158, 27, 12, 0},
-        {kChannelEdit[11], Kind::Edit, "", 326, 158, 27, 12, 0},
-        {kChannelEdit[12], Kind::Edit, "", 355, 158, 27, 12, 0},
-        {kChannelEdit[13], Kind::Edit, "", 384, 158, 27, 12, 0},
-        {kChannelEdit[14], Kind::Edit, "", 413, 158, 27, 12, 0},
-        {kChannelEdit[15], Kind::Edit, "", 442, 158, 27, 12, 0},
-        {kChannelEdit[16], Kind::Edit, "", 471, 158, 27, 12, 0},
-        {kChannelEdit[17], Kind::Edit, "", 500, 158, 27, 12, 0},
-        {kChannelEdit[18], Kind::Edit, "", 529, 158, 27, 12, 0},
-        {kChannelEdit[19], Kind::Edit, "", 558, 158, 27, 12, 0},
-        {kNoId, Kind::Static, "当前步：", 7, 176, 32, 8, 0},
-        {kCurrentStepList, Kind::ComboList, "", 41, 174, 40, 150, style::kVScroll},
-        {kNoId, Kind::Static, "总步数：", 87, 176, 32, 8, 0},
-        {kTotalStepsList, Kind::ComboList, "", 121, 174, 40, 150, style::kVScroll},
-        {kNoId, Kind::Static, "运行状态：", 167, 176, 40, 8, 0},
-        {kRunStateList, Kind::ComboList, "", 209, 174, 64, 60, 0},
-        {kNoId, Kind::Static, "控台通道：", 279, 176, 40, 8, 0},
-        {kConsoleChannelList, Kind::ComboEdit, "", 321, 174, 56, 60, 0},
-        {kEffectTestButton, Kind::PushButton, "效果灯测试", 385, 173, 60, 14, 0},
+namespace {
+
+std::vector<ControlTemplate> SoundControls() {
+    std::vector<ControlTemplate> c;
+    moving_head::AppendChannelPage(c, nullptr);
+    moving_head::AppendStepRow(c, kIds, 174, "运行状态：");
+    const ControlTemplate runTime[] = {
         {kNoId, Kind::Static, "执行时长", 7, 197, 36, 8, 0},
         {kRunTimeSlider, Kind::Slider, "", 45, 193, 150, 16, style::kTicks},
         {kRunTimeEdit, Kind::Edit, "", 199, 195, 40, 12, 0},
@@ -123,32 +28,17 @@ const platform::DialogTemplate kMovingHeadSoundDialogTemplate = {
         {kPageFullButton, Kind::PushButton, "满值", 441, 194, 40, 14, 0},
         {kStepZeroButton, Kind::PushButton, "全部清零", 485, 194, 48, 14, 0},
         {kStepFullButton, Kind::PushButton, "全部满值", 537, 194, 48, 14, 0},
-        {kNoId, Kind::GroupBox, "复制", 7, 214, 340, 70, 0},
-        {kNoId, Kind::Static, "源模式", 14, 229, 26, 8, 0},
-        {kCopySourceModeList, Kind::ComboList, "", 42, 227, 40, 150, style::kVScroll},
-        {kNoId, Kind::Static, "源步骤", 88, 229, 26, 8, 0},
-        {kCopySourceStepList, Kind::ComboList, "", 116, 227, 40, 150, style::kVScroll},
-        {kNoId, Kind::Static, "源通道", 162, 229, 26, 8, 0},
-        {kCopySourcePageList, Kind::ComboList, "", 190, 227, 48, 150, style::kVScroll},
-        {kCopyToCurrentButton, Kind::PushButton, "复制到当前", 244, 226, 60, 14, 0},
-        {kCopyPreviousCurrentPageButton, Kind::PushButton, "复制上一步", 14, 246, 56, 14, 0},
-        {kCopyStepBeforeCurrentPageButton, Kind::PushButton, "复制前一步", 74, 246, 56, 14, 0},
-        {kNoId, Kind::Static, "(复制当前通道)", 136, 249, 64, 8, 0},
-        {kCopyPreviousStepButton, Kind::PushButton, "复制上一步", 14, 264, 56, 14, 0},
-        {kCopyStepBeforeAllPagesButton, Kind::PushButton, "复制前一步", 74, 264, 56, 14, 0},
-        {kNoId, Kind::Static, "(复制所有通道)", 136, 267, 64, 8, 0},
-        {kNoId, Kind::GroupBox, "控台学习", 353, 214, 116, 70, 0},
-        {kStepLearnButton, Kind::PushButton, "逐步学习", 360, 227, 50, 14, 0},
-        {kBatchLearnButton, Kind::PushButton, "批量学习", 414, 227, 50, 14, 0},
-        {kExitLearnButton, Kind::PushButton, "退出学习", 360, 246, 50, 14, 0},
-        {kNoId, Kind::Static, "已学步数：", 360, 267, 40, 8, 0},
-        {kLearnedSteps, Kind::Static, "0", 402, 267, 30, 8, 0},
-        {kSaveFileButton, Kind::PushButton, "保存", 477, 220, 48, 14, 0},
-        {kLoadFileButton, Kind::PushButton, "加载", 529, 220, 48, 14, 0},
-        {kBlockCounter, Kind::Static, "", 477, 240, 48, 8, style::kHidden},
-        {kStatusText, Kind::Static, "正在复制，请稍候…………", 477, 252, 108, 8, style::kHidden},
-        {kProgress, Kind::Progress, "", 477, 266, 100, 10, style::kHidden},
-    },
+    };
+    c.insert(c.end(), std::begin(runTime), std::end(runTime));
+    moving_head::AppendCopyLearnFiles(c, kIds, 214, {40, "复制上一步", "复制前一步", "复制前一步"});
+    return c;
+}
+
+}  // namespace
+
+const platform::DialogTemplate kMovingHeadSoundDialogTemplate = {
+    kDialogId, "摇头灯声控设置", 592, 291, "宋体", 9,
+    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable, SoundControls(),
 };
 
 }  // namespace res

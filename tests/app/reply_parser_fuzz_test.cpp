@@ -138,7 +138,10 @@ TEST(ReplyParserFuzz, RandomAndMutatedRepliesStayInsideTheBuffers) {
         Fill(shapes, rng);
         g_MainDlg.ParseDeviceReply(g_Input, kRxBufferSize);
         if (done % 4096 == 0) {
-            for (const auto& text : boxes.Texts()) ASSERT_EQ(text, "数据未接收完全，请重新发送！");
+            // Besides dropped records, only the moving-head ends say anything.
+            for (const auto& text : boxes.Texts())
+                ASSERT_TRUE(text == "数据未接收完全，请重新发送！" || text == "复制完成!" || text == "批量学习已完成 !")
+                    << text;
             shown += boxes.Count();
             boxes.Clear();
         }

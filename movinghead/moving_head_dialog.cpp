@@ -1,0 +1,445 @@
+#include "movinghead/moving_head_dialog.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "display/pages.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/message_box.h"
+#include "platform/thread.h"
+#include "protocol/moving_head_records.h"
+#include "protocol/string_control.h"
+
+std::atomic<int> g_MhPage{0};
+std::atomic<int> g_MhScenePageSelected{0};
+std::atomic<int> g_MhSoundPageSelected{0};
+std::string g_MhSceneModeText;
+std::string g_MhSoundModeText;
+std::vector<platform::Rect> g_MhSceneRects;
+std::vector<platform::Rect> g_MhSoundRects;
+std::atomic<int> g_CopyOwner{0};
+std::atomic<int> g_MhLastStep{0};
+std::atomic<int> g_MhSoundLastStep{0};
+
+std::atomic<const MovingHeadDialog*> MovingHeadDialog::recordOwner_{nullptr};
+
+namespace {
+
+namespace mh = res::moving_head;
+namespace rec = moving_head;
+
+constexpr const char* kRunTimeRangeText = "输入错误,输入范围为(0-10000)";
+constexpr const char* kRangeTitle = "警告";
+constexpr const char* kCopyTitle = "警告！";
+constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确定要继续吗?";
+constexpr const char* kBatchTitle = "提示!";
+constexpr const char* kAllText = "全部";
+constexpr const char* kPageText = "page";
+constexpr int kIconResource = 172;
+constexpr int kNotANumber = -1;  // DecimalTextToInt after its "ERROR!"
+constexpr int kRunTimeTick = 5;
+constexpr int kCopySourceStepWithLastPage = 32;  // source step "32" goes with page 10
+constexpr platform::Color kStatusColour{0, 0, 255};
+constexpr platform::Color kMarkerColour{100, 0, 200};
+
+void FillNumbers(platform::Control list, int first, int last) {
+    list.ResetContent();
+    for (int n = first; n <= last; ++n) list.InsertString(n - first, g_StringControl.NumberToDigits(n));
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+bool Yes(const char* question, const char* title) {
+    return platform::MessageBox(question, title, platform::MB_YESNO) == platform::IDYES;
+}
+
+}  // namespace
+
+MovingHeadDialog::MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHeadSpec spec)
+    : Dialog(tpl), spec_(std::move(spec)) {
+    const mh::EditorIds& ids = *spec_.ids;
+    RegisterPage(ids.dialogId, this);
+    *spec_.pageSelected = 0;
+    for (int k = 0; k < rec::kChannels; ++k) {
+        OnCustomDraw(mh::kChannelSlider[k], [this, k] { OnNMCustomdrawChannelSlider(k); });
+        OnReleasedCapture(mh::kChannelSlider[k], [this, k] { OnNMReleasedcaptureChannelSlider(k); });
+    }
+    for (int p = 0; p < rec::kPages; ++p) OnClicked(mh::kPageButton[p], [this, p] { OnBnClickedChannelPage(p + 1); });
+    OnClicked(mh::kEffectTestButton, [this] { OnBnClickedEffectTest(); });
+    OnSelChange(mh::kCurrentStepList, [this] { OnCbnSelchangeCurrentStep(); });
+    OnSelChange(mh::kTotalStepsList, [this] { OnCbnSelchangeTotalSteps(); });
+    OnSelChange(ids.consoleChannelList, [this] { OnCbnSelchangeConsoleChannelMode(); });
+    OnSelChange(mh::kRunModeList, [this] { OnCbnSelchangeRunMode(); });
+    OnCustomDraw(ids.runTimeSlider, [this] { OnNMCustomdrawRunTime(); });
+    OnReleasedCapture(ids.runTimeSlider, [this] { OnNMReleasedcaptureRunTime(); });
+    OnClicked(mh::kPageZeroButton, [this] { OnBnClickedPageZero(); });
+    OnClicked(mh::kPageFullButton, [this] { OnBnClickedPageFull(); });
+    OnClicked(mh::kStepZeroButton, [this] { OnBnClickedStepZero(); });
+    OnClicked(ids.stepFullButton, [this] { OnBnClickedStepFull(); });
+    OnSelChange(mh::kCopySourceStepList, [this] { OnCbnSelchangeCopyStep(); });
+    OnClicked(mh::kCopyToCurrentButton, [this] { OnBnClickedCopyToCurrent(); });
+    OnClicked(ids.copyPreviousStep, [this] { OnBnClickedCopyPreviousStep(); });
+    OnClicked(ids.copyPreviousCurrentPage, [this] { OnBnClickedCopyPreviousCurrentPage(); });
+    OnClicked(ids.copyStepBeforeCurrentPage, [this] { OnBnClickedCopyStepBeforeCurrentPage(); });
+    OnClicked(ids.copyStepBeforeAllPages, [this] { OnBnClickedCopyStepBeforeAllPages(); });
+    OnClicked(ids.stepLearnButton, [this] { OnBnClickedStepLearn(); });
+    OnClicked(ids.batchLearnButton, [this] { OnBnClickedBatchLearn(); });
+    OnClicked(mh::kExitLearnButton, [this] { OnBnClickedExitLearn(); });
+}
+
+bool MovingHeadDialog::OnInitDialog() {
+    const mh::EditorIds& ids = *spec_.ids;
+    SetIcon(kIconResource);
+    const int mode = OpeningMode();
+    {
+        std::lock_guard lock(FrameLock());
+        wireMode_ = mode < 0 ? -1 : WireModeOf(mode);
+        // Nothing held yet belongs to this opening.
+        recordOwner_ = nullptr;
+    }
+    answered_ = false;
+    // A copy the controller never finished does not reach into this opening.
+    g_CopyState = kCopyIdle;
+    if (mode >= 0) SetWindowText(TitleFor(mode));
+
+    for (int id : mh::kChannelSlider) {
+        Item(id).SetRange(0, rec::kMaxValue);
+        Item(id).SetPos(rec::kMaxValue);
+    }
+    Item(ids.runTimeSlider).SetRange(0, rec::kMaxRunTime);
+    Item(ids.runTimeSlider).SetTicFreq(kRunTimeTick);
+    for (int id : {mh::kCurrentStepList, mh::kTotalStepsList}) FillNumbers(Item(id), 1, rec::kMaxSteps);
+    platform::Control pages = Item(mh::kCopySourcePageList);
+    pages.ResetContent();
+    pages.InsertString(0, kAllText);
+    for (int p = 1; p <= rec::kPages; ++p) pages.InsertString(p, kPageText + g_StringControl.NumberToDigits(p));
+    platform::Control steps = Item(mh::kCopySourceStepList);
+    steps.ResetContent();
+    steps.InsertString(0, kAllText);
+    for (int s = 1; s <= rec::kMaxSteps; ++s) steps.InsertString(s, g_StringControl.NumberToDigits(s));
+    InitOwnControls(mode);
+    for (int id : {mh::kCurrentStepList, mh::kTotalStepsList, mh::kCopySourcePageList, mh::kCopySourceStepList,
+                   mh::kCopySourceModeList, mh::kRunModeList, ids.consoleChannelList})
+        Item(id).SetCurSel(0);
+    Item(mh::kPageMarker[0]).Show(true);
+    Item(mh::kProgress).Show(false);
+    Item(ids.learnedSteps).SetText("0");
+    Item(ids.statusText).Show(false);
+    *spec_.pageSelected = 0;
+
+    // Edits wait for this opening's first page answer.
+    (g_LightFunction.*spec_.disableEditor)();
+    EnableWaitingControls(false);
+
+    spec_.rects->clear();
+    spec_.rects->push_back(GetWindowRect());
+    const int children = static_cast<int>(ChildOrder().size());
+    for (int i = 0; i < children; ++i) spec_.rects->push_back(ChildWindowRect(i));
+    return true;
+}
+
+// The controls outside the copy-time editor group that build on the page held.
+void MovingHeadDialog::EnableWaitingControls(bool enable) {
+    const mh::EditorIds& ids = *spec_.ids;
+    for (int id : {ids.copyPreviousCurrentPage, ids.copyStepBeforeCurrentPage, ids.copyStepBeforeAllPages})
+        Item(id).Enable(enable);
+    for (int id : spec_.glideChecks) Item(id).Enable(enable);
+}
+
+bool MovingHeadDialog::HoldsOwnPage() const {
+    return recordOwner_.load() == this && wireMode_.load() >= 0 && g_StepPageRecord[rec::kMode] == wireMode_.load();
+}
+
+void MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<void()>& show) {
+    BYTE copy[kRecord64Size];
+    std::memcpy(copy, answer, kRecord64Size);
+    platform::RunOnGuiThread([&] {
+        if (IsOpen() && !answered_ && copy[rec::kMode] == wireMode_.load()) {
+            answered_ = true;
+            (g_LightFunction.*spec_.enableEditor)();
+            EnableWaitingControls(true);
+        }
+        show();
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_StepPageRecord, copy, kRecord64Size);
+        recordOwner_ = this;
+    });
+}
+
+void MovingHeadDialog::HideStatusText() {
+    platform::RunOnGuiThread([this] { Item(spec_.ids->statusText).Show(false); });
+}
+
+void MovingHeadDialog::EnableEditorAfterCopy() {
+    platform::RunOnGuiThread([this] {
+        if (answered_) (g_LightFunction.*spec_.enableEditor)();
+    });
+}
+
+int MovingHeadDialog::PageShown() const { return spec_.pageSelected->load() == 1 ? g_MhPage.load() + 1 : 1; }
+
+void MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
+    g_PendingCommand = PENDING_NONE;
+    const BYTE page = static_cast<BYTE>(PageShown());
+    {
+        std::lock_guard lock(FrameLock());
+        if (!HoldsOwnPage()) return;
+        BYTE* r = g_StepPageRecord;
+        r[rec::kPage] = page;
+        edit(r);
+        rec::SealPageWrite(r, spec_.writePage, spec_.scene);
+        g_ComLink.Send(r, kRecord64Size);
+    }
+    PurgeTransmit();
+}
+
+bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill) {
+    {
+        std::lock_guard lock(FrameLock());
+        if (!HoldsOwnPage()) return false;
+        fill(g_StepPageRecord);
+        g_ComLink.Send(frame, n);
+    }
+    PurgeTransmit();
+    return true;
+}
+
+bool MovingHeadDialog::PreTranslateMessage(const platform::Msg& msg) {
+    if (msg.type != platform::Msg::KeyDown || msg.key != platform::VK_RETURN) return false;
+    if (msg.targetId == mh::kRunTimeEdit) ApplyRunTimeText();
+    for (int k = 0; k < rec::kChannels; ++k)
+        if (msg.targetId == mh::kChannelEdit[k]) ApplyChannelText(k);
+    return true;
+}
+
+void MovingHeadDialog::ApplyRunTimeText() {
+    int ms = g_StringControl.DecimalTextToInt(Item(mh::kRunTimeEdit).GetText());
+    // Text that is not a number has had its "ERROR!"; nothing is written for it.
+    if (ms == kNotANumber) return;
+    if (ms < 0 || ms > rec::kMaxRunTime) {
+        platform::MessageBox(kRunTimeRangeText, kRangeTitle);
+        ms = Clamp(ms, 0, rec::kMaxRunTime);
+    }
+    WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); });
+}
+
+void MovingHeadDialog::ApplyChannelText(int k) {
+    const int typed = g_StringControl.DecimalTextToInt(Item(mh::kChannelEdit[k]).GetText());
+    if (typed == kNotANumber) return;
+    const int v = Clamp(typed, 0, rec::kMaxValue);
+    Item(mh::kChannelSlider[k]).SetPos(rec::kMaxValue - v);
+    WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = static_cast<BYTE>(v); });
+}
+
+void MovingHeadDialog::OnNMCustomdrawChannelSlider(int k) {
+    Item(mh::kChannelEdit[k]).SetText(g_StringControl.NumberToDigits(rec::kMaxValue - Item(mh::kChannelSlider[k]).GetPos()));
+}
+
+void MovingHeadDialog::OnNMReleasedcaptureChannelSlider(int k) {
+    const BYTE v = static_cast<BYTE>(rec::kMaxValue - Item(mh::kChannelSlider[k]).GetPos());
+    WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = v; });
+}
+
+void MovingHeadDialog::OnBnClickedChannelPage(int p) {
+    g_MhPage = p - 1;
+    (g_LightFunction.*spec_.showPage)(p);
+    for (int k = 0; k < rec::kChannels; ++k)
+        Item(mh::kChannelHeader[k]).SetText(g_StringControl.NumberToDigits(rec::kChannels * (p - 1) + k + 1));
+    g_PendingCommand = PENDING_NONE;
+    *spec_.pageSelected = 1;
+    const BYTE command = spec_.readPage;
+    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
+        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep], static_cast<BYTE>(p));
+    });
+}
+
+void MovingHeadDialog::OnBnClickedEffectTest() {
+    g_PendingCommand = PENDING_NONE;
+    const BYTE command = spec_.test;
+    SendFromRecord(g_CommandFrame, kCommandFrameSize,
+                   [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); });
+}
+
+void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
+    g_PendingCommand = PENDING_NONE;
+    const int entry = Item(mh::kCurrentStepList).GetCurSel();
+    if (entry < 0) return;
+    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(entry != 0);
+    const BYTE command = spec_.readPage;
+    const BYTE page = static_cast<BYTE>(PageShown());
+    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
+        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1), page);
+    });
+}
+
+void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
+    const int total = Item(mh::kTotalStepsList).GetCurSel() + 1;
+    if (total < 1) return;
+    const BYTE console = Item(spec_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
+    const BYTE command = spec_.writeMode;
+    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, total, console](const BYTE* r) {
+        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
+    });
+}
+
+void MovingHeadDialog::OnCbnSelchangeConsoleChannelMode() { OnCbnSelchangeTotalSteps(); }
+
+void MovingHeadDialog::OnCbnSelchangeRunMode() {
+    const int entry = Item(mh::kRunModeList).GetCurSel();
+    if (entry < 0) return;
+    WritePage([this, entry](BYTE* r) { PutRunMode(r, entry); });
+}
+
+void MovingHeadDialog::OnNMCustomdrawRunTime() {
+    Item(mh::kRunTimeEdit).SetText(g_StringControl.NumberToDigits(Item(spec_.ids->runTimeSlider).GetPos()));
+}
+
+void MovingHeadDialog::OnNMReleasedcaptureRunTime() {
+    const int ms = Item(spec_.ids->runTimeSlider).GetPos();
+    WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); });
+}
+
+void MovingHeadDialog::OnBnClickedPageZero() {
+    WritePage([](BYTE* r) { std::memset(r + rec::kFirstValue, 0, rec::kChannels); });
+}
+
+void MovingHeadDialog::OnBnClickedPageFull() {
+    WritePage([](BYTE* r) { std::memset(r + rec::kFirstValue, rec::kMaxValue, rec::kChannels); });
+}
+
+// Every channel of the step shown to one value; the page is not read again.
+void MovingHeadDialog::SendFill(BYTE value) {
+    g_PendingCommand = PENDING_NONE;
+    const BYTE editor = spec_.editor;
+    SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [editor, value](const BYTE* r) {
+        rec::FillCommand10(g_CommandFrame10, CMD_FILL_STEP, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage],
+                           editor);
+        g_CommandFrame10[8] = value;
+        g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
+    });
+}
+
+void MovingHeadDialog::OnBnClickedStepZero() { SendFill(rec::kFillZero); }
+void MovingHeadDialog::OnBnClickedStepFull() { SendFill(rec::kFillFull); }
+
+void MovingHeadDialog::FillList(platform::Control list, std::span<const char* const> items) {
+    list.ResetContent();
+    for (std::size_t i = 0; i < items.size(); ++i) list.InsertString(static_cast<int>(i), items[i]);
+}
+
+void MovingHeadDialog::OnCbnSelchangeCopyStep() {
+    if (Item(mh::kCopySourceStepList).GetCurSel() == kCopySourceStepWithLastPage)
+        Item(mh::kCopySourcePageList).SetCurSel(rec::kPages);
+}
+
+void MovingHeadDialog::OnBnClickedCopyToCurrent() {
+    if (!Yes(spec_.copyQuestion, kCopyTitle)) return;
+    const int stepEntry = Item(mh::kCopySourceStepList).GetCurSel();
+    const int pageEntry = Item(mh::kCopySourcePageList).GetCurSel();
+    const BYTE srcStep = stepEntry <= 0 ? rec::kAll : static_cast<BYTE>(stepEntry);
+    const BYTE srcPage = pageEntry <= 0 ? rec::kAll : static_cast<BYTE>(pageEntry);
+    const BYTE srcMode = SourceModeFor(Item(mh::kCopySourceModeList).GetCurSel());
+    g_PendingCommand = PENDING_NONE;
+    {
+        std::lock_guard lock(FrameLock());
+        if (!HoldsOwnPage()) return;
+    }
+    (g_LightFunction.*spec_.disableEditor)();
+    g_CopyOwner = spec_.copyOwner;
+    Item(spec_.ids->statusText).SetText(spec_.copyingText);
+    Item(spec_.ids->statusText).Show(true);
+    const BYTE editor = spec_.editor;
+    SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
+        rec::FillCopy(g_CopyFrame, g_DeviceType, srcMode, srcStep, srcPage, editor, r[rec::kMode], r[rec::kStep],
+                      r[rec::kPage]);
+    });
+}
+
+void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
+    if (!Yes(spec_.stepCopyQuestions[which], kCopyTitle)) return;
+    int step = 0;
+    {
+        std::lock_guard lock(FrameLock());
+        if (!HoldsOwnPage()) return;
+        step = g_StepPageRecord[rec::kStep];
+    }
+    // The buttons follow the step shown; a source before step 1 does not exist.
+    if (step - back < 1) return;
+    g_CopyState = spec_.stepCopyState;
+    g_PendingCommand = PENDING_NONE;
+    g_CopyOwner = spec_.copyOwner;
+    Item(spec_.ids->statusText).SetText(spec_.copyingText);
+    Item(spec_.ids->statusText).Show(true);
+    const BYTE editor = spec_.editor;
+    SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
+        rec::FillCopy(g_CopyFrame, g_DeviceType, r[rec::kMode], static_cast<BYTE>(r[rec::kStep] - back),
+                      allPages ? rec::kAll : r[rec::kPage], editor, r[rec::kMode], r[rec::kStep], r[rec::kPage]);
+    });
+    if (!spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
+}
+
+void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(0, 1, true); }
+void MovingHeadDialog::OnBnClickedCopyPreviousCurrentPage() { StepCopy(1, 1, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeCurrentPage() { StepCopy(2, 2, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(3, 2, true); }
+
+// byte 6 the page held, or as the buffer holds it (batch).
+void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
+    g_PendingCommand = PENDING_NONE;
+    SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [=](const BYTE* r) {
+        const BYTE page = pageAsHeld ? g_CommandFrame10[6] : r[rec::kPage];
+        rec::FillCommand10(g_CommandFrame10, command, g_DeviceType, r[rec::kMode], r[rec::kStep], page, kind);
+    });
+}
+
+void MovingHeadDialog::OnBnClickedStepLearn() {
+    if (spec_.learnResetsCounter) Item(spec_.ids->learnedSteps).SetText("0");
+    SendLearn(CMD_LEARN, spec_.editor, false);
+}
+
+void MovingHeadDialog::OnBnClickedBatchLearn() {
+    const int counter = spec_.ids->learnedSteps;
+    if (!spec_.counterAfterBatchYes) Item(counter).SetText("0");
+    if (!Yes(kBatchQuestion, kBatchTitle)) return;
+    if (spec_.counterAfterBatchYes) Item(counter).SetText("0");
+    SendLearn(CMD_LEARN, spec_.batch, true);
+}
+
+void MovingHeadDialog::OnBnClickedExitLearn() {
+    Item(spec_.ids->learnedSteps).SetText("0");
+    SendLearn(CMD_LEARN_EXIT, spec_.editor, false);
+}
+
+// Closing always closes; the learning exit goes out only for a page this
+// opening holds (without one no learning can have started).
+void MovingHeadDialog::OnClose() {
+    SendLearn(CMD_LEARN_EXIT, spec_.editor, false);
+    EndDialog(IDCANCEL_RESULT);
+}
+
+void MovingHeadDialog::OnSize(int, int) {
+    const std::vector<platform::Rect>& rects = *spec_.rects;
+    if (rects.empty()) return;
+    const platform::Rect& r0 = rects.front();
+    const platform::Rect now = GetWindowRect();
+    if (r0.Width() == 0 || r0.Height() == 0) return;
+    const float sx = static_cast<float>(now.Width()) / static_cast<float>(r0.Width());
+    const float sy = static_cast<float>(now.Height()) / static_cast<float>(r0.Height());
+    const int children = static_cast<int>(ChildOrder().size());
+    for (int i = 0; i < children && i + 1 < static_cast<int>(rects.size()); ++i) {
+        const platform::Rect& c = rects[i + 1];
+        const platform::Rect screen{static_cast<int>(now.left + sx * (c.left - r0.left)),
+                                    static_cast<int>(now.top + sy * (c.top - r0.top)),
+                                    static_cast<int>(now.right + sx * (c.right - r0.right)),
+                                    static_cast<int>(now.bottom + sy * (c.bottom - r0.bottom))};
+        MoveChild(i, ScreenToClient(screen));
+    }
+}
+
+std::optional<platform::Color> MovingHeadDialog::OnCtlColor(int id) {
+    if (id == spec_.ids->statusText) return kStatusColour;
+    for (int marker : mh::kPageMarker)
+        if (id == marker) return kMarkerColour;
+    return std::nullopt;
+}
