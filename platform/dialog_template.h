@@ -1,7 +1,8 @@
-// Dialog templates held as data: one table per dialog, in dialog units.
+// Dialog templates held as constant data: one table per dialog, in dialog
+// units, fixed before any object is built.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace platform {
 
@@ -69,7 +70,7 @@ struct DialogTemplate {
     const char* fontName = "宋体";
     int fontPoints = 9;
     std::uint32_t style = 0;
-    std::vector<ControlTemplate> controls;  // in creation (window-list) order
+    std::span<const ControlTemplate> controls;  // in creation (window-list) order
 };
 
 }  // namespace platform

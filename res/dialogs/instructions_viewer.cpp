@@ -9,14 +9,18 @@ using namespace instructions_viewer;
 namespace style = platform::style;
 namespace dlgstyle = platform::dlgstyle;
 
-const platform::DialogTemplate kInstructionsViewerTemplate = {
+namespace {
+constexpr platform::ControlTemplate kInstructionsViewerControls[] = {
+    {kNextButton, Kind::IconButton, "", 135, 152, 30, 24, 0, kNextIcon},
+    {kPrevButton, Kind::IconButton, "", 88, 152, 30, 24, 0, kPrevIcon},
+    {kPicture, Kind::Picture, "", 7, 7, 239, 140, 0},
+};
+}  // namespace
+
+constexpr platform::DialogTemplate kInstructionsViewerTemplate = {
     kDialogId, "", 253, 183, "宋体", 9,
     dlgstyle::kCaption | dlgstyle::kSysMenu,
-    {
-        {kNextButton, Kind::IconButton, "", 135, 152, 30, 24, 0, kNextIcon},
-        {kPrevButton, Kind::IconButton, "", 88, 152, 30, 24, 0, kPrevIcon},
-        {kPicture, Kind::Picture, "", 7, 7, 239, 140, 0},
-    },
+    kInstructionsViewerControls,
 };
 
 }  // namespace res

@@ -12,11 +12,11 @@ namespace dlgstyle = platform::dlgstyle;
 
 namespace {
 
-std::vector<ControlTemplate> SceneControls() {
-    std::vector<ControlTemplate> c;
+constexpr moving_head::ControlList SceneControls() {
+    moving_head::ControlList c;
     moving_head::AppendChannelPage(c, kPageLabel);
-    c.push_back({kGlideCheck[0], Kind::CheckBox, "滑步", 7, 173, 28, 10, 0});
-    for (int k = 1; k < 20; ++k) c.push_back({kGlideCheck[k], Kind::CheckBox, "", 15 + 29 * k, 173, 12, 10, 0});
+    c.PushBack({kGlideCheck[0], Kind::CheckBox, "滑步", 7, 173, 28, 10, 0});
+    for (int k = 1; k < 20; ++k) c.PushBack({kGlideCheck[k], Kind::CheckBox, "", 15 + 29 * k, 173, 12, 10, 0});
     moving_head::AppendStepRow(c, kIds, 190, "运行方式：");
     const ControlTemplate runTime[] = {
         {kNoId, Kind::Static, "执行时长(毫秒)", 7, 213, 60, 8, 0},
@@ -27,16 +27,18 @@ std::vector<ControlTemplate> SceneControls() {
         {kStepZeroButton, Kind::PushButton, "全部清零", 433, 210, 52, 14, 0},
         {kStepFullButton, Kind::PushButton, "全部满值", 489, 210, 52, 14, 0},
     };
-    c.insert(c.end(), std::begin(runTime), std::end(runTime));
+    c.Append(runTime);
     moving_head::AppendCopyLearnFiles(c, kIds, 230, {36, "复制上一步 ", "复制前一步 ", "复制前一步 "});
     return c;
 }
 
+constexpr moving_head::ControlList kSceneControls = SceneControls();
+
 }  // namespace
 
-const platform::DialogTemplate kMovingHeadSceneDialogTemplate = {
+constexpr platform::DialogTemplate kMovingHeadSceneDialogTemplate = {
     kDialogId, "摇头灯场景设置", 592, 307, "宋体", 9,
-    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable, SceneControls(),
+    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable, kSceneControls.Span(),
 };
 
 }  // namespace res

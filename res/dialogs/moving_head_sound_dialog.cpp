@@ -12,8 +12,8 @@ namespace dlgstyle = platform::dlgstyle;
 
 namespace {
 
-std::vector<ControlTemplate> SoundControls() {
-    std::vector<ControlTemplate> c;
+constexpr moving_head::ControlList SoundControls() {
+    moving_head::ControlList c;
     moving_head::AppendChannelPage(c, nullptr);
     moving_head::AppendStepRow(c, kIds, 174, "运行状态：");
     const ControlTemplate runTime[] = {
@@ -29,16 +29,18 @@ std::vector<ControlTemplate> SoundControls() {
         {kStepZeroButton, Kind::PushButton, "全部清零", 485, 194, 48, 14, 0},
         {kStepFullButton, Kind::PushButton, "全部满值", 537, 194, 48, 14, 0},
     };
-    c.insert(c.end(), std::begin(runTime), std::end(runTime));
+    c.Append(runTime);
     moving_head::AppendCopyLearnFiles(c, kIds, 214, {40, "复制上一步", "复制前一步", "复制前一步"});
     return c;
 }
 
+constexpr moving_head::ControlList kSoundControls = SoundControls();
+
 }  // namespace
 
-const platform::DialogTemplate kMovingHeadSoundDialogTemplate = {
+constexpr platform::DialogTemplate kMovingHeadSoundDialogTemplate = {
     kDialogId, "摇头灯声控设置", 592, 291, "宋体", 9,
-    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable, SoundControls(),
+    dlgstyle::kCaption | dlgstyle::kSysMenu | dlgstyle::kResizable, kSoundControls.Span(),
 };
 
 }  // namespace res

@@ -38,13 +38,13 @@ using platform::ControlTemplate;
 using platform::Kind;
 
 // The transfer controls of the main window.
-const platform::DialogTemplate kTransferControlsTemplate{
-    102, "", 200, 60, "宋体", 9, platform::dlgstyle::kChild,
-    {
-        ControlTemplate{1465, Kind::Static, "正在保存配置，请稍候...", 5, 5, 120, 10, 0, 0},
-        ControlTemplate{1446, Kind::Progress, "", 5, 20, 120, 10, 0, 0},
-        ControlTemplate{1689, Kind::Static, "00", 5, 35, 30, 10, 0, 0},
-    }};
+const ControlTemplate kTransferControls[] = {
+    {1465, Kind::Static, "正在保存配置，请稍候...", 5, 5, 120, 10, 0, 0},
+    {1446, Kind::Progress, "", 5, 20, 120, 10, 0, 0},
+    {1689, Kind::Static, "00", 5, 35, 30, 10, 0, 0},
+};
+const platform::DialogTemplate kTransferControlsTemplate{102, "", 200, 60, "宋体", 9, platform::dlgstyle::kChild,
+                                                         kTransferControls};
 const platform::DialogTemplate kHostTemplate{
     990, "host", 400, 300, "宋体", 9, platform::dlgstyle::kCaption, {}};
 

@@ -23,9 +23,7 @@ enum : int {
     kLabel = 108, kEdit = 109, kCheck = 110,
 };
 
-const DialogTemplate kTpl{
-    500, "测试对话框", 200, 150, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kSysMenu,
-    {
+const ControlTemplate kTplControls[] = {
         {kOk, Kind::PushButton, "确定", 10, 10, 50, 14, style::kDefault},
         {kCombo, Kind::ComboList, "", 10, 30, 60, 80},
         {kSlider, Kind::Slider, "", 10, 50, 100, 15},
@@ -38,7 +36,9 @@ const DialogTemplate kTpl{
         {kEdit, Kind::Edit, "", 10, 105, 40, 12},
         {kCheck, Kind::CheckBox, "选择", 60, 105, 40, 10},
         {kNoId, Kind::Static, "无编号", 110, 105, 40, 8},
-    }};
+};
+const DialogTemplate kTpl{
+    500, "测试对话框", 200, 150, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kSysMenu, kTplControls};
 
 // Records what the platform tells it.
 class TestDialog : public Dialog {
@@ -182,7 +182,8 @@ TEST(DialogControls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
 TEST(DialogControls, ControlsOfATemplateFilledAfterTheDialogAreFound) {
     DialogTemplate late{503, "", 100, 60, "宋体", 9, 0, {}};
     Dialog dlg(late);
-    late.controls = {{7, Kind::Static, "后来", 5, 5, 40, 10}};
+    static const ControlTemplate kLate[] = {{7, Kind::Static, "后来", 5, 5, 40, 10}};
+    late.controls = kLate;
     EXPECT_TRUE(dlg.HasItem(7));
     RunModal(dlg, [](Dialog& d) { EXPECT_EQ(d.Item(7).GetText(), "后来"); });
 }
@@ -195,7 +196,8 @@ TEST(DialogControls, MissingIdIsAProgrammingError) {
     EXPECT_FALSE(c.IsValid());
     c.SetText("x");  // harmless
     // A picture whose image exists in neither form.
-    const DialogTemplate pictureTpl{502, "", 100, 60, "宋体", 9, 0, {{1, Kind::Picture, "", 0, 0, 50, 50, 0, 9876}}};
+    static const ControlTemplate kPicture[] = {{1, Kind::Picture, "", 0, 0, 50, 50, 0, 9876}};
+    const DialogTemplate pictureTpl{502, "", 100, 60, "宋体", 9, 0, kPicture};
     Dialog pictureDlg(pictureTpl);
     RunModal(pictureDlg, [](Dialog& d) { EXPECT_FALSE(d.Item(1).IsAnimating()); });
     SetProgrammingErrorHandler([](std::string_view what) { ADD_FAILURE() << "programming error: " << what; });
@@ -213,8 +215,9 @@ public:
 };
 
 TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
-    const DialogTemplate tpl{503, "", 100, 60, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kResizable,
-                             {{kNoId, Kind::Static, "甲", 4, 4, 20, 8}, {7, Kind::PushButton, "乙", 30, 4, 40, 14}}};
+    static const ControlTemplate kControls[] = {{kNoId, Kind::Static, "甲", 4, 4, 20, 8},
+                                                {7, Kind::PushButton, "乙", 30, 4, 40, 14}};
+    const DialogTemplate tpl{503, "", 100, 60, "Terminal", 9, dlgstyle::kCaption | dlgstyle::kResizable, kControls};
     ResizingDialog dlg(tpl);
     RunModal(dlg, [](Dialog& d) {
         const Rect w = d.GetWindowRect();
@@ -308,11 +311,10 @@ TEST(DialogControls, AccessibleNameIsTheVisibleTextAndStaticsAskForColour) {
 
 enum : int { kTab = 200, kPageEdit = 300 };
 
-const DialogTemplate kMainTpl{
-    600, "主窗口", 300, 200, "宋体", 9, dlgstyle::kCaption | dlgstyle::kSysMenu,
-    {{kTab, Kind::Tab, "", 5, 5, 290, 190}}};
-const DialogTemplate kPageTpl{
-    601, "", 200, 100, "宋体", 9, dlgstyle::kChild, {{kPageEdit, Kind::Edit, "", 10, 10, 60, 12}}};
+const ControlTemplate kMainControls[] = {{kTab, Kind::Tab, "", 5, 5, 290, 190}};
+const DialogTemplate kMainTpl{600, "主窗口", 300, 200, "宋体", 9, dlgstyle::kCaption | dlgstyle::kSysMenu, kMainControls};
+const ControlTemplate kPageControls[] = {{kPageEdit, Kind::Edit, "", 10, 10, 60, 12}};
+const DialogTemplate kPageTpl{601, "", 200, 100, "宋体", 9, dlgstyle::kChild, kPageControls};
 
 class LoggingDialog : public Dialog {
 public:
