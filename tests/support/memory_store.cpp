@@ -1,8 +1,26 @@
 #include "tests/support/memory_store.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/clock.h"
+
 namespace testsupport {
 
 namespace {
+int BaudOf(std::uint8_t code) {
+    switch (code) {
+    case 0x48: return 4800;
+    case 0xA1: return 14400;
+    case 0xA2: return 19200;
+    case 0xA3:
+    case 0xA5: return 38400;
+    case 0xA4: return 56000;
+    case 0xA6: return 115200;
+    default: return 9600;
+    }
+}
+
 Bytes Sealed(Bytes f) {
     SealFrame(f);
     return f;
@@ -18,7 +36,8 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
         r[0] = 0xFD;
         {
             std::lock_guard lock(mu_);
-            speed_ = f[5];
+            if (transferAnswer_ != 0 && (f[5] == 0xA5 || f[5] == 0xA6)) r[5] = transferAnswer_;
+            speed_ = r[5];
         }
         return std::vector<Bytes>{Sealed(r)};
     });
@@ -28,7 +47,8 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
             std::lock_guard lock(mu_);
             n = counts_.count(f[4]) ? counts_[f[4]] : 0;
         }
-        return Take(f, {Sealed({0xFD, 0x0A, f[2], model_.Model(), f[4], static_cast<std::uint8_t>(n >> 8),
+        const std::uint8_t command = f[2] == 0x82 && SmallProtocol() ? 0xCB : f[2];
+        return Take(f, {Sealed({0xFD, 0x0A, command, model_.Model(), f[4], static_cast<std::uint8_t>(n >> 8),
                                 static_cast<std::uint8_t>(n), 0, 0, 0})});
     };
     model.SetHandler(0x82, count);
@@ -69,11 +89,57 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
 }
 
 std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answer) {
-    std::lock_guard lock(mu_);
-    frames_.push_back(frame);
-    if (stallAfter_ == 0) return {};
-    if (stallAfter_ > 0) --stallAfter_;
+    long waitUs = 0;
+    {
+        std::lock_guard lock(mu_);
+        frames_.push_back(frame);
+        ticks_.push_back(platform::GetTickCount());
+        if (stallAfter_ == 0) return {};
+        if (stallAfter_ > 0) --stallAfter_;
+        if (corruptIn_ > 0 && --corruptIn_ == 0 && !answer.empty()) {
+            Bytes& a = answer.front();
+            a[a[0] == 0xAA ? 523 : a.size() - 1] ^= 0x5A;
+        }
+        if (slowIn_ > 0 && --slowIn_ == 0) waitUs = slowMs_ * 1000L;
+        if (paced_) {
+            std::size_t bytes = frame.size();
+            for (const auto& a : answer) bytes += a.size();
+            waitUs += static_cast<long>(bytes * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
+        }
+    }
+    if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
     return answer;
+}
+
+bool MemoryStore::SmallProtocol() const {
+    std::lock_guard lock(mu_);
+    return speed_ >= 0xA1 && speed_ <= 0xA4;
+}
+
+void MemoryStore::SetTransferSpeedAnswer(std::uint8_t code) {
+    std::lock_guard lock(mu_);
+    transferAnswer_ = code;
+}
+
+void MemoryStore::CorruptSumOfAnswer(int n) {
+    std::lock_guard lock(mu_);
+    corruptIn_ = n;
+}
+
+void MemoryStore::SlowAnswer(int n, int ms) {
+    std::lock_guard lock(mu_);
+    slowIn_ = n;
+    slowMs_ = ms;
+}
+
+void MemoryStore::Pace(bool on) {
+    std::lock_guard lock(mu_);
+    paced_ = on;
+}
+
+std::vector<std::uint32_t> MemoryStore::TransferTicks() const {
+    std::lock_guard lock(mu_);
+    return ticks_;
 }
 
 std::uint8_t MemoryStore::BlockByte(int kind, int block, int i) {

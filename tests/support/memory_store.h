@@ -25,21 +25,42 @@ public:
 
     // The speed code of the last parameter write.
     std::uint8_t Speed() const;
+    // A transfer-speed write (0xA5, 0xA6) is answered with this code instead
+    // (0: as asked). With 0xA1..0xA4 the controller speaks the 72-byte
+    // protocol: the count request 82 is answered as CB.
+    void SetTransferSpeedAnswer(std::uint8_t code);
     // After n more transfer frames nothing more is answered.
     void StallAfter(int n);
-    // Transfer frames received (reads, counts, records), in order.
+    // The answer to the n-th transfer frame from now (1: the next) carries a
+    // wrong sum (byte 523 of a block record, the last byte of the others).
+    void CorruptSumOfAnswer(int n);
+    // The answer to the n-th transfer frame from now comes ms (real time)
+    // late; the emulator reads nothing meanwhile.
+    void SlowAnswer(int n, int ms);
+    // Every answer waits the wire time of its request and itself at the line
+    // speed last agreed.
+    void Pace(bool on);
+    // Transfer frames received (reads, counts, records), in order, and the
+    // tick (platform clock) each came at.
     std::vector<Bytes> TransferFrames() const;
+    std::vector<std::uint32_t> TransferTicks() const;
 
 private:
     std::vector<Bytes> Take(const Bytes& frame, std::vector<Bytes> answer);
+    bool SmallProtocol() const;
 
     ControllerModel& model_;
     mutable std::mutex mu_;
     std::map<std::pair<int, int>, Bytes> blocks_;
     std::map<int, int> counts_;
     std::uint8_t speed_ = 0x96;
+    std::uint8_t transferAnswer_ = 0;
     int stallAfter_ = -1;
+    int corruptIn_ = 0;
+    int slowIn_ = 0, slowMs_ = 0;
+    bool paced_ = false;
     std::vector<Bytes> frames_;
+    std::vector<std::uint32_t> ticks_;
 };
 
 }  // namespace testsupport

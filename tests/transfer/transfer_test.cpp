@@ -21,91 +21,14 @@
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "protocol/memory_block.h"
+#include "tests/transfer/transfer_fixture.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/message_box_recorder.h"
 #include "transfer/transfer_job.h"
 
-namespace {
-
-namespace pt = platform::testing;
-using testsupport::Bytes;
-using testsupport::MemoryStore;
-
-constexpr int kAreaAircon = 1417, kAreaAll = 1690, kLoadConfig = 1414, kSaveConfig = 1415;
-
-// A record as the tool stores it: AA FF FF AA 02 0F 80 A7 kind block data sum FF 88 89.
-Bytes Stored(int kind, int block) {
-    Bytes r = {0xAA, 0xFF, 0xFF, 0xAA, 0x02, 0x0F, 0x80, 0xA7, static_cast<std::uint8_t>(kind),
-               static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
-    for (int i = 0; i < 512; ++i) r.push_back(MemoryStore::BlockByte(kind, block, i));
-    unsigned sum = 0;
-    for (auto x : r) sum += x;
-    r.push_back(static_cast<std::uint8_t>(sum));
-    r.insert(r.end(), {0xFF, 0x88, 0x89});
-    return r;
-}
-
-Bytes DataOf(const Bytes& record) { return Bytes(record.begin() + 11, record.begin() + 523); }
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-class TransferTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;
-        g_PendingCommand = 0;
-        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
-        // The controller's parameter answer of this connection, at 9600.
-        const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        std::copy(param, param + 20, g_ParameterRecord);
-        g_ParameterRecordArrived = true;
-        g_StaticSetDialog.m_BaudIndex = 1;
-        dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
-    }
-
-    void Run(const std::function<void(platform::Dialog&)>& fn) {
-        pt::WhenModal([&](platform::Dialog& dlg) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-            for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
-            fn(dlg);
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
-    }
-
-    // The block frames the emulator got, as (command or start byte, kind, block).
-    std::vector<std::vector<int>> Requests() const {
-        std::vector<std::vector<int>> out;
-        for (const auto& f : store_.TransferFrames()) {
-            if (f[0] == 0xAA) out.push_back({0xAA, f[8], f[9] * 256 + f[10]});
-            else out.push_back({f[2], f[4], f[2] == 0x82 ? 0 : f[5] * 256 + f[6]});
-        }
-        return out;
-    }
-
-    testsupport::SerialEmulator emu_{0xA7};
-    MemoryStore store_{emu_.Model()};
-    testsupport::FileDialogAnswerer files_;
-    std::string dir_;
-};
-
-}  // namespace
+using namespace transfer_test;
 
 TEST_F(TransferTest, SaveWritesEveryAreaInOrderAndReturnsToNormalSpeed) {
     store_.Fill(1, 3);

@@ -1,0 +1,229 @@
+// The moving-head dialogs' programme files: the 32-block window of the mode,
+// across the high byte of the block number, the default names, and the
+// checks of a file before a byte of it is sent.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "movinghead/moving_head_scene_dialog.h"
+#include "movinghead/moving_head_sound_dialog.h"
+#include "res/dialogs/scene_editor.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/transfer_job.h"
+
+using namespace transfer_test;
+
+namespace {
+
+using Seq = std::vector<std::vector<int>>;
+constexpr int kSceneSave = 1889, kSceneLoad = 1892, kSceneCounter = 1891, kSceneStatus = 1808;
+constexpr int kSoundSave = 1890, kSoundLoad = 1891;
+constexpr int kRate = 5;
+
+int Flags() { return g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading; }
+
+// The scene editor open with effect-light mode `m` chosen (its list 1706
+// gives the scene dialog's mode) and both moving-head dialogs open.
+void WithDialogs(platform::Dialog& main, int m, const std::function<void()>& fn) {
+    g_SceneNumberText = "1";
+    ASSERT_TRUE(g_Dialog6.Create(main));
+    g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(m);
+    ASSERT_TRUE(g_Dialog8.Create(main));
+    ASSERT_TRUE(g_Dialog9.Create(main));
+    fn();
+    g_Dialog9.DestroyWindow();
+    g_Dialog8.DestroyWindow();
+    g_Dialog6.DestroyWindow();
+}
+
+struct Job {
+    const char* name;
+    bool scene;
+    int mode;
+    int first;
+};
+
+void Start(const Job& j, bool save) {
+    if (!j.scene) g_MhSoundMode = j.mode;
+    if (j.scene) save ? g_Dialog8.OnBnClickedSaveModeFile() : g_Dialog8.OnBnClickedLoadModeFile();
+    else save ? g_Dialog9.OnBnClickedSaveModeFile() : g_Dialog9.OnBnClickedLoadModeFile();
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char day[16] = {};
+    std::strftime(day, sizeof day, "%y-%m-%d", &t);
+    return day;
+}
+
+}  // namespace
+
+TEST_F(TransferTest, ProgrammeSaveReadsTheModesWindowAcrossTheHighByte) {
+    const Job jobs[] = {
+        {"scene 2", true, 2, 41},
+        {"scene 8", true, 8, 233},
+        {"sound 6", false, 6, 761},
+    };
+    for (const Job& j : jobs) {
+        SCOPED_TRACE(j.name);
+        store_.Fill(4, 32, j.first);
+        const std::string path = dir_ + "programme_save.qlt";
+        files_.Answer(path);
+        const std::size_t from = Mark();
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                WithDialogs(dlg, j.scene ? j.mode : 1, [&] {
+                    Start(j, true);
+                    ASSERT_TRUE(boxes.WaitForCount(1, 10000));
+                    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+                    EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96; }));
+                    platform::Dialog& d = j.scene ? static_cast<platform::Dialog&>(g_Dialog8) : g_Dialog9;
+                    for (int id : {j.scene ? kSceneSave : kSoundSave, j.scene ? kSceneLoad : kSoundLoad})
+                        EXPECT_TRUE(d.Item(id).IsEnabled()) << id;
+                    if (j.scene) {
+                        EXPECT_FALSE(d.Item(kSceneCounter).IsVisible());
+                        EXPECT_FALSE(d.Item(kSceneStatus).IsVisible());
+                    }
+                });
+            },
+            kRate);
+        Seq want;
+        for (int n = j.first; n < j.first + 32; ++n) want.push_back({0x81, 4, n});
+        // A watchdog repeat on a slow machine may double a request.
+        EXPECT_EQ(Distinct(Requests(from)), want);
+        EXPECT_EQ(ReadFile(path), FileOf(Blocks(4, j.first, 32)));
+        EXPECT_FALSE(Exists(path + ".part"));
+        EXPECT_EQ(Flags(), 0);
+    }
+}
+
+TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
+    struct Case {
+        const char* name;
+        Job job;
+        Bytes file;
+        int records;  // sent, from the file's record `skip` on
+        int skip;
+    };
+    Bytes twoLightsFirst = FileOf(Blocks(1, 1, 2));
+    const Bytes rest = FileOf(Blocks(4, 11, 30));
+    twoLightsFirst.insert(twoLightsFirst.end(), rest.begin(), rest.end());
+    const Case cases[] = {
+        {"scene 1 into 2", {"", true, 2, 41}, FileOf(Blocks(4, 9, 32)), 32, 0},
+        {"scene 1 into 8", {"", true, 8, 233}, FileOf(Blocks(4, 9, 32)), 32, 0},
+        {"two light records first", {"", true, 2, 41}, twoLightsFirst, 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "programme_load.qlt";
+        WriteFile(path, c.file);
+        files_.Answer(path);
+        const std::size_t from = Mark();
+        emu_.Model().ClearReceived();
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                WithDialogs(dlg, c.job.mode, [&] {
+                    Start(c.job, false);
+                    ASSERT_TRUE(boxes.WaitForCount(1, 15000));
+                    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
+                    // The normal speed's answer reads page 1 of the step shown.
+                    EXPECT_TRUE(pt::WaitUntil([&] {
+                        const auto f = emu_.Model().ReceivedFrames();
+                        return !f.empty() && f.back().size() == 8 && f.back()[2] == 0xF2 && f.back()[6] == 1;
+                    }));
+                    EXPECT_TRUE(g_Dialog8.Item(kSceneLoad).IsEnabled());
+                });
+            },
+            kRate);
+        Seq want;
+        for (int k = 0; k < c.records; ++k) want.push_back({0xAA, 4, c.job.first + k});
+        // A watchdog repeat on a slow machine may double a record.
+        EXPECT_EQ(Distinct(Requests(from)), want);
+        for (int k = 0; k < c.records; ++k)
+            ASSERT_EQ(store_.Block(4, c.job.first + k), DataOf(Stored(4, 9 + c.skip + k))) << k;
+        EXPECT_EQ(Flags(), 0);
+    }
+}
+
+TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
+    enum Handler { kSceneDialog, kSoundDialog, kMainWindow };
+    struct Case {
+        const char* name;
+        Handler handler;
+        Bytes file;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"empty", kSceneDialog, {}, "此文件为空文件,请重新选择!", "提示"},
+        {"31 records", kSceneDialog, FileOf(Blocks(4, 9, 31)), "数据类型错误,请重新选择!", "提示"},
+        {"configuration file", kSoundDialog, FileOf({{1, 1}, {1, 2}, {2, 1}, {3, 1}}), "数据类型错误,请重新选择!",
+         "提示"},
+        {"no moving-head record", kSoundDialog, FileOf(Blocks(1, 1, 32)), "加载类型错误，请选择摇头灯文件！", ""},
+        {"a programme to the area load", kMainWindow, FileOf(Blocks(4, 9, 32)), "数据类型错误,请重新选择!", "提示"},
+        {"first record of the lights", kMainWindow, FileOf({{1, 1}, {4, 1}}), "加载类型错误，请选择摇头灯文件！", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "check.qlt";
+        WriteFile(path, c.file);
+        files_.Answer(path);
+        emu_.Model().ClearReceived();
+        testsupport::MessageBoxRecorder boxes;
+        g_MhSoundMode = 2;
+        Run([&](platform::Dialog& dlg) {
+            WithDialogs(dlg, 3, [&] {
+                if (c.handler == kSceneDialog) g_Dialog8.OnBnClickedLoadModeFile();
+                if (c.handler == kSoundDialog) g_Dialog9.OnBnClickedLoadModeFile();
+                if (c.handler == kMainWindow) pt::Click(dlg, kLoadEffectConfig);
+                const std::size_t n = c.handler == kMainWindow ? 2 : 1;
+                ASSERT_TRUE(boxes.WaitForCount(n));
+                const auto box = boxes.Records().back();
+                EXPECT_EQ(box.text, c.text);
+                // No title of its own: the program's.
+                if (*c.title) EXPECT_EQ(box.title, c.title);
+                else EXPECT_NE(box.title, "提示");
+                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 300));
+                EXPECT_FALSE(dlg.Item(kStatus).IsVisible());
+                EXPECT_TRUE(g_Dialog8.Item(kSceneLoad).IsEnabled());
+            });
+        });
+        EXPECT_EQ(Flags(), 0);
+        EXPECT_FALSE(TransferJobRunning());
+    }
+}
+
+// Cancelled save dialogs: the names offered, and no job.
+TEST_F(TransferTest, DefaultFileNamesStartWithTheModelName) {
+    testsupport::MessageBoxRecorder boxes;
+    Run([&](platform::Dialog& dlg) {
+        WithDialogs(dlg, 3, [&] {
+            pt::Click(dlg, kSaveConfig);
+            pt::Click(dlg, kSaveEffectConfig);
+            g_Dialog8.OnBnClickedSaveModeFile();
+            for (int n : {6, 7, 8}) {
+                g_MhSoundMode = n;
+                g_Dialog9.OnBnClickedSaveModeFile();
+            }
+        });
+        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+    });
+    std::vector<std::string> names;
+    for (const auto& r : files_.Requests()) names.push_back(r.defaultName);
+    const std::vector<std::string> want = {
+        "MT-310灯光-空调-中控" + Today() + ".qlt", "MT-310摇头灯" + Today() + ".qlt", "MT-310场景效果灯模式3.qlt",
+        "MT-310声控效果灯模式6.qlt",           "MT-310声控效果灯喝彩模式.qlt",     "MT-310声控效果灯倒彩模式.qlt",
+    };
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(Flags(), 0);
+    EXPECT_FALSE(TransferJobRunning());
+    EXPECT_EQ(boxes.Count(), 0u);
+}

@@ -1,0 +1,189 @@
+// The fixture of the block transfer tests: the real main window and serial
+// receive worker, the emulator's memory areas behind a pty, files chosen by
+// the test, and optionally a virtual clock that runs a chosen number of times
+// faster than real time, so the watchdogs' seconds and the programme pauses
+// pass quickly. The port's wire time stays real: at a high rate a 527-byte
+// record at 115200 baud takes long enough on the virtual clock to wake the
+// load watchdog, so the rate is raised only where a test waits for it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "tests/support/emulator.h"
+#include "tests/support/file_dialog_answerer.h"
+#include "tests/support/memory_store.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace transfer_test {
+
+namespace pt = platform::testing;
+using testsupport::Bytes;
+using testsupport::MemoryStore;
+
+constexpr int kAreaLights = 1416, kAreaAircon = 1417, kAreaAll = 1690, kLoadConfig = 1414, kSaveConfig = 1415,
+              kLoadEffectConfig = 1001, kSaveEffectConfig = 1003, kStatus = 1465, kProgressBar = 1446,
+              kCounter = 1689;
+
+// A record as the tool stores it: AA FF FF AA 02 0F 80 A7 kind block data sum FF 88 89.
+inline Bytes Stored(int kind, int block) {
+    Bytes r = {0xAA, 0xFF, 0xFF, 0xAA, 0x02, 0x0F, 0x80, 0xA7, static_cast<std::uint8_t>(kind),
+               static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+    for (int i = 0; i < 512; ++i) r.push_back(MemoryStore::BlockByte(kind, block, i));
+    unsigned sum = 0;
+    for (auto x : r) sum += x;
+    r.push_back(static_cast<std::uint8_t>(sum));
+    r.insert(r.end(), {0xFF, 0x88, 0x89});
+    return r;
+}
+
+// A 72-byte record as the tool stores it: FA 48 C7 A7 kind block data(64) sum.
+inline Bytes SmallStored(int kind, int block) {
+    Bytes r = {0xFA, 0x48, 0xC7, 0xA7, static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(block >> 8),
+               static_cast<std::uint8_t>(block)};
+    for (int i = 0; i < 64; ++i) r.push_back(MemoryStore::BlockByte(kind, block, i));
+    unsigned sum = 0;
+    for (auto x : r) sum += x;
+    r.push_back(static_cast<std::uint8_t>(sum));
+    return r;
+}
+
+// Records (kind, block) back to back, made by `make`.
+inline Bytes FileOf(const std::vector<std::pair<int, int>>& records, Bytes (*make)(int, int) = Stored) {
+    Bytes f;
+    for (auto [k, n] : records) {
+        const Bytes r = make(k, n);
+        f.insert(f.end(), r.begin(), r.end());
+    }
+    return f;
+}
+
+inline std::vector<std::pair<int, int>> Blocks(int kind, int first, int count) {
+    std::vector<std::pair<int, int>> out;
+    for (int n = first; n < first + count; ++n) out.push_back({kind, n});
+    return out;
+}
+
+inline Bytes DataOf(const Bytes& record) { return Bytes(record.begin() + 11, record.begin() + 523); }
+
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const Bytes& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The virtual clock in manual mode, moved on `rate` ms per millisecond of
+// real time while it lives.
+class ClockPump {
+public:
+    explicit ClockPump(int rate) : rate_(rate) {
+        platform::virtual_clock::Install(false);
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                platform::virtual_clock::Advance(static_cast<std::uint32_t>(rate_.load()));
+            }
+        });
+    }
+    void SetRate(int rate) { rate_ = rate; }
+    ~ClockPump() {
+        stop_ = true;
+        thread_.join();
+        platform::virtual_clock::Uninstall();
+    }
+    ClockPump(const ClockPump&) = delete;
+    ClockPump& operator=(const ClockPump&) = delete;
+
+private:
+    std::atomic<int> rate_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0xA7;
+        g_RxFrameCount = 1;
+        g_PendingCommand = 0;
+        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
+        std::copy(cmd, cmd + 8, g_CommandFrame);
+        // The controller's parameter answer of this connection, at 9600.
+        const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::copy(param, param + 20, g_ParameterRecord);
+        g_ParameterRecordArrived = true;
+        g_StaticSetDialog.m_BaudIndex = 1;
+        dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
+    }
+
+    // fn runs in the main window with the link open; with a clock rate, on
+    // the pumped virtual clock (pump_ while fn runs).
+    void Run(const std::function<void(platform::Dialog&)>& fn, int clockRate = 0) {
+        if (clockRate > 0) pump_ = std::make_unique<ClockPump>(clockRate);
+        pt::WhenModal([&](platform::Dialog& dlg) {
+            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+            for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
+            fn(dlg);
+            g_ComLink.CloseSerial();
+            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_MainDlg.DoModal();
+        pump_.reset();
+    }
+
+    // The block frames the emulator got from `from` on, as (command or start
+    // byte, kind, block); a count request has block 0.
+    std::vector<std::vector<int>> Requests(std::size_t from = 0) const {
+        std::vector<std::vector<int>> out;
+        const auto frames = store_.TransferFrames();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const Bytes& f = frames[i];
+            if (f[0] == 0xAA) out.push_back({0xAA, f[8], f[9] * 256 + f[10]});
+            else if (f[2] == 0x82 || f[2] == 0xCB) out.push_back({f[2], f[4], 0});
+            else out.push_back({f[2], f[4], f[5] * 256 + f[6]});
+        }
+        return out;
+    }
+    std::size_t Mark() const { return store_.TransferFrames().size(); }
+
+    testsupport::SerialEmulator emu_{0xA7};
+    MemoryStore store_{emu_.Model()};
+    testsupport::FileDialogAnswerer files_;
+    std::string dir_;
+    std::unique_ptr<ClockPump> pump_;
+};
+
+// Consecutive repeats dropped: the order of what was asked or written.
+inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+}  // namespace transfer_test
