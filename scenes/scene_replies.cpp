@@ -13,6 +13,7 @@
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/scene_editor.h"
+#include "scenes/dimming_dialog.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
 
@@ -153,23 +154,37 @@ bool ParseSceneRecordReply() {
     if (g_CopyState == COPY_SCENE_EFFECTS) SendEffectsRead();
     const BYTE scene = b[rec::kScene];
 
+    // A dimming record is copied before it is shown: the dialog lets its
+    // controls go, in the same pass on the GUI thread as the display, only
+    // once the buffer holds what the controls show.
     if (scene == rec::kDimmingLowerRecord) {
-        g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
-        g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(g_SceneRecord, b, rec::kSize);
+            std::memcpy(g_DimmingLowerRecord, b, rec::kSize);
+        }
+        platform::RunOnGuiThread([] {
+            g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
+            g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+            g_Dialog5.LowerRecordShown();
+        });
         SendCommand([] {
             g_CommandFrame[2] = CMD_READ_SCENE;
             g_CommandFrame[4] = rec::kDimmingUpperRecord;
         });
         g_PendingCommand = DIMMING_WAIT_UPPER;
-        std::lock_guard lock(FrameLock());
-        std::memcpy(g_SceneRecord, b, rec::kSize);
         return true;
     }
     if (scene == rec::kDimmingUpperRecord && g_PendingCommand == DIMMING_WAIT_UPPER) {
         g_PendingCommand = PENDING_IDLE;
-        g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
-        std::lock_guard lock(FrameLock());
-        std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+        }
+        platform::RunOnGuiThread([] {
+            g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
+            g_Dialog5.UpperRecordShown();
+        });
         return true;
     }
 
