@@ -61,11 +61,14 @@ bool SmallModel() {
 
 // A record of the opened scene marks its arrival in the same hold of the
 // lock as its copy, so an edit is built on it whole or not at all.
+// Whether the editor is open is asked before the lock is taken: the answer
+// comes from the GUI thread, which may be waiting for the lock itself.
 void CopyRecord(BYTE* buffer, int n, void (Dialog6::*arrived)()) {
+    const bool open = g_Dialog6.IsOpen();
     {
         std::lock_guard lock(FrameLock());
         std::memcpy(buffer, b, static_cast<std::size_t>(n));
-        if (g_Dialog6.IsOpen() && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
+        if (open && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
     }
     // Frees the editor once both records are in.
     g_Dialog6.ShowThroughHold([] {});
