@@ -16,26 +16,8 @@ namespace ids = res::settings_page;
 namespace {
 constexpr int kIntervalRows = 201;  // "0" to "200"
 constexpr const char* kSerialNotConnectedText = "串口未连接!";
-constexpr const char* kNoParametersText = "尚未读到设备参数，请连接设备后重试！";
 
 }  // namespace
-
-// Sends the parameter record with byte `index` changed to `value`. Without a
-// parameter answer of this connection nothing is sent: the rest of the
-// record would be zeros over the controller's own settings.
-bool WriteParameterByte(int index, BYTE value) {
-    if (!g_ParameterRecordArrived) {
-        platform::MessageBox(kNoParametersText);
-        return false;
-    }
-    SendShared(g_ParameterRecord, kRecord20Size, [index, value] {
-        g_ParameterRecord[index] = value;
-        g_ParameterRecord[0] = FRAME_START_TOOL;
-        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-        g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
-    });
-    return true;
-}
 
 CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) {
     RegisterPage(ids::kDialogId, this);

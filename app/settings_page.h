@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 
+#include "link/device_commands.h"  // WriteParameterByte, for the pages that write parameters
 #include "platform/dialog.h"
 
 class CStaticSetDialog : public platform::Dialog {
@@ -26,8 +27,3 @@ public:
 };
 
 extern CStaticSetDialog g_StaticSetDialog;
-
-// Sends the parameter record with byte `index` changed to `value`; without
-// a parameter answer of this connection it shows why and sends nothing.
-// Returns whether it sent.
-bool WriteParameterByte(int index, platform::Byte value);

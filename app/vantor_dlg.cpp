@@ -10,6 +10,7 @@
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/device_commands.h"
 #include "link/net_workers.h"
 #include "link/serial_receive.h"
 #include "link/workers.h"
@@ -282,25 +283,7 @@ void CVantorDlg::OnBnClickedLowSpeed() { g_HighSpeedTransfer = 0; }
 void CVantorDlg::OnBnClickedRestartDevice() {
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
-    const BYTE model = g_DeviceType;
-    if (g_LinkKind == kLinkNet) {
-        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
-            g_CommandFrame10[0] = 0xFA;
-            g_CommandFrame10[1] = 0x0A;
-            g_CommandFrame10[2] = CMD_RESTART;
-            g_CommandFrame10[3] = model;
-            g_CommandFrame10[7] = 0x82;
-            g_StringControl.Checksum(g_CommandFrame10, 9);
-        });
-    } else {
-        SendShared(g_CommandFrame, kCommandFrameSize, [model] {
-            g_CommandFrame[0] = 0xFA;
-            g_CommandFrame[1] = 0x08;
-            g_CommandFrame[2] = CMD_RESTART;
-            g_CommandFrame[3] = model;
-            g_StringControl.Checksum(g_CommandFrame, 7);
-        });
-    }
+    SendRestartCommand();
     // The window keeps painting but takes no input meanwhile.
     platform::Sleep(3000);
     g_LightFunction.EnableSceneButtons();

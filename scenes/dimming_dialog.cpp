@@ -1,6 +1,192 @@
 #include "scenes/dimming_dialog.h"
 
-#include "display/pages.h"
-#include "res/dialogs/dimming_dialog.h"
+#include <mutex>
 
-Dialog5::Dialog5() : Dialog(res::kDimmingDialogTemplate) { RegisterPage(res::dimming_dialog::kDialogId, this); }
+#include "display/pages.h"
+#include "link/device_commands.h"
+#include "protocol/commands.h"
+#include "protocol/scene_records.h"
+#include "protocol/string_control.h"
+#include "res/dialogs/dimming_dialog.h"
+#include "scenes/record_write.h"
+
+namespace ids = res::dimming_dialog;
+namespace rec = scene_record;
+
+BYTE g_DimmingLowerRecord[kRecord64Size] = {};
+
+namespace {
+
+constexpr int kIconResource = 172;
+constexpr int kLamps = ids::kLampCount;
+constexpr int kValueItems = 51;  // "0", "2" .. "100"
+constexpr int kBottom = rec::kLevelMax;  // position of limit 0
+constexpr int kTop = 0;                  // position of limit 100
+
+const DimmingSide kLower{ids::kLowerSlider, ids::kLowerValueList, g_DimmingLowerRecord, rec::kDimmingLowerRecord,
+                         kBottom};
+const DimmingSide kUpper{ids::kUpperSlider, ids::kUpperValueList, g_DimmingUpperRecord, rec::kDimmingUpperRecord,
+                         kTop};
+
+// Every control whose change is written: held until both records are in.
+std::vector<int> EditControls() {
+    std::vector<int> v;
+    for (int lamp = 0; lamp < kLamps; ++lamp)
+        v.insert(v.end(), {ids::kModeList[lamp], ids::kUpperSlider[lamp], ids::kLowerSlider[lamp],
+                           ids::kUpperValueList[lamp], ids::kLowerValueList[lamp]});
+    return v;
+}
+const std::vector<int>& EditControlIds() {
+    static const std::vector<int> v = EditControls();
+    return v;
+}
+
+}  // namespace
+
+Dialog5::Dialog5() : Dialog(res::kDimmingDialogTemplate) {
+    RegisterPage(ids::kDialogId, this);
+    for (int lamp = 0; lamp < kLamps; ++lamp) {
+        OnReleasedCapture(ids::kLowerSlider[lamp], [this, lamp] { OnNMReleasedcaptureLowerSlider(lamp); });
+        OnReleasedCapture(ids::kUpperSlider[lamp], [this, lamp] { OnNMReleasedcaptureUpperSlider(lamp); });
+        OnCustomDraw(ids::kLowerSlider[lamp], [this, lamp] { OnNMCustomdrawSlider(kLower, lamp); });
+        OnCustomDraw(ids::kUpperSlider[lamp], [this, lamp] { OnNMCustomdrawSlider(kUpper, lamp); });
+        OnSelChange(ids::kModeList[lamp], [this, lamp] { OnCbnSelchangeLampMode(lamp); });
+        OnSelChange(ids::kUpperValueList[lamp], [this, lamp] { OnCbnSelchangeUpperValue(lamp); });
+        OnSelChange(ids::kLowerValueList[lamp], [this, lamp] { OnCbnSelchangeLowerValue(lamp); });
+    }
+}
+
+bool Dialog5::OnInitDialog() {
+    SetIcon(kIconResource);
+    for (const DimmingSide* side : {&kUpper, &kLower}) {
+        for (int lamp = 0; lamp < kLamps; ++lamp) {
+            platform::Control list = Item(side->lists[lamp]);
+            for (int i = 0; i < kValueItems; ++i) list.InsertString(i, g_StringControl.NumberToDigits(2 * i));
+            platform::Control slider = Item(side->sliders[lamp]);
+            slider.SetRange(0, rec::kLevelMax);
+            slider.SetPos(kBottom);
+        }
+    }
+    // Lamp 1's list brings the template's empty row; the two inserts push
+    // it to index 2.
+    for (const char* text : ids::kLamp1ModeItems) Item(ids::kModeList[0]).AddString(text);
+    for (int lamp = 0; lamp < kLamps; ++lamp) {
+        platform::Control mode = Item(ids::kModeList[lamp]);
+        mode.InsertString(0, "可调");
+        mode.InsertString(1, "不可调");
+        mode.SetCurSel(0);
+    }
+    m_LowerShown = false;
+    m_UpperShown = false;
+    m_Hold.Reset();
+    HoldEdits();
+    return true;
+}
+
+// Enter never closes the dialog; Esc does, through the cancel.
+bool Dialog5::PreTranslateMessage(const platform::Msg& msg) {
+    return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
+}
+
+// The close box restarts the controller so it takes up the new limits.
+void Dialog5::OnClose() {
+    SendRestartCommand();
+    Dialog::OnClose();
+}
+
+// ---- Edits wait for the truth.
+
+void Dialog5::HoldEdits() { m_Hold.Hold(*this, EditControlIds()); }
+
+void Dialog5::ReleaseIfBothShown() {
+    if (m_LowerShown && m_UpperShown) m_Hold.Release(*this, EditControlIds());
+}
+
+void Dialog5::LowerRecordShown() {
+    if (!IsOpen()) return;
+    m_LowerShown = true;
+    ReleaseIfBothShown();
+}
+
+void Dialog5::UpperRecordShown() {
+    if (!IsOpen()) return;
+    m_UpperShown = true;
+    ReleaseIfBothShown();
+}
+
+bool Dialog5::RecordsReadyLocked() const {
+    return m_LowerShown && m_UpperShown && g_DimmingLowerRecord[rec::kScene] == rec::kDimmingLowerRecord &&
+           g_DimmingUpperRecord[rec::kScene] == rec::kDimmingUpperRecord;
+}
+
+// ---- Limits and modes.
+
+// A smaller position is a higher limit.
+bool Dialog5::OrderCheck(const DimmingSide& side, int lamp) {
+    if (Item(ids::kLowerSlider[lamp]).GetPos() >= Item(ids::kUpperSlider[lamp]).GetPos()) return true;
+    Item(side.sliders[lamp]).SetPos(side.resetPosition);
+    return false;
+}
+
+int Dialog5::LimitShown(const DimmingSide& side, int lamp) {
+    return g_StringControl.RoundDownToEven(rec::kLevelMax - Item(side.sliders[lamp]).GetPos());
+}
+
+int Dialog5::ModeByte(int lamp) {
+    const int sel = Item(ids::kModeList[lamp]).GetCurSel();
+    return sel < 0 ? -1 : rec::kSwitchOn + sel;
+}
+
+void Dialog5::AddModes(Changes& changes) {
+    for (int lamp = 0; lamp < kLamps; ++lamp)
+        if (const int mode = ModeByte(lamp); mode >= 0) changes.emplace_back(rec::kLampSwitch + lamp, mode);
+}
+
+void Dialog5::AddLimits(const DimmingSide& side, Changes& changes) {
+    for (int lamp = 0; lamp < kLamps; ++lamp) changes.emplace_back(rec::kLampLevel + lamp, LimitShown(side, lamp));
+}
+
+void Dialog5::WriteRecord(const DimmingSide& side, const Changes& changes) {
+    WriteRecordIfReady(
+        side.record, rec::kSize, CMD_WRITE_SCENE, [this] { return RecordsReadyLocked(); },
+        [&] {
+            side.record[rec::kScene] = side.number;
+            for (const auto& [offset, value] : changes) side.record[offset] = static_cast<BYTE>(value);
+        });
+}
+
+void Dialog5::OnSliderReleased(const DimmingSide& side, int lamp) {
+    OrderCheck(side, lamp);
+    Changes changes;
+    AddModes(changes);
+    AddLimits(side, changes);
+    WriteRecord(side, changes);
+}
+
+void Dialog5::OnValueList(const DimmingSide& side, int lamp) {
+    const int index = Item(side.lists[lamp]).GetCurSel();
+    if (index < 0) return;
+    Item(side.sliders[lamp]).SetPos(rec::kLevelMax - 2 * index);
+    OrderCheck(side, lamp);
+    WriteRecord(side, {{rec::kLampLevel + lamp, LimitShown(side, lamp)}});
+}
+
+void Dialog5::OnNMReleasedcaptureLowerSlider(int lamp) { OnSliderReleased(kLower, lamp); }
+void Dialog5::OnNMReleasedcaptureUpperSlider(int lamp) { OnSliderReleased(kUpper, lamp); }
+void Dialog5::OnCbnSelchangeUpperValue(int lamp) { OnValueList(kUpper, lamp); }
+void Dialog5::OnCbnSelchangeLowerValue(int lamp) { OnValueList(kLower, lamp); }
+
+// Record 25 only: record 26's mode bytes follow with the next upper release.
+void Dialog5::OnCbnSelchangeLampMode(int lamp) {
+    const int mode = ModeByte(lamp);
+    if (mode < 0) return;
+    Changes changes{{rec::kLampSwitch + lamp, mode}};
+    AddLimits(kLower, changes);
+    WriteRecord(kLower, changes);
+}
+
+// The list follows its slider whoever moved it; a selection by program
+// sends nothing.
+void Dialog5::OnNMCustomdrawSlider(const DimmingSide& side, int lamp) {
+    Item(side.lists[lamp]).SetCurSel((rec::kLevelMax - Item(side.sliders[lamp]).GetPos()) / 2);
+}

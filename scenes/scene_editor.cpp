@@ -1,22 +1,29 @@
 #include "scenes/scene_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <string>
 
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/device_commands.h"
+#include "link/link_state.h"
+#include "movinghead/moving_head_scene_dialog.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/scene_editor.h"
 #include "res/dialogs/scene_page.h"
+#include "scenes/record_write.h"
 #include "scenes/scene_page.h"
 
 namespace ids = res::scene_editor;
 namespace rec = scene_record;
+namespace fx = scene_effects;
 
 std::vector<platform::Rect> g_SceneEditorRects;
 
@@ -34,6 +41,41 @@ constexpr int kMicShakeIntervals = 61;     // "0" .. "60" seconds
 constexpr int kCopySources = 37;
 constexpr int kBlankCopySource = 25;
 constexpr unsigned kCloseBlinkMs = 100;
+constexpr int kEffectLightPrograms = 16;  // items 1..16; 0 off, 17 not controlled
+constexpr int kEffectLightNotControlledItem = 17;
+constexpr const char* kCopyQuestion = "确定要复制源场景到当前场景?";
+// Parameter bytes of the microphone-shake timing; the bytes after them go
+// as 0xFF.
+constexpr int kShakeIntervalByte = 12;
+constexpr int kShakeHoldByte = 13;
+constexpr BYTE kShakeUnset = 0xFF;
+constexpr int kShakeHoldUnset = -1;
+
+constexpr EffectsList kGradientSpeed{ids::kGradientSpeedList, fx::kGradientSpeed, -1};
+constexpr EffectsList kGradientMode{ids::kGradientModeList, fx::kGradientMode, 11};
+constexpr EffectsList kBassMode{ids::kBassModeList, fx::kBassMode, 7};
+constexpr EffectsList kMicShakeMode{ids::kMicShakeModeList, fx::kMicShakeMode, 3};
+
+constexpr EffectsSlider kGradientUpper{ids::kGradientUpperSlider, ids::kGradientUpperList, fx::kGradientUpper, 2};
+constexpr EffectsSlider kGradientLower{ids::kGradientLowerSlider, ids::kGradientLowerList, fx::kGradientLower, 2};
+constexpr EffectsSlider kFullColourSpeed{ids::kFullColourSpeedSlider, ids::kFullColourSpeedList,
+                                         fx::kFullColourSpeed, 1};
+constexpr EffectsSlider kFullColourBrightness{ids::kFullColourBrightnessSlider, ids::kFullColourBrightnessList,
+                                              fx::kFullColourBrightness, 1};
+
+// Gradient channel n is bit 7 - n % 8 of mask byte n / 8.
+struct GradientChannel {
+    int button;
+    int byte;
+    BYTE bit;
+};
+constexpr std::array<GradientChannel, rec::kLedChannelCount> MakeGradientChannels() {
+    std::array<GradientChannel, rec::kLedChannelCount> c{};
+    for (int n = 0; n < rec::kLedChannelCount; ++n)
+        c[n] = {ids::kGradientChannel[n], fx::kGradientMask + n / 8, static_cast<BYTE>(0x80 >> (n % 8))};
+    return c;
+}
+constexpr auto kGradientChannels = MakeGradientChannels();
 
 // Lamps 1..12, then LED1 red .. LED5 blue, with their record bytes.
 constexpr std::array<SceneOutput, rec::kSwitchCount> MakeOutputs() {
@@ -135,6 +177,30 @@ Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) {
     OnClicked(ids::kBrightnessModeFixed, [this] { OnBnClickedBrightnessModeFixed(); });
     OnClicked(ids::kBrightnessModeInherit, [this] { OnBnClickedBrightnessModeInherit(); });
     for (const SliderMirror& m : kMirrors) OnCustomDraw(m.slider, [this, &m] { OnNMCustomdrawSlider(m); });
+
+    OnSelChange(ids::kEffectLightModeList, [this] { OnCbnSelchangeEffectLightMode(); });
+    OnClicked(ids::kEffectLightScenes, [this] { OnBnClickedEffectLightScenes(); });
+    for (int n = 0; n < rec::kLedChannelCount; ++n)
+        OnClicked(kGradientChannels[n].button, [this, n] { OnBnClickedGradientChannel(n); });
+    OnSelChange(ids::kGradientSpeedList, [this] { OnCbnSelchangeGradientSpeed(); });
+    OnSelChange(ids::kGradientModeList, [this] { OnCbnSelchangeGradientMode(); });
+    OnSelChange(ids::kGradientUpperList, [this] { OnCbnSelchangeGradientUpperLimit(); });
+    OnSelChange(ids::kGradientLowerList, [this] { OnCbnSelchangeGradientLowerLimit(); });
+    OnReleasedCapture(ids::kGradientUpperSlider, [this] { OnNMReleasedcaptureGradientUpperLimit(); });
+    OnReleasedCapture(ids::kGradientLowerSlider, [this] { OnNMReleasedcaptureGradientLowerLimit(); });
+    OnSelChange(ids::kBassModeList, [this] { OnCbnSelchangeBassSoundMode(); });
+    OnSelChange(ids::kMicShakeModeList, [this] { OnCbnSelchangeMicShakeMode(); });
+    OnReleasedCapture(ids::kFullColourModeSlider, [this] { OnNMReleasedcaptureFullColourMode(); });
+    OnReleasedCapture(ids::kFullColourSpeedSlider, [this] { OnNMReleasedcaptureFullColourSpeed(); });
+    OnReleasedCapture(ids::kFullColourBrightnessSlider, [this] { OnNMReleasedcaptureFullColourBrightness(); });
+    OnSelChange(ids::kFullColourModeList, [this] { OnCbnSelchangeFullColourMode(); });
+    OnSelChange(ids::kFullColourSpeedList, [this] { OnCbnSelchangeFullColourSpeed(); });
+    OnSelChange(ids::kFullColourBrightnessList, [this] { OnCbnSelchangeFullColourBrightness(); });
+    OnSelChange(ids::kMicShakeIntervalList, [this] { OnCbnSelchangeMicShakeInterval(); });
+    OnClicked(ids::kMicShakeHoldOff, [this] { OnBnClickedMicShakeHoldOff(); });
+    OnClicked(ids::kMicShakeHoldOn, [this] { OnBnClickedMicShakeHoldOn(); });
+    OnClicked(ids::kCopyToCurrent, [this] { OnBnClickedCopyToCurrent(); });
+    OnClicked(ids::kGradientTest, [this] { OnBnClickedGradientTest(); });
 }
 
 bool Dialog6::OnInitDialog() {
@@ -177,6 +243,9 @@ bool Dialog6::OnInitDialog() {
         for (int id : {Lamp(lamp).slider, Lamp(lamp).switchList, Lamp(lamp).levelList}) Item(id).Enable(false);
 
     Item(ids::kMicShakeIntervalList).SetCurSel(g_MicShakeInterval);
+    // Only an effects record that names a programme lets it go: pressed with
+    // the list at "关" it would ask for programme 0xFF.
+    Item(ids::kEffectLightScenes).Enable(false);
     RecordRectangles();
 
     {
@@ -185,7 +254,7 @@ bool Dialog6::OnInitDialog() {
         m_SceneRecordIn = false;
         m_EffectsRecordIn = false;
     }
-    m_Held = false;
+    m_Hold.Reset();
     HoldEdits();
     return true;
 }
@@ -267,20 +336,8 @@ bool Dialog6::RecordsReadyLocked() const {
            g_SceneEffectsRecord[scene_effects::kScene] == scene;
 }
 
-void Dialog6::HoldEdits() {
-    if (m_Held) return;
-    for (int id : EditControlIds()) {
-        m_WantedEnabled[id] = Item(id).IsEnabled();
-        Item(id).Enable(false);
-    }
-    m_Held = true;
-}
-
-void Dialog6::ReleaseEdits() {
-    if (!m_Held) return;
-    for (int id : EditControlIds()) Item(id).Enable(m_WantedEnabled[id]);
-    m_Held = false;
-}
+void Dialog6::HoldEdits() { m_Hold.Hold(*this, EditControlIds()); }
+void Dialog6::ReleaseEdits() { m_Hold.Release(*this, EditControlIds()); }
 
 void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
     platform::RunOnGuiThread([&] {
@@ -288,7 +345,7 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
             fn();
             return;
         }
-        const bool wasHeld = m_Held;
+        const bool wasHeld = m_Hold.IsHeld();
         ReleaseEdits();
         fn();
         bool ready;
@@ -303,16 +360,9 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
 // ---- Outputs and levels.
 
 void Dialog6::WriteSceneByte(int offset, int value) {
-    {
-        std::lock_guard lock(FrameLock());
-        if (!RecordsReadyLocked()) return;
-        g_SceneRecord[rec::kStart] = FRAME_START_TOOL;
-        g_SceneRecord[rec::kCommand] = CMD_WRITE_SCENE;
-        g_SceneRecord[offset] = static_cast<BYTE>(value);
-        g_StringControl.Checksum(g_SceneRecord, rec::kSum);
-        g_ComLink.Send(g_SceneRecord, rec::kSize);
-    }
-    PurgeTransmit();
+    WriteRecordIfReady(
+        g_SceneRecord, rec::kSize, CMD_WRITE_SCENE, [this] { return RecordsReadyLocked(); },
+        [&] { g_SceneRecord[offset] = static_cast<BYTE>(value); });
 }
 
 void Dialog6::OnSwitchList(const SceneOutput& out) {
@@ -359,4 +409,140 @@ void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
     if (m.scale == SliderMirror::InvertedLevel) index = (rec::kLevelMax - pos) / 2;
     if (m.scale == SliderMirror::Half) index = pos / 2;
     Item(m.list).SetCurSel(index);
+}
+
+// ---- Effects, copy and tests.
+
+void Dialog6::WriteEffects(std::initializer_list<std::pair<int, int>> changes) {
+    WriteRecordIfReady(
+        g_SceneEffectsRecord, fx::kSize, CMD_WRITE_SCENE_EFFECTS, [this] { return RecordsReadyLocked(); },
+        [&] {
+            for (const auto& [offset, value] : changes) g_SceneEffectsRecord[offset] = static_cast<BYTE>(value);
+        });
+}
+
+void Dialog6::OnEffectsList(const EffectsList& l) {
+    const int index = Item(l.list).GetCurSel();
+    if (index < 0) return;
+    WriteEffects({{l.byte, index == l.notControlledItem ? fx::kNotControlled : index}});
+}
+
+void Dialog6::OnEffectsSlider(const EffectsSlider& s) { WriteEffects({{s.byte, Item(s.slider).GetPos()}}); }
+
+// The slider moves first; the byte is what it then shows, so slider, list
+// and record agree.
+void Dialog6::OnEffectsSliderList(const EffectsSlider& s) {
+    const int index = Item(s.list).GetCurSel();
+    if (index < 0) return;
+    Item(s.slider).SetPos(s.listStep * index);
+    OnEffectsSlider(s);
+}
+
+// Position 0 is "不控"; position p is mode p - 1.
+void Dialog6::WriteFullColourMode(int position) {
+    WriteEffects({{fx::kFullColourMode, (position - 1) & 0xFF},
+                  {fx::kFullColourControl, position > 0 ? fx::kFullColourControlled : fx::kNotControlled}});
+}
+
+void Dialog6::OnCbnSelchangeEffectLightMode() {
+    const int index = Item(ids::kEffectLightModeList).GetCurSel();
+    if (index < 0) return;
+    const bool program = index >= 1 && index <= kEffectLightPrograms;
+    Item(ids::kEffectLightScenes).Enable(program);
+    WriteEffects({{fx::kEffectLightMode, index == kEffectLightNotControlledItem ? fx::kNotControlled : index}});
+}
+
+void Dialog6::OnBnClickedEffectLightScenes() {
+    const int index = Item(ids::kEffectLightModeList).GetCurSel();
+    if (index < 1 || index > kEffectLightPrograms) return;
+    g_PendingCommand = PENDING_MH_READ;
+    if (g_LinkKind == kLinkNet) {
+        SendShared(g_CommandFrame, kCommandFrameSize, [index] {
+            g_CommandFrame[0] = FRAME_START_TOOL;
+            g_CommandFrame[1] = kCommandFrameSize;
+            g_CommandFrame[2] = CMD_MH_READ_STEP_PAGE;
+            g_CommandFrame[3] = g_DeviceType;
+            g_CommandFrame[4] = static_cast<BYTE>(index - 1);
+            g_CommandFrame[5] = 1;
+            g_CommandFrame[6] = 1;
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        });
+    }
+    g_Dialog8.DoModal();
+}
+
+void Dialog6::OnBnClickedGradientChannel(int channel) {
+    const GradientChannel& c = kGradientChannels[channel];
+    platform::Control button = Item(c.button);
+    const bool on = button.GetText() == "关";
+    button.SetText(on ? "开" : "关");
+    WriteRecordIfReady(
+        g_SceneEffectsRecord, fx::kSize, CMD_WRITE_SCENE_EFFECTS, [this] { return RecordsReadyLocked(); }, [&] {
+            if (on)
+                g_SceneEffectsRecord[c.byte] |= c.bit;
+            else
+                g_SceneEffectsRecord[c.byte] &= static_cast<BYTE>(~c.bit);
+        });
+}
+
+void Dialog6::OnCbnSelchangeGradientSpeed() { OnEffectsList(kGradientSpeed); }
+void Dialog6::OnCbnSelchangeGradientMode() { OnEffectsList(kGradientMode); }
+void Dialog6::OnCbnSelchangeBassSoundMode() { OnEffectsList(kBassMode); }
+void Dialog6::OnCbnSelchangeMicShakeMode() { OnEffectsList(kMicShakeMode); }
+void Dialog6::OnNMReleasedcaptureGradientUpperLimit() { OnEffectsSlider(kGradientUpper); }
+void Dialog6::OnNMReleasedcaptureGradientLowerLimit() { OnEffectsSlider(kGradientLower); }
+void Dialog6::OnNMReleasedcaptureFullColourSpeed() { OnEffectsSlider(kFullColourSpeed); }
+void Dialog6::OnNMReleasedcaptureFullColourBrightness() { OnEffectsSlider(kFullColourBrightness); }
+void Dialog6::OnCbnSelchangeGradientUpperLimit() { OnEffectsSliderList(kGradientUpper); }
+void Dialog6::OnCbnSelchangeGradientLowerLimit() { OnEffectsSliderList(kGradientLower); }
+void Dialog6::OnCbnSelchangeFullColourSpeed() { OnEffectsSliderList(kFullColourSpeed); }
+void Dialog6::OnCbnSelchangeFullColourBrightness() { OnEffectsSliderList(kFullColourBrightness); }
+
+void Dialog6::OnNMReleasedcaptureFullColourMode() { WriteFullColourMode(Item(ids::kFullColourModeSlider).GetPos()); }
+
+void Dialog6::OnCbnSelchangeFullColourMode() {
+    const int index = Item(ids::kFullColourModeList).GetCurSel();
+    if (index < 0) return;
+    platform::Control slider = Item(ids::kFullColourModeSlider);
+    slider.SetPos(index);
+    WriteFullColourMode(slider.GetPos());
+}
+
+// hold: 0 or 1 from the radios, kShakeHoldUnset from the interval list.
+void Dialog6::WriteMicShakeTiming(int hold) {
+    const BYTE interval = static_cast<BYTE>(std::max(0, Item(ids::kMicShakeIntervalList).GetCurSel()));
+    const BYTE h = hold == kShakeHoldUnset ? kShakeUnset : static_cast<BYTE>(hold);
+    WriteParameterBytes({{kShakeIntervalByte, interval},
+                         {kShakeHoldByte, h},
+                         {14, kShakeUnset},
+                         {15, kShakeUnset},
+                         {16, kShakeUnset},
+                         {17, kShakeUnset},
+                         {18, kShakeUnset}});
+}
+
+void Dialog6::OnCbnSelchangeMicShakeInterval() { WriteMicShakeTiming(kShakeHoldUnset); }
+void Dialog6::OnBnClickedMicShakeHoldOff() { WriteMicShakeTiming(0); }
+void Dialog6::OnBnClickedMicShakeHoldOn() { WriteMicShakeTiming(1); }
+
+// Only a source the list shows as selected is copied: text typed into the
+// field that names no item sends nothing.
+void Dialog6::OnBnClickedCopyToCurrent() {
+    platform::Control source = Item(ids::kCopySourceList);
+    const int index = source.GetCurSel();
+    if (index < 0 || source.GetText() != source.GetLBText(index)) return;
+    if (platform::MessageBox(kCopyQuestion, "提示", platform::MB_YESNO) != platform::IDYES) return;
+    SendShared(g_CommandFrame, kCommandFrameSize, [index] {
+        g_CommandFrame[2] = CMD_COPY_SCENE;
+        g_CommandFrame[4] = static_cast<BYTE>(index);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
+}
+
+void Dialog6::OnBnClickedGradientTest() {
+    SendShared(g_CommandFrame, kCommandFrameSize, [] {
+        g_CommandFrame[2] = CMD_GRADIENT_TEST;
+        g_CommandFrame[4] = g_SceneRecord[rec::kScene];
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
 }

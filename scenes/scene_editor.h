@@ -2,10 +2,12 @@
 #pragma once
 #include <atomic>
 #include <functional>
-#include <map>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "scenes/edit_hold.h"
 #include "protocol/frames.h"
 
 // One output channel of the scene record: a lamp or an LED colour channel,
@@ -16,6 +18,22 @@ struct SceneOutput {
     int levelList;
     int switchByte;
     int levelByte;
+};
+
+// An effects list whose index is its byte, but for the not-controlled item
+// (-1: none), which sends 0xAC.
+struct EffectsList {
+    int list;
+    int byte;
+    int notControlledItem;
+};
+
+// An effects slider sent as its position, and its list (position = step * index).
+struct EffectsSlider {
+    int slider;
+    int list;
+    int byte;
+    int listStep;
 };
 
 // A slider and the value list that follows it.
@@ -49,6 +67,30 @@ public:
     void OnBnClickedBrightnessModeInherit();
     void OnNMCustomdrawSlider(const SliderMirror& mirror);
 
+    // Effects, copy and tests; channel 0..14 (LED1 red .. LED5 blue).
+    void OnCbnSelchangeEffectLightMode();
+    void OnBnClickedEffectLightScenes();
+    void OnBnClickedGradientChannel(int channel);
+    void OnCbnSelchangeGradientSpeed();
+    void OnCbnSelchangeGradientMode();
+    void OnCbnSelchangeGradientUpperLimit();
+    void OnCbnSelchangeGradientLowerLimit();
+    void OnNMReleasedcaptureGradientUpperLimit();
+    void OnNMReleasedcaptureGradientLowerLimit();
+    void OnCbnSelchangeBassSoundMode();
+    void OnCbnSelchangeMicShakeMode();
+    void OnNMReleasedcaptureFullColourMode();
+    void OnNMReleasedcaptureFullColourSpeed();
+    void OnNMReleasedcaptureFullColourBrightness();
+    void OnCbnSelchangeFullColourMode();
+    void OnCbnSelchangeFullColourSpeed();
+    void OnCbnSelchangeFullColourBrightness();
+    void OnCbnSelchangeMicShakeInterval();
+    void OnBnClickedMicShakeHoldOff();
+    void OnBnClickedMicShakeHoldOn();
+    void OnBnClickedCopyToCurrent();
+    void OnBnClickedGradientTest();
+
     // Edits wait for the truth. The scene of this opening, -1 while closed.
     int OpenedScene() const { return m_Scene.load(); }
     // The parser, under the frame lock, right after it copied a record of
@@ -71,6 +113,13 @@ private:
     // Sets one byte of g_SceneRecord and writes the record back; nothing
     // goes out before both records of the opened scene are in.
     void WriteSceneByte(int offset, int value);
+    // The same for g_SceneEffectsRecord, several bytes at once.
+    void WriteEffects(std::initializer_list<std::pair<int, int>> changes);
+    void OnEffectsList(const EffectsList& list);
+    void OnEffectsSlider(const EffectsSlider& slider);
+    void OnEffectsSliderList(const EffectsSlider& slider);
+    void WriteFullColourMode(int position);
+    void WriteMicShakeTiming(int hold);
     void OnSwitchList(const SceneOutput& out);
     void OnLevelSlider(const SceneOutput& out);
     void OnLevelList(const SceneOutput& out);
@@ -78,9 +127,7 @@ private:
     std::atomic<int> m_Scene{-1};
     std::atomic<bool> m_SceneRecordIn{false};
     std::atomic<bool> m_EffectsRecordIn{false};
-    // GUI thread only.
-    bool m_Held = false;
-    std::map<int, bool> m_WantedEnabled;
+    EditHold m_Hold;  // GUI thread only
 };
 
 // The dialog's window rectangle and its children's, recorded at opening.

@@ -13,6 +13,7 @@
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/scene_editor.h"
+#include "scenes/dimming_dialog.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
 
@@ -60,11 +61,14 @@ bool SmallModel() {
 
 // A record of the opened scene marks its arrival in the same hold of the
 // lock as its copy, so an edit is built on it whole or not at all.
+// Whether the editor is open is asked before the lock is taken: the answer
+// comes from the GUI thread, which may be waiting for the lock itself.
 void CopyRecord(BYTE* buffer, int n, void (Dialog6::*arrived)()) {
+    const bool open = g_Dialog6.IsOpen();
     {
         std::lock_guard lock(FrameLock());
         std::memcpy(buffer, b, static_cast<std::size_t>(n));
-        if (g_Dialog6.IsOpen() && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
+        if (open && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
     }
     // Frees the editor once both records are in.
     g_Dialog6.ShowThroughHold([] {});
@@ -153,23 +157,37 @@ bool ParseSceneRecordReply() {
     if (g_CopyState == COPY_SCENE_EFFECTS) SendEffectsRead();
     const BYTE scene = b[rec::kScene];
 
+    // A dimming record is copied before it is shown: the dialog lets its
+    // controls go, in the same pass on the GUI thread as the display, only
+    // once the buffer holds what the controls show.
     if (scene == rec::kDimmingLowerRecord) {
-        g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
-        g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(g_SceneRecord, b, rec::kSize);
+            std::memcpy(g_DimmingLowerRecord, b, rec::kSize);
+        }
+        platform::RunOnGuiThread([] {
+            g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
+            g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+            g_Dialog5.LowerRecordShown();
+        });
         SendCommand([] {
             g_CommandFrame[2] = CMD_READ_SCENE;
             g_CommandFrame[4] = rec::kDimmingUpperRecord;
         });
         g_PendingCommand = DIMMING_WAIT_UPPER;
-        std::lock_guard lock(FrameLock());
-        std::memcpy(g_SceneRecord, b, rec::kSize);
         return true;
     }
     if (scene == rec::kDimmingUpperRecord && g_PendingCommand == DIMMING_WAIT_UPPER) {
         g_PendingCommand = PENDING_IDLE;
-        g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
-        std::lock_guard lock(FrameLock());
-        std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+        }
+        platform::RunOnGuiThread([] {
+            g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
+            g_Dialog5.UpperRecordShown();
+        });
         return true;
     }
 

@@ -1,28 +1,10 @@
 // The scene page and the scene editor end to end: the real main window, the
 // real serial receive worker and the emulator's scene memory behind a pty.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-
-#include "app/vantor_dlg.h"
-#include "display/light_function.h"
-#include "link/com_link.h"
-#include "link/link_state.h"
-#include "platform/clock.h"
-#include "platform/testing.h"
-#include "protocol/frames.h"
-#include "scenes/dimming_dialog.h"
-#include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
-#include "tests/support/emulator.h"
-#include "tests/support/scene_store.h"
+#include "tests/scenes/scene_link_fixture.h"
 
 namespace {
 
-namespace pt = platform::testing;
-namespace vc = platform::virtual_clock;
-using testsupport::Bytes;
+using namespace scenetest;
 
 // Scene page.
 constexpr int kScene3Button = 1006, kScene26Button = 1036, kProgramMode = 1008, kTestMode = 1009;
@@ -33,69 +15,6 @@ constexpr int kLamp1Slider = 1348, kLamp2Slider = 1068, kLamp7Slider = 1076, kLe
 constexpr int kLamp1Level = 1632, kGlobalSlider = 1364, kGlobalList = 1654;
 constexpr int kSwitchFixed = 1421, kBrightnessInherit = 1424;
 constexpr int kEffectLightList = 1706, kGradientModeList = 1322, kFullColourModeList = 1658;
-
-class SceneLinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;  // as after the identify answer: no fall-back to the slow line
-        g_PendingCommand = PENDING_IDLE;
-        g_CopyState = COPY_IDLE;
-        g_SceneTestMode = 0;
-        // As the parameter read of the connection left it.
-        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x76};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
-        std::fill(std::begin(g_SceneRecord), std::end(g_SceneRecord), 0);
-        g_SceneTestFrame[0] = 0xFB, g_SceneTestFrame[1] = 7, g_SceneTestFrame[2] = 0xC0;
-        std::fill(std::begin(g_SceneEffectsRecord), std::end(g_SceneEffectsRecord), 0);
-    }
-    void TearDown() override {
-        if (vc::Installed()) vc::Uninstall();
-        g_SceneTestMode = 0;
-        g_PendingCommand = PENDING_IDLE;
-    }
-
-    // The main window with the serial link open on the emulator, scenes
-    // enabled as after the identify answer; the virtual clock runs by hand.
-    void Run(const std::function<void()>& fn) {
-        pt::WhenModal([&](platform::Dialog& dlg) {
-            vc::Install(false);  // after the window's own start-up pause
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-            g_LightFunction.EnableSceneButtons();
-            fn();
-            vc::Uninstall();
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(dlg)) dlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
-    }
-
-    // Lets virtual time run while waiting on a condition.
-    static bool Pump(const std::function<bool()>& pred) {
-        return pt::WaitUntil([&] {
-            vc::Advance(5);
-            return pred();
-        });
-    }
-
-    std::vector<Bytes> FramesStartingWith(std::initializer_list<std::uint8_t> head) {
-        std::vector<Bytes> out;
-        for (const Bytes& f : emu_.Model().ReceivedFrames())
-            if (f.size() >= head.size() && std::equal(head.begin(), head.end(), f.begin())) out.push_back(f);
-        return out;
-    }
-
-    testsupport::SerialEmulator emu_{0xA7};
-    testsupport::SceneStore store_{emu_.Model()};
-};
-
-Bytes Sealed(Bytes f) {
-    testsupport::SealFrame(f);
-    return f;
-}
 
 TEST_F(SceneLinkTest, ProgrammingScene3ReadsShowsHoldsAndWritesLamp1) {
     // The effects answer waits for the test, so the state between the two

@@ -4,7 +4,7 @@ namespace testsupport {
 
 namespace {
 constexpr std::uint8_t kReadScene = 0xC1, kWriteScene = 0xC2, kCopyScene = 0xC4;
-constexpr std::uint8_t kReadEffects = 0xCA, kWriteEffects = 0xC8;
+constexpr std::uint8_t kReadEffects = 0xCA, kWriteEffects = 0xC8, kGradientTest = 0xED;
 constexpr int kSceneSize = 64, kEffectsSize = 20;
 }  // namespace
 
@@ -40,11 +40,23 @@ Bytes PatternEffects(int n) {
     return r;
 }
 
+Bytes PatternDimming(int n) {
+    Bytes r(kSceneSize, 0);
+    for (int i = 5; i < kSceneSize - 1; ++i) r[i] = static_cast<std::uint8_t>(0x20 + i);
+    r[4] = static_cast<std::uint8_t>(n);
+    for (int lamp = 0; lamp < 12; ++lamp) {
+        r[5 + lamp] = static_cast<std::uint8_t>(10 + lamp % 2);
+        r[32 + lamp] = static_cast<std::uint8_t>(n == 25 ? 10 + 2 * lamp : 70 + 2 * lamp);
+    }
+    return r;
+}
+
 SceneStore::SceneStore(ControllerModel& model) : model_(model) {
     for (int n = 0; n < kScenes; ++n) {
-        scenes_[n] = PatternScene(n);
+        scenes_[n] = n == 25 || n == 26 ? PatternDimming(n) : PatternScene(n);
         effects_[n] = PatternEffects(n);
     }
+    model_.SetHandler(kGradientTest, [](const Bytes&) { return std::vector<Bytes>{}; });
     auto sceneOf = [](const Bytes& f) { return f.size() > 4 && f[4] < kScenes ? int(f[4]) : -1; };
     model_.SetHandler(kReadScene, [this, sceneOf](const Bytes& f) {
         const int n = sceneOf(f);

@@ -1,5 +1,6 @@
-// The controller's scene memory for the emulator: 37 scene records and 37
-// effects records, read, written (and echoed), copied and played.
+// The controller's scene memory for the emulator: 37 scene records (25 and
+// 26 the dimming records) and 37 effects records, read, written (and
+// echoed), copied and played; the gradient test is taken without answer.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@ class SceneStore {
 public:
     static constexpr int kScenes = 37;
 
-    // Installs the handlers of C1, C2, C4, CA, C8 and the scene-test frames.
+    // Installs the handlers of C1, C2, C4, CA, C8, ED and the scene-test frames.
     explicit SceneStore(ControllerModel& model);
 
     // Stored records: bytes 0..3 and the sum are made when answering.
@@ -39,5 +40,9 @@ private:
 // carries a value of its own so a write can be checked byte by byte.
 Bytes PatternScene(int n);
 Bytes PatternEffects(int n);
+// Dimming record 25 (modes and lower limits) or 26 (upper limits): modes 10
+// and 11 by turns, even limits with each lamp's lower one under its upper
+// one, and the bytes the dialog does not own patterned.
+Bytes PatternDimming(int n);
 
 }  // namespace testsupport

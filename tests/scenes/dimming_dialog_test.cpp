@@ -1,0 +1,189 @@
+// The dimming dialog end to end: opened from the scene page, records 25 and
+// 26 read from the emulator over the pty, limits and modes written back.
+#include "platform/message_box.h"
+#include "tests/scenes/scene_link_fixture.h"
+
+namespace {
+
+using namespace scenetest;
+
+constexpr int kDimming = 1254;
+// Lamps 1..12.
+constexpr int kMode[12] = {1002, 1011, 1012, 1097, 1099, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
+constexpr int kUpper[12] = {1282, 1304, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292};
+constexpr int kLower[12] = {1278, 1293, 1294, 1295, 1296, 1302, 1297, 1298, 1299, 1300, 1301, 1303};
+constexpr int kUpperList[12] = {1661, 1662, 1663, 1664, 1665, 1666, 1667, 1668, 1669, 1670, 1671, 1672};
+constexpr int kLowerList[12] = {1673, 1674, 1675, 1676, 1677, 1678, 1679, 1680, 1681, 1682, 1683, 1684};
+
+std::string Shown(platform::Dialog& d, int list) { return d.Item(list).GetLBText(d.Item(list).GetCurSel()); }
+
+class DimmingDialogTest : public SceneLinkTest {
+protected:
+    // The controller's answer with record n as the store holds it.
+    Bytes Answer(int n, std::uint8_t command = 0xC1) {
+        Bytes r = store_.Scene(n);
+        r[0] = 0xFD, r[1] = 0x40, r[2] = command, r[3] = 0xA7;
+        return Sealed(r);
+    }
+    // The write of record n: the store's record with the changes.
+    Bytes Write(int n, std::initializer_list<std::pair<int, int>> changes) {
+        Bytes r = store_.Scene(n);
+        r[0] = 0xFA, r[1] = 0x40, r[2] = 0xC2, r[3] = 0xA7;
+        for (auto [i, v] : changes) r[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+        return Sealed(r);
+    }
+    // Opens the dimming dialog from the scene page and runs fn in it.
+    void OpenDimming(const std::function<void(platform::Dialog&)>& fn) {
+        Run([&] {
+            pt::WhenModal([&](platform::Dialog& d) {
+                EXPECT_EQ(&d, &g_Dialog5);
+                fn(d);
+                if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+            });
+            pt::Click(g_Dialog1, kDimming);
+        });
+    }
+};
+
+TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheControllersBytes) {
+    // Record 26 waits for the test; writes are stored without an echo, so
+    // nothing moves the controls behind the test's back.
+    emu_.Model().SetHandler(0xC1, [this](const Bytes& f) {
+        return f[4] == 26 ? std::vector<Bytes>{} : std::vector<Bytes>{Answer(f[4])};
+    });
+    emu_.Model().SetHandler(0xC2, [this](const Bytes& f) {
+        store_.SetScene(f[4], f);
+        return std::vector<Bytes>{};
+    });
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83},
+                                              {0xFA, 0x08, 0xC1, 0xA7, 0x1A, 0x00, 0x00, 0x84}}));
+        // Record 25: modes 10, 11 by turns, lower limits 10, 12 .. 32.
+        ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
+        EXPECT_EQ(Shown(d, kLowerList[3]), "16");
+        EXPECT_EQ(d.Item(kMode[0]).GetCurSel(), 0);
+        EXPECT_EQ(d.Item(kMode[1]).GetCurSel(), 1);
+        EXPECT_EQ(d.Item(kUpper[3]).GetPos(), 100);
+        // Without record 26 nothing can be edited, and nothing is written.
+        for (int id : {kMode[0], kLower[3], kUpper[3], kLowerList[3], kUpperList[3]})
+            EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
+        g_Dialog5.OnNMReleasedcaptureUpperSlider(0);
+        g_Dialog5.OnNMReleasedcaptureLowerSlider(0);
+        g_Dialog5.OnCbnSelchangeLowerValue(0);
+        EXPECT_TRUE(Sent().empty());
+
+        // Record 26: upper limits 70, 72 .. 92.
+        emu_.Inject(Answer(26));
+        ASSERT_TRUE(Pump([&] { return d.Item(kUpper[3]).GetPos() == 24; }));
+        EXPECT_EQ(Shown(d, kUpperList[3]), "76");
+        ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).IsEnabled(); }));
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+            Bytes expected;
+            int list;
+            const char* listShows;
+        };
+        const std::vector<Case> cases = {
+            // Limit 57 goes out as 56; every other byte as the controller sent it.
+            {"lamp 2 lower released at 57", [&] { pt::DragSlider(d, kLower[1], 43); }, Write(25, {{33, 56}}),
+             kLowerList[1], "56"},
+            // Above the upper limit 76: back to the bottom.
+            {"lamp 4 lower above its upper", [&] { pt::DragSlider(d, kLower[3], 20); },
+             Write(25, {{33, 56}, {35, 0}}), kLowerList[3], "0"},
+            // Below the lower limit 18: back to the top.
+            {"lamp 5 upper below its lower", [&] { pt::DragSlider(d, kUpper[4], 90); }, Write(26, {{36, 100}}),
+             kUpperList[4], "100"},
+            {"lamp 6 upper at the lower limit 20", [&] { pt::DragSlider(d, kUpper[5], 80); },
+             Write(26, {{36, 100}, {37, 20}}), kUpperList[5], "20"},
+            {"lamp 7 upper list 10 under the lower 22",
+             [&] {
+                 pt::ChooseItem(d, kUpperList[6], 5);
+                 EXPECT_EQ(d.Item(kUpper[6]).GetPos(), 0);
+             },
+             Write(26, {{36, 100}, {37, 20}, {38, 100}}), kUpperList[6], "100"},
+            {"lamp 8 lower list 90 over the upper 84", [&] { pt::ChooseItem(d, kLowerList[7], 45); },
+             Write(25, {{33, 56}, {35, 0}, {39, 0}}), kLowerList[7], "0"},
+            {"lamp 9 lower list 40", [&] { pt::ChooseItem(d, kLowerList[8], 20); },
+             Write(25, {{33, 56}, {35, 0}, {39, 0}, {40, 40}}), kLowerList[8], "40"},
+            // A mode goes in record 25 alone.
+            {"lamp 3 not dimmable", [&] { pt::ChooseItem(d, kMode[2], 1); },
+             Write(25, {{7, 11}, {33, 56}, {35, 0}, {39, 0}, {40, 40}}), kMode[2], "不可调"},
+            // Lamp 1's empty third row is mode byte 12.
+            {"lamp 1 third row", [&] { pt::ChooseItem(d, kMode[0], 2); },
+             Write(25, {{5, 12}, {7, 11}, {33, 56}, {35, 0}, {39, 0}, {40, 40}}), kMode[0], ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.act();
+            EXPECT_EQ(Sent(), std::vector<Bytes>{c.expected});
+            EXPECT_EQ(Shown(d, c.list), c.listShows);
+        }
+
+        // Another answer with record 26 passes through the scene buffer; the
+        // next record 25 still goes on the controller's record 25.
+        emu_.Inject(Answer(26, 0xC2));
+        ASSERT_TRUE(Pump([&] { return Buffer(g_SceneRecord, 64)[4] == 26; }));
+        pt::ChooseItem(d, kLowerList[9], 3);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{
+                              Write(25, {{5, 12}, {7, 11}, {33, 56}, {35, 0}, {39, 0}, {40, 40}, {41, 6}})}));
+
+        // Enter stays; the close box restarts the controller once.
+        pt::PressKey(d, kLowerList[0], platform::VK_RETURN);
+        EXPECT_FALSE(pt::EndRequested(d));
+        pt::CloseBox(d);
+        EXPECT_TRUE(pt::EndRequested(d));
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD9, 0xA7, 0x1A, 0x00, 0x00, 0x9C}}));
+    });
+}
+
+TEST_F(DimmingDialogTest, WithNoControllerAnsweringItShowsTheDefaultsAndWritesNothing) {
+    emu_.Model().SetSilent(true);
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
+        Sent();
+        for (int lamp = 0; lamp < 12; ++lamp) {
+            SCOPED_TRACE(lamp + 1);
+            EXPECT_EQ(Shown(d, kMode[lamp]), "可调");
+            EXPECT_EQ(d.Item(kMode[lamp]).GetCount(), lamp == 0 ? 3 : 2);
+            for (int id : {kUpper[lamp], kLower[lamp]}) EXPECT_EQ(d.Item(id).GetPos(), 100);
+            for (int id : {kUpperList[lamp], kLowerList[lamp]}) {
+                EXPECT_EQ(Shown(d, id), "0");
+                EXPECT_EQ(d.Item(id).GetCount(), 51);
+                EXPECT_EQ(d.Item(id).GetLBText(50), "100");
+            }
+            for (int id : {kMode[lamp], kUpper[lamp], kLower[lamp], kUpperList[lamp], kLowerList[lamp]})
+                EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
+        }
+        EXPECT_EQ(d.Item(kMode[0]).GetLBText(2), "");
+        // The handlers, reached even so, build nothing on zeros.
+        g_Dialog5.OnCbnSelchangeLampMode(0);
+        g_Dialog5.OnNMReleasedcaptureLowerSlider(0);
+        g_Dialog5.OnNMReleasedcaptureUpperSlider(0);
+        g_Dialog5.OnCbnSelchangeUpperValue(0);
+        EXPECT_TRUE(Sent().empty());
+        // Esc closes without a command.
+        pt::PressKey(d, 0, platform::VK_ESCAPE);
+        EXPECT_TRUE(pt::EndRequested(d));
+        EXPECT_TRUE(Sent().empty());
+    });
+}
+
+// Each opening waits for its own records: what an earlier opening read frees
+// nothing.
+TEST_F(DimmingDialogTest, EachOpeningWaitsForItsOwnRecords) {
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return d.Item(kLower[0]).IsEnabled(); }));
+    });
+    emu_.Model().SetSilent(true);
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
+        EXPECT_FALSE(d.Item(kLower[0]).IsEnabled());
+        EXPECT_EQ(d.Item(kLower[0]).GetPos(), 100);
+    });
+}
+
+}  // namespace
