@@ -178,9 +178,9 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
         files_.Answer(path);
         emu_.Model().ClearReceived();
         testsupport::MessageBoxRecorder boxes;
-        g_MhSoundMode = 2;
         Run([&](platform::Dialog& dlg) {
             WithDialogs(dlg, 3, [&] {
+                g_MhSoundMode = 2;  // the sound dialog took its own when it opened
                 if (c.handler == kSceneDialog) g_Dialog8.OnBnClickedLoadModeFile();
                 if (c.handler == kSoundDialog) g_Dialog9.OnBnClickedLoadModeFile();
                 if (c.handler == kMainWindow) pt::Click(dlg, kLoadEffectConfig);
