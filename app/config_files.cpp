@@ -95,7 +95,7 @@ void StartLoad(CVantorDlg& dlg, bool movingHeads) {
     dlg.Item(ids::kProgress).SetPos(first[g_TransferRecordSize.load() == kSmallBlockSize ? small_block::kBlockHigh
                                                                                            : memory_block::kBlockHigh]);
     g_PendingCommand = TRANSFER_LOADING;
-    ArmLoadWatch();
+    ArmLoadGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), !movingHeads);
 }
 
@@ -121,7 +121,7 @@ void StartSave(CVantorDlg& dlg, const char* nameText, bool movingHeads) {
     g_TransferRecordSize = kMemoryBlockSize;
     g_BlockCount = 0;
     g_PendingCommand = TRANSFER_SAVING;
-    ArmSaveWatch();
+    ArmSaveGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 

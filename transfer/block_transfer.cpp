@@ -25,8 +25,9 @@ std::mutex g_requestLock;
 TransferRequest g_request;
 
 // A clock value that is neither "unarmed" (0 or less) nor a "no watch" code.
-std::int64_t WatchTick() {
-    std::int64_t t = platform::GetTickCount();
+// The tick `back` milliseconds ago, never one of the "no watch" values.
+std::int64_t WatchTick(std::uint32_t back = 0) {
+    std::int64_t t = static_cast<std::uint32_t>(platform::GetTickCount() - back);
     if (t <= 0 || t == kNoSaveWatch || t == kNoLoadWatch) ++t;
     if (t == kNoSaveWatch || t == kNoLoadWatch) ++t;
     return t;
@@ -118,6 +119,10 @@ void SendSpeedRequest(BYTE code, bool rewriteModel) {
 
 void ArmSaveWatch() { g_SaveRequestTime = WatchTick(); }
 void ArmLoadWatch() { g_LoadRequestTime = WatchTick(); }
+
+// Set back past the re-send windows (save 251..599 ms, load 301..999 ms).
+void ArmSaveGiveUpOnly() { g_SaveRequestTime = WatchTick(600); }
+void ArmLoadGiveUpOnly() { g_LoadRequestTime = WatchTick(1000); }
 
 void OnTransferSpeedAnswer(BYTE code) {
     const int rate = TransferRate(code);

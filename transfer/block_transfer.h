@@ -37,6 +37,11 @@ platform::Byte TransferSpeedCode();
 // The watchdog clocks restart now.
 void ArmSaveWatch();
 void ArmLoadWatch();
+// For a job's speed request: nothing is re-sent before the controller has
+// answered it (a re-send would go out at the old speed), but a controller
+// that never answers still ends the job some nine seconds on.
+void ArmSaveGiveUpOnly();
+void ArmLoadGiveUpOnly();
 
 // The speed answer of a transfer (0xA1..0xA6): the port follows and the job's
 // first request or record goes out.

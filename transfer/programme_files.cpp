@@ -73,7 +73,7 @@ void SaveProgramme(const Programme& p) {
     }
     SetTransferRequest({CMD_READ_BLOCK, AREA_MOVING_HEADS, p.firstBlock});
     g_TransferRecordSize = kMemoryBlockSize;
-    ArmSaveWatch();
+    ArmSaveGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 
@@ -105,7 +105,7 @@ void LoadProgramme(const Programme& p) {
     // The sound dialog's counter shows with the first acknowledgement.
     StartProgrammeDisplay(p.scene, kLoadingProgrammeText, p.scene);
     g_TransferRecordSize = kMemoryBlockSize;
-    ArmLoadWatch();
+    ArmLoadGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 
