@@ -99,6 +99,7 @@ bool MovingHeadDialog::OnInitDialog() {
         recordOwner_ = nullptr;
     }
     answered_ = false;
+    mirroredRunTime_ = -1;
     // A copy the controller never finished does not reach into this opening.
     g_CopyState = kCopyIdle;
     if (mode >= 0) SetWindowText(TitleFor(mode));
@@ -292,7 +293,13 @@ void MovingHeadDialog::OnCbnSelchangeRunMode() {
 }
 
 void MovingHeadDialog::OnNMCustomdrawRunTime() {
-    Item(mh::kRunTimeEdit).SetText(g_StringControl.NumberToDigits(Item(spec_.ids->runTimeSlider).GetPos()));
+    // Only a moved thumb is mirrored: a mere repaint keeps a run time beyond
+    // the slider's range (or a value being typed) in the edit.
+    const int pos = Item(spec_.ids->runTimeSlider).GetPos();
+    if (pos == mirroredRunTime_) return;
+    mirroredRunTime_ = pos;
+    // Run times reach five digits, beyond NumberToDigits.
+    Item(mh::kRunTimeEdit).SetText(std::to_string(pos));
 }
 
 void MovingHeadDialog::OnNMReleasedcaptureRunTime() {

@@ -139,5 +139,7 @@ private:
     std::atomic<int> wireMode_{-1};
     // Set when this opening's first page answer arrived (GUI thread).
     bool answered_ = false;
+    // The run-time slider position the edit last mirrored (GUI thread).
+    int mirroredRunTime_ = -1;
     static std::atomic<const MovingHeadDialog*> recordOwner_;
 };

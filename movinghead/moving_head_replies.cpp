@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "display/light_function.h"
 #include "link/com_link.h"
@@ -53,7 +54,7 @@ void ShowCopyButtonsByStep(MovingHeadDialog& d, const mh::EditorIds& ids, int st
 
 void ShowRunTime(MovingHeadDialog& d, int slider, int ms) {
     d.Item(slider).SetPos(ms);
-    d.Item(mh::kRunTimeEdit).SetText(g_StringControl.NumberToDigits(ms));
+    d.Item(mh::kRunTimeEdit).SetText(std::to_string(ms));  // five digits
 }
 
 void ShowConsoleChannels(MovingHeadDialog& d, int list, BYTE channels) {

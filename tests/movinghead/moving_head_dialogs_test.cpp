@@ -1,99 +1,10 @@
 // The two moving-head dialogs end to end: the real main window and serial
 // receive worker, the emulator's moving-head programmes behind a pty.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "app/vantor_dlg.h"
-#include "link/com_link.h"
-#include "link/link_state.h"
-#include "movinghead/moving_head_scene_dialog.h"
-#include "movinghead/moving_head_sound_dialog.h"
-#include "platform/message_box.h"
-#include "platform/testing.h"
-#include "protocol/frames.h"
-#include "scenes/scene_editor.h"
-#include "sound/sound_page.h"
-#include "tests/support/emulator.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/moving_head_store.h"
+#include "tests/movinghead/moving_head_fixture.h"
 #include "tests/support/step_store.h"
 
-namespace {
+using namespace mhtest;
 
-namespace pt = platform::testing;
-using testsupport::Bytes;
-using testsupport::MovingHeadStore;
-
-constexpr int kSlider1 = 1534, kEdit1 = 1535, kGlide10 = 1831, kStepList = 1593, kTotalSteps = 1597;
-constexpr int kRunTimeEdit = 1592, kConsole = 1718, kPage3 = 1006, kHeader1 = 1720;
-constexpr int kSourceMode = 1664, kSourcePage = 1663, kCopyToCurrent = 1665, kStatus = 1808;
-constexpr int kBatchLearn = 1709, kLearned = 1716;
-
-Bytes Values(int base) {
-    Bytes v(20);
-    for (int i = 0; i < 20; ++i) v[i] = static_cast<std::uint8_t>(base + i);
-    return v;
-}
-
-class MovingHeadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;
-        const BYTE cmd[8] = {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
-        std::memset(g_StepPageRecord, 0, sizeof g_StepPageRecord);
-        g_PendingCommand = 0;
-        g_QueryLoopCount = 0;
-        g_QueryFrameCount = 0;
-    }
-
-    // The main window with the port open on the emulator; fn inside its loop.
-    void Run(const std::function<void()>& fn) {
-        pt::WhenModal([&](platform::Dialog&) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-            fn();
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
-    }
-
-    // The next moving-head frame the controller receives.
-    Bytes Next() {
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; })) << "nothing sent";
-        const auto f = store_.Frames();
-        return f.size() > seen_ ? f[seen_++] : Bytes{};
-    }
-    void SkipSent() { seen_ = store_.Frames().size(); }
-    void InjectParsed(const Bytes& frame) {
-        const int before = g_RxFrameCount.load();
-        emu_.Inject(frame);
-        EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; }));
-    }
-
-    testsupport::SerialEmulator emu_{0xA7};
-    MovingHeadStore store_{emu_.Model()};
-    std::size_t seen_ = 0;
-};
-
-Bytes Slice(const Bytes& f, int from, int to) { return Bytes(f.begin() + from, f.begin() + to + 1); }
-
-bool SumOk(const Bytes& f) {
-    std::uint8_t s = 0;
-    for (std::size_t i = 0; i + 1 < f.size(); ++i) s = static_cast<std::uint8_t>(s + f[i]);
-    return !f.empty() && s == f.back();
-}
-
-}  // namespace
 
 TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
     store_.PutMode(MovingHeadStore::kScene, 1, 12, 0xC0);

@@ -75,7 +75,7 @@ Bytes MovingHeadStore::PageFrame(std::uint8_t command, Family f, int mode, int s
 std::vector<Bytes> MovingHeadStore::Handle(const Bytes& frame) {
     std::lock_guard lock(mu_);
     frames_.push_back(frame);
-    if (frame.size() < 8) return {};
+    if (!answering_ || frame.size() < 8) return {};
     const std::uint8_t c = frame[2];
     const Family f = FamilyOf(c, frame.size() > 7 ? frame[7] : 0);
     const int mode = frame[4], step = frame[5], page = frame[6];

@@ -4,6 +4,7 @@
 // Answers page reads and mode reads, takes page and mode writes (echoed),
 // performs copies and fills, and makes the frames of a batch learning.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +25,8 @@ public:
     void PutMode(Family f, int mode, int total, std::uint8_t console);
     // Every frame of the moving-head commands received, as it came.
     std::vector<Bytes> Frames() const;
+    // While not answering, frames are still recorded but get no answer.
+    void SetAnswering(bool answering) { answering_ = answering; }
     // The progress frames of a batch learning of all 64 steps (editor 4 or 3).
     std::vector<Bytes> BatchProgress(std::uint8_t editor) const;
 
@@ -45,6 +48,7 @@ private:
     std::map<Key, Page> pages_;
     std::map<std::pair<int, int>, std::pair<int, std::uint8_t>> modes_;
     std::vector<Bytes> frames_;
+    std::atomic<bool> answering_{true};
 };
 
 }  // namespace testsupport

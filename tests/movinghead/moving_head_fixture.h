@@ -1,0 +1,153 @@
+// The moving-head tests' fixture: the real main window and serial receive
+// worker, the emulator's moving-head programmes behind a pty.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "movinghead/moving_head_scene_dialog.h"
+#include "movinghead/moving_head_sound_dialog.h"
+#include "platform/message_box.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "scenes/scene_editor.h"
+#include "sound/sound_page.h"
+#include "tests/support/emulator.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/moving_head_store.h"
+
+namespace mhtest {
+
+
+namespace pt = platform::testing;
+using testsupport::Bytes;
+using testsupport::MovingHeadStore;
+
+constexpr int kSlider1 = 1534, kEdit1 = 1535, kGlide10 = 1831, kStepList = 1593, kTotalSteps = 1597;
+constexpr int kRunTimeEdit = 1592, kConsole = 1718, kPage3 = 1006, kHeader1 = 1720;
+constexpr int kSourceMode = 1664, kSourcePage = 1663, kCopyToCurrent = 1665, kStatus = 1808;
+constexpr int kBatchLearn = 1709, kLearned = 1716;
+inline Bytes Values(int base) {
+    Bytes v(20);
+    for (int i = 0; i < 20; ++i) v[i] = static_cast<std::uint8_t>(base + i);
+    return v;
+}
+
+class MovingHeadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu_.Start());
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0xA7;
+        g_RxFrameCount = 1;
+        const BYTE cmd[8] = {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00};
+        std::copy(cmd, cmd + 8, g_CommandFrame);
+        std::memset(g_StepPageRecord, 0, sizeof g_StepPageRecord);
+        g_PendingCommand = 0;
+        g_QueryLoopCount = 0;
+        g_QueryFrameCount = 0;
+    }
+
+    // The main window with the port open on the emulator; fn inside its loop.
+    void Run(const std::function<void()>& fn) {
+        pt::WhenModal([&](platform::Dialog&) {
+            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+            fn();
+            g_ComLink.CloseSerial();
+            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    // The next moving-head frame the controller receives.
+    Bytes Next() {
+        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; })) << "nothing sent";
+        const auto f = store_.Frames();
+        return f.size() > seen_ ? f[seen_++] : Bytes{};
+    }
+    void SkipSent() { seen_ = store_.Frames().size(); }
+    void InjectParsed(const Bytes& frame) {
+        const int before = g_RxFrameCount.load();
+        emu_.Inject(frame);
+        EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; }));
+    }
+
+    // The scene dialog opened by the scene editor for effect-light mode m.
+    void InSceneDialog(int m, const std::function<void(platform::Dialog&)>& fn) {
+        pt::WhenModal([&](platform::Dialog& editor) {
+            platform::Control modes = editor.Item(1706);
+            if (modes.GetCount() == 0) {
+                modes.InsertString(0, "关");
+                for (int i = 1; i <= 16; ++i) modes.InsertString(i, std::to_string(i));
+                modes.InsertString(17, "不控");
+            }
+            modes.SetCurSel(m);
+            pt::WhenModal([&](platform::Dialog& d) {
+                fn(d);
+                if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+            });
+            g_PendingCommand = PENDING_MH_READ;
+            g_Dialog8.DoModal();
+            editor.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_Dialog6.DoModal();
+    }
+    // The sound-control dialog opened by the sound page for the mode byte 4
+    // of the command buffer holds.
+    void InSoundDialog(const std::function<void(platform::Dialog&)>& fn) {
+        pt::WhenModal([&](platform::Dialog& d) {
+            fn(d);
+            if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        g_Dialog3.OnBnClickedEffectLight();
+    }
+    // Waits until the opening's first page is shown (its mode read answered).
+    void WaitOpened(platform::Dialog& d, int totalSteps) {
+        ASSERT_TRUE(pt::WaitUntil([&] { return d.Item(1593).GetCount() == totalSteps && d.Item(1534).IsEnabled(); }));
+        ASSERT_TRUE(pt::WaitUntil([&] { return store_.Frames().size() >= 2; }));
+        SkipSent();
+    }
+    // Nothing more reaches the controller's moving-head store.
+    void ExpectNothingSent() {
+        EXPECT_FALSE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; }, 200)) << "sent";
+    }
+
+    testsupport::SerialEmulator emu_{0xA7};
+    MovingHeadStore store_{emu_.Model()};
+    std::size_t seen_ = 0;
+};
+
+inline Bytes Slice(const Bytes& f, int from, int to) { return Bytes(f.begin() + from, f.begin() + to + 1); }
+
+inline bool SumOk(const Bytes& f) {
+    std::uint8_t s = 0;
+    for (std::size_t i = 0; i + 1 < f.size(); ++i) s = static_cast<std::uint8_t>(s + f[i]);
+    return !f.empty() && s == f.back();
+}
+
+// A 64-byte page answer of the controller: header, run mode, run time and
+// channel values (the rest zero), sealed.
+inline Bytes PageAnswer(std::uint8_t command, std::uint8_t mode, std::uint8_t step, std::uint8_t page,
+                        std::uint8_t b7, std::uint8_t runHi, std::uint8_t runLo, std::uint8_t b60 = 0) {
+    Bytes r(64, 0);
+    const Bytes head = {0xFD, 0x40, command, 0xA7, mode, step, page, b7, runHi, runLo};
+    std::copy(head.begin(), head.end(), r.begin());
+    r[60] = b60;
+    testsupport::SealFrame(r);
+    return r;
+}
+inline Bytes Short(std::initializer_list<std::uint8_t> bytes) {
+    Bytes r(bytes);
+    testsupport::SealFrame(r);
+    return r;
+}
+
+}  // namespace mhtest
