@@ -51,6 +51,7 @@ bool CInstructDialog::OnInitDialog() {
     g_InstructPage = 0;
     Item(ids::kNextButton).SetImage(ids::kNextIcon);
     Item(ids::kPrevButton).SetImage(ids::kPrevIcon);
+    for (int id : {ids::kNextButton, ids::kPrevButton}) Item(id).SetHoverColor(100, 100, 255);
     Item(ids::kPicture).Enable(false);  // it only displays
     Item(ids::kPrevButton).Enable(false);
 

@@ -694,6 +694,20 @@ void Control::SetHandCursor() {
     });
 }
 
+void Control::SetHoverColor(int red, int green, int blue) {
+    Do(dialog_, id_, [=](ControlState& c) {
+        c.hoverColor = (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
+        c.w->setStyleSheet(QStringLiteral("QPushButton:hover { background-color: rgb(%1, %2, %3); }")
+                               .arg(red & 0xFF)
+                               .arg(green & 0xFF)
+                               .arg(blue & 0xFF));
+    });
+}
+
+int Control::GetHoverColor() const {
+    return On(dialog_, id_, -1, [](ControlState& c) { return c.hoverColor; });
+}
+
 Rect Control::GetWindowRect() const {
     return On(dialog_, id_, Rect{}, [](ControlState& c) {
         const QPoint g = c.w->mapToGlobal(QPoint(0, 0));

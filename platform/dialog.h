@@ -103,6 +103,10 @@ public:
 
     // Hand cursor over the control (link statics).
     void SetHandCursor();
+    // Icon buttons: the background shown while the pointer is over them.
+    void SetHoverColor(int red, int green, int blue);
+    // The hover background set, as 0xRRGGBB; -1 when none was set.
+    int GetHoverColor() const;
 
     // Geometry in pixels: window rectangle on the screen, client rectangle,
     // and a move given in the parent dialog's client coordinates.

@@ -24,8 +24,9 @@ struct ControlState {
     QPointer<QWidget> w;
     std::string text;  // last text set, as given (mnemonic '&' kept)
     int image = 0;
-    int radioGroup = -1;
-    bool handCursor = false;  // SetHandCursor: a hand while the mouse is over it  // radio buttons: index into Impl::radioGroups
+    int radioGroup = -1;      // radio buttons: index into Impl::radioGroups
+    bool handCursor = false;  // SetHandCursor: a hand while the mouse is over it
+    int hoverColor = -1;      // SetHoverColor: 0xRRGGBB, -1 none
 };
 
 struct Dialog::Impl {

@@ -246,6 +246,7 @@ TEST(InstructionsViewer, PagingAnnouncesEachMoveAndEveryOpeningStartsOnTheFirstP
         boxes.Clear();
         pt::WhenModal([&](platform::Dialog& d) {
             EXPECT_EQ(d.Item(1901).GetImage(), 211);
+            for (int id : {1899, 1900}) EXPECT_EQ(d.Item(id).GetHoverColor(), 0x6464FF) << id;
             EXPECT_FALSE(d.Item(1900).IsEnabled());
             EXPECT_TRUE(d.Item(1899).IsEnabled());
             pt::Click(d, 1899);
