@@ -162,8 +162,12 @@ TEST_F(MovingHeadTest, SceneStepCommandsFillCopyAndLearnTheStepShown) {
     Run([&] {
         InSceneDialog(4, [&](platform::Dialog& d) {
             WaitOpened(d, 12);
+            const int parsed = g_RxFrameCount.load();
             pt::ChooseItem(d, kStepList, 4);
             ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 5 && d.Item(1671).IsEnabled(); }));
+            // The step's answer is shown before its parse ends with the purge
+            // of what came meanwhile: the page is asked for after that.
+            ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > parsed; }));
             pt::Click(d, kPage3);
             ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[6] == 3; }));
             SkipSent();
