@@ -10,6 +10,13 @@
 #include <vector>
 
 #include "app/vantor_dlg.h"
+#include "central/amplifier_codes_dialog.h"
+#include "movinghead/moving_head_scene_dialog.h"
+#include "movinghead/moving_head_sound_dialog.h"
+#include "platform/testing.h"
+#include "scenes/dimming_dialog.h"
+#include "scenes/scene_editor.h"
+#include "sound/cheer_boo_dialog.h"
 #include "link/com_link.h"
 #include "link/net_workers.h"
 #include "platform/clock.h"
@@ -151,6 +158,38 @@ TEST(ReplyParserFuzz, RandomAndMutatedRepliesStayInsideTheBuffers) {
     std::printf("%ld replies in %.1f s, %zu dropped with the message\n", done, seconds, shown);
     EXPECT_GT(shown, 0u);
 
+    platform::virtual_clock::Uninstall();
+    g_LinkKind = kLinkSerial;
+    g_CentralOnlyMode = 0;
+    g_DeviceType = 0;
+    std::memset(g_RxBuffer, 0, kRxBufferSize);
+    std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+}
+
+// The same with the main window and every editor open, so the branches'
+// display operations run on real controls.
+TEST(ReplyParserFuzz, RandomRepliesWithTheEditorsOpen) {
+    constexpr long kIterations = 50'000;
+    const auto shapes = Shapes();
+    std::mt19937 rng(20261216);
+    platform::virtual_clock::Install(true);
+    testsupport::MessageBoxRecorder boxes;
+    long done = 0;
+    platform::testing::WhenModal([&](platform::Dialog& main) {
+        g_LinkKind = kLinkNet;
+        g_SendSocket.Close();
+        platform::Dialog* editors[] = {&g_Dialog6, &g_Dialog5, &g_Dialog8, &g_Dialog9, &g_Dialog10, &g_Dialog7};
+        for (platform::Dialog* d : editors) ASSERT_TRUE(d->Create(main));
+        for (; done < kIterations; ++done) {
+            Fill(shapes, rng);
+            g_MainDlg.ParseDeviceReply(g_Input, kRxBufferSize);
+            if (done % 1024 == 0) boxes.Clear();
+        }
+        for (platform::Dialog* d : editors) d->DestroyWindow();
+        main.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_MainDlg.DoModal();
+    EXPECT_EQ(done, kIterations);
     platform::virtual_clock::Uninstall();
     g_LinkKind = kLinkSerial;
     g_CentralOnlyMode = 0;
