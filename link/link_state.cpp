@@ -12,3 +12,4 @@ std::atomic<std::int64_t> g_SaveElapsed{0};
 std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};
 std::atomic<platform::Byte> g_CurrentCodeGroup{0};
+std::atomic<int> g_TransferRecordSize{527};

@@ -11,6 +11,7 @@
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/memory_block.h"
 #include "protocol/string_control.h"
 
 namespace {
@@ -108,9 +109,16 @@ void WatchLoad(LinkEvents& events) {
     g_SaveElapsed = elapsed;
     if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
         {
+            // The record of the protocol in use: a small-block load re-sends
+            // its 72-byte record, not a stale memory block.
             std::lock_guard lock(FrameLock());
-            g_MemoryBlockRecord[7] = g_DeviceType.load();
-            g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
+            if (g_TransferRecordSize.load() == kSmallBlockSize) {
+                g_SmallBlockRecord[small_block::kModel] = g_DeviceType.load();
+                g_ComLink.Send(g_SmallBlockRecord, kSmallBlockSize);
+            } else {
+                g_MemoryBlockRecord[memory_block::kModel] = g_DeviceType.load();
+                g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
+            }
         }
         platform::Sleep(kLoadResendPauseMs);
     } else if (elapsed > kTransferGiveUpAfter) {

@@ -17,7 +17,6 @@
 #include "transfer/transfer_job.h"
 #include "transfer/transfer_ui.h"
 
-std::atomic<int> g_TransferRecordSize{kMemoryBlockSize};
 std::atomic<bool> g_LoadAllAreas{true};
 
 namespace {

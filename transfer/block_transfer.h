@@ -2,13 +2,13 @@
 // job, what the speed answers do to it, and its ends. The job's frames are
 // handled by the parser branches (transfer_replies.h).
 #pragma once
+#include "link/link_state.h"
 #include <atomic>
 #include <string>
 
 #include "platform/types.h"
 
 // Record size of the running job: 527 (memory blocks) or 72 (small blocks).
-extern std::atomic<int> g_TransferRecordSize;
 
 // What the job last asked for: the reply that answers it carries this
 // command (or its answer), kind and block; anything else is not taken.

@@ -492,3 +492,29 @@ TEST_F(SerialReceiveTest, WorkerOutlivesAPassWithoutPort) {
 }
 
 }  // namespace
+
+namespace {
+// A small-block load re-sends its own 72-byte record, not the memory block.
+TEST_F(SerialReceiveTest, SmallBlockLoadWatchdogResendsTheSmallRecord) {
+    for (int i = 0; i < kSmallBlockSize; ++i) g_SmallBlockRecord[i] = static_cast<platform::Byte>(i);
+    g_SmallBlockRecord[0] = 0xFA;
+    g_SmallBlockRecord[1] = 0x48;
+    g_SmallBlockRecord[2] = 0xC7;
+    g_TransferRecordSize = kSmallBlockSize;
+    g_PendingCommand = TRANSFER_LOADING;
+    testsupport::MessageBoxRecorder boxes;
+    Hosted([&] {
+        g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - 301);
+        Start();
+        ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1; }));
+        const auto frames = FramesSent();
+        ASSERT_EQ(frames.size(), 4u);
+        for (const auto& f : frames) {
+            ASSERT_EQ(f.size(), 72u);
+            EXPECT_EQ(f[2], 0xC7);
+            EXPECT_EQ(f[3], 0xA7);  // the model of the connected controller
+        }
+    });
+    g_TransferRecordSize = kMemoryBlockSize;
+}
+}  // namespace
