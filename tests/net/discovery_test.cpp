@@ -152,6 +152,10 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
             EXPECT_STREQ(reinterpret_cast<const char*>(&g_DiscoveredDevices[0][1]), "MT-310");
         }
 
+        // The parameter read that follows the answer has gone to ours before
+        // another controller becomes the one addressed.
+        ASSERT_TRUE(WaitFrames(ours, 2));
+
         // A later answer with another identification: listed and addressed,
         // never queried.
         StartIn(Lan().otherPeer, other);

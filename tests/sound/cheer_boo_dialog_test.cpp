@@ -414,6 +414,8 @@ TEST_F(CheerBooDialogTest, EachAnswerAppliesTheModelsLampsToTheDialog) {
         SCOPED_TRACE(testing::Message() << "model " << int(c.model));
         g_DeviceType = c.model;
         emu_.Model().SetModel(c.model);
+        // The answer comes late enough to see the dialog before it.
+        emu_.SetReplyDelayMs(500);
         Run([&](platform::Dialog& d) {
             for (const auto& lamp : kLampControls)
                 for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
