@@ -168,8 +168,10 @@ TEST_F(MovingHeadTest, SceneStepCommandsFillCopyAndLearnTheStepShown) {
             // The step's answer is shown before its parse ends with the purge
             // of what came meanwhile: the page is asked for after that.
             ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > parsed; }));
+            const int pageParsed = g_RxFrameCount.load();
             pt::Click(d, kPage3);
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[6] == 3; }));
+            // The page's parse has ended (and purged) before more comes.
+            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[6] == 3 && g_RxFrameCount.load() > pageParsed; }));
             SkipSent();
             InjectParsed(Short({0xFD, 0x0A, 0x9D, 0xA7, 0x00, 7, 0x00, 0x04, 0x00, 0x00}));
             EXPECT_EQ(d.Item(kLearned).GetText(), "7");

@@ -74,7 +74,22 @@ protected:
         return f.size() > seen_ ? f[seen_++] : Bytes{};
     }
     void SkipSent() { seen_ = store_.Frames().size(); }
+    // Two passes of the worker with no reply: no parse is under way whose
+    // common end could purge what comes next.
+    static void WaitLineSettled() {
+        int frames = g_RxFrameCount.load(), loops = g_RxLoopCount.load();
+        EXPECT_TRUE(pt::WaitUntil([&] {
+            const int f = g_RxFrameCount.load(), l = g_RxLoopCount.load();
+            if (f != frames) {
+                frames = f;
+                loops = l;
+                return false;
+            }
+            return l - loops >= 2;
+        }));
+    }
     void InjectParsed(const Bytes& frame) {
+        WaitLineSettled();
         const int before = g_RxFrameCount.load();
         emu_.Inject(frame);
         EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; }));
