@@ -104,15 +104,13 @@ inline constexpr int kPageX0 = 7, kPageDx = 58, kChannelX0 = 7, kChannelDx = 29;
 }  // namespace detail
 using namespace detail;
 
-// The page buttons, their "Page" labels (with ids labelIds, or none), the
-// markers, and the 20 channel headers, sliders and value edits.
-// "当前步：" .. "效果灯测试" at row y; runLabel names list 1667.
-// The copy and learning groups and the file buttons, from row top down.
-constexpr void AppendChannelPage(ControlList& out, const int* labelIds) {
+// The page buttons, their "Page" labels (with ids labelIds, or none when
+// empty), the markers, and the 20 channel headers, sliders and value edits.
+constexpr void AppendChannelPage(ControlList& out, std::span<const int> labelIds) {
     for (int p = 0; p < 10; ++p)
         out.PushBack({kPageButton[p], platform::Kind::PushButton, kPageCaption[p], kPageX0 + kPageDx * p, 7, 54, 14, 0});
     for (int p = 0; p < 10; ++p)
-        out.PushBack({labelIds ? labelIds[p] : platform::kNoId, platform::Kind::Static, kPageLabelText[p], kPageX0 + kPageDx * p, 23, 54,
+        out.PushBack({!labelIds.empty() ? labelIds[p] : platform::kNoId, platform::Kind::Static, kPageLabelText[p], kPageX0 + kPageDx * p, 23, 54,
                        8, platform::style::kCenter});
     for (int p = 0; p < 10; ++p)
         out.PushBack({kPageMarker[p], platform::Kind::Static, kMarkerText[p], kPageX0 + kPageDx * p, 33, 54, 8,
@@ -127,6 +125,7 @@ constexpr void AppendChannelPage(ControlList& out, const int* labelIds) {
         out.PushBack({kChannelEdit[k], platform::Kind::Edit, "", kChannelX0 + kChannelDx * k, 158, 27, 12, 0});
 }
 
+// "当前步：" .. "效果灯测试" at row y; runLabel names list 1667.
 constexpr void AppendStepRow(ControlList& out, const EditorIds& ids, int y, const char* runLabel) {
     const platform::ControlTemplate row[] = {
         {platform::kNoId, platform::Kind::Static, "当前步：", 7, y + 2, 32, 8, 0},
@@ -142,6 +141,7 @@ constexpr void AppendStepRow(ControlList& out, const EditorIds& ids, int y, cons
     out.Append(row);
 }
 
+// The copy and learning groups and the file buttons, from row top down.
 constexpr void AppendCopyLearnFiles(ControlList& out, const EditorIds& ids, int top, const CopyRowsLook& look) {
     const platform::ControlTemplate rows[] = {
         {platform::kNoId, platform::Kind::GroupBox, "复制", 7, top, 340, 70, 0},

@@ -14,7 +14,7 @@ namespace {
 
 constexpr moving_head::ControlList SoundControls() {
     moving_head::ControlList c;
-    moving_head::AppendChannelPage(c, nullptr);
+    moving_head::AppendChannelPage(c, {});
     moving_head::AppendStepRow(c, kIds, 174, "运行状态：");
     const ControlTemplate runTime[] = {
         {kNoId, Kind::Static, "执行时长", 7, 197, 36, 8, 0},
