@@ -49,6 +49,7 @@ protected:
         g_ParameterRecordArrived = false;
     }
     void TearDown() override {
+        emu_.Stop();  // its thread answers through the store, which goes first
         if (vc::Installed()) vc::Uninstall();
         g_SceneTestMode = 0;
         g_PendingCommand = PENDING_IDLE;

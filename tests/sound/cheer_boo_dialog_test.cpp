@@ -76,7 +76,10 @@ protected:
         store_.Put(8, 1, Changed(kCheerStep1, {{4, 8}, {6, 0x14}, {43, 6}, {44, 4}}));
         ResetLinkForSteps();
     }
-    void TearDown() override { g_LinkKind = kLinkSerial; }
+    void TearDown() override {
+        emu_.Stop();  // its thread answers through the store, which goes first
+        g_LinkKind = kLinkSerial;
+    }
 
     // The main window connected to the emulator with the central-control tab
     // shown; fn runs inside the cheer and boo dialog opened by its button

@@ -57,7 +57,10 @@ protected:
         store_.Put(3, 1, kMode3Step1);
         ResetLinkForSteps();
     }
-    void TearDown() override { g_LinkKind = kLinkSerial; }
+    void TearDown() override {
+        emu_.Stop();  // its thread answers through the store, which goes first
+        g_LinkKind = kLinkSerial;
+    }
 
     // The main window with the port open on the emulator and the sound tab
     // shown (its mode 1, step 1 answered); fn runs inside its modal loop.

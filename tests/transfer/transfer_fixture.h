@@ -126,6 +126,8 @@ private:
 
 class TransferTest : public ::testing::Test {
 protected:
+    // The emulator's thread answers through the store: it ends first.
+    void TearDown() override { emu_.Stop(); }
     void SetUp() override {
         ASSERT_TRUE(emu_.Start());
         g_LinkKind = kLinkSerial;
