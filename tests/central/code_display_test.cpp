@@ -3,6 +3,8 @@
 // silent emulator; replies are handed to the parser by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -88,16 +90,22 @@ protected:
     }
 
     // What reached the controller since the last call.
+    // A frame the worker sends after the marker is kept for the next call.
     Bytes SentBefore() {
         g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
         Bytes got;
+        auto marker = got.end();
         EXPECT_TRUE(t::WaitUntil([&] {
             got = emu_.Model().ReceivedBytes();
-            return got.size() >= 3 && Bytes(got.end() - 3, got.end()) == kMarker;
+            marker = std::search(got.begin(), got.end(), kMarker.begin(), kMarker.end());
+            return marker != got.end();
         }));
-        got.resize(got.size() - 3);
         emu_.Model().ClearReceived();
-        return got;
+        Bytes before = rest_;
+        if (marker == got.end()) return before;
+        before.insert(before.end(), got.begin(), marker);
+        rest_.assign(marker + 3, got.end());
+        return before;
     }
 
     // Runs fn inside the amplifier dialog, opened by the page's button.
@@ -109,6 +117,7 @@ protected:
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
     }
 
+    Bytes rest_;
     testsupport::SerialEmulator emu_{0xA7};
 };
 
