@@ -1,5 +1,6 @@
 #include "link/com_link.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "link/workers.h"
@@ -23,6 +24,11 @@ constexpr int kReadWaitMs = 2000;
 const platform::Byte kDiscoveryProbe[10] = {'l', 'i', 'n', 'k', 0, 0, 0, 0, 0, 0};
 // Set while this thread parses a reply whose input is not flushed yet.
 thread_local bool t_inputFlushDue = false;
+// Serial sends from any thread; a parse that sees another thread send
+// leaves the input alone, for the answer to that send may be in it.
+std::atomic<unsigned> g_serialSends{0};
+thread_local unsigned t_sendsAtParseStart = 0;
+thread_local bool t_receiveMarked = false;
 }  // namespace
 
 int ComLink::OpenSerial(const std::string& portName) {
@@ -58,6 +64,7 @@ int ComLink::Send(const platform::Byte* buffer, int length) {
         g_ComPort.PurgeRx();
         t_inputFlushDue = false;
     }
+    g_serialSends.fetch_add(1);
     return g_ComPort.Write(buffer, static_cast<std::size_t>(length), kWriteWaitMs);
 }
 
@@ -113,10 +120,19 @@ void PurgeBoth() {
     g_ComPort.PurgeTx();
 }
 
-void BeginReplyParse() { t_inputFlushDue = g_LinkKind == kLinkSerial; }
+void MarkReceiveStart() {
+    t_sendsAtParseStart = g_serialSends.load();
+    t_receiveMarked = true;
+}
+
+void BeginReplyParse() {
+    t_inputFlushDue = g_LinkKind == kLinkSerial;
+    if (!t_receiveMarked) t_sendsAtParseStart = g_serialSends.load();
+    t_receiveMarked = false;
+}
 
 void EndReplyParse(bool commonEnd) {
-    const bool flushDue = t_inputFlushDue;
+    const bool flushDue = t_inputFlushDue && g_serialSends.load() == t_sendsAtParseStart;
     t_inputFlushDue = false;
     if (!commonEnd || g_LinkKind != kLinkSerial) return;
     if (flushDue) g_ComPort.PurgeRx();

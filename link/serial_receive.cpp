@@ -234,6 +234,7 @@ void SerialReceiveThreadProc(LinkEvents& events) {
         }
 
         if (arrival.Test(true)) {
+            MarkReceiveStart();
             WaitForQuietLine(arrival);
             BYTE reply[kSerialReadMax];
             const int n = g_ComLink.Read(reply);

@@ -226,7 +226,22 @@ void ChooseMenuItem(Dialog& dlg, int command) {
     ReportProgrammingError("testing: no menu command " + std::to_string(command));
 }
 
-void WhenModal(std::function<void(Dialog&)> fn) { detail::SetModalHook(std::move(fn)); }
+namespace {
+std::function<bool()>& GiveUpCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+}  // namespace
+
+void SetGiveUpCheck(std::function<bool()> check) { GiveUpCheck() = std::move(check); }
+
+void WhenModal(std::function<void(Dialog&)> fn) {
+    detail::SetModalHook([fn = std::move(fn)](Dialog& dlg) {
+        fn(dlg);
+        if (GiveUpCheck() && GiveUpCheck()() && dlg.impl()->Open() && !dlg.impl()->endRequested)
+            dlg.EndDialog(Dialog::IDCANCEL_RESULT);
+    });
+}
 
 bool EndRequested(Dialog& dlg) { return dlg.impl()->Open() && dlg.impl()->endRequested; }
 

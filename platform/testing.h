@@ -26,6 +26,9 @@ void ChooseMenuItem(Dialog& dlg, int command);
 // Runs fn inside the next modal loop that starts (after its OnInitDialog), so
 // a test can act on a modal dialog; fn usually ends with EndDialog or CloseBox.
 void WhenModal(std::function<void(Dialog&)> fn);
+// Asked after each such fn: true (a check has already failed the test)
+// ends the dialog fn left open, so a failed test fails instead of hanging.
+void SetGiveUpCheck(std::function<bool()> check);
 
 // True once EndDialog has been called on the open dialog: its modal loop
 // ends when the current handler returns.

@@ -210,3 +210,40 @@ TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
     g_MemoryBlockRecord[0] = 0;
     g_ComLink.SetBaudRate(9600);
 }
+
+// The common end of a parse flushes the input it left behind, but not when
+// another thread sent meanwhile: the answer to that send may already be in.
+TEST_F(ComLinkTest, CommonEndKeepsTheAnswerToAnotherThreadsSend) {
+    testsupport::SerialEmulator emu(0xA7);
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    const platform::Byte identify[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+    const Bytes answer = {0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
+    auto waiting = [] {
+        std::size_t in = 0, out = 0;
+        return g_ComPort.QueueCounts(&in, &out) ? in : 0;
+    };
+    for (bool otherSends : {false, true}) {
+        SCOPED_TRACE(otherSends ? "another thread sent" : "nothing sent");
+        std::atomic<int> step{0};
+        std::thread parser([&] {
+            BeginReplyParse();
+            step = 1;
+            while (step.load() != 2) std::this_thread::yield();
+            EndReplyParse(true);
+        });
+        while (step.load() != 1) std::this_thread::yield();
+        if (otherSends) {
+            EXPECT_EQ(g_ComLink.Send(identify, 8), 8);
+        } else {
+            emu.Inject(answer);
+        }
+        EXPECT_TRUE(testsupport::WaitFor([&] { return waiting() >= answer.size(); }, 3000));
+        step = 2;
+        parser.join();
+        EXPECT_EQ(waiting(), otherSends ? answer.size() : 0u);
+        if (otherSends) {
+            EXPECT_EQ(ReadReply(8), answer);
+        }
+    }
+}

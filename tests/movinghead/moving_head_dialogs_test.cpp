@@ -80,6 +80,7 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > rx; }));
 
                 // Copy to current from mode "3", all steps, page 2.
+                WaitLineSettled();
                 boxes.Clear();
                 pt::ChooseItem(dlg, kSourceMode, 2);
                 pt::ChooseItem(dlg, kSourcePage, 2);

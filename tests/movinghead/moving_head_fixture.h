@@ -20,6 +20,7 @@
 #include "scenes/scene_editor.h"
 #include "sound/sound_page.h"
 #include "tests/support/emulator.h"
+#include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/moving_head_store.h"
 
@@ -78,18 +79,7 @@ protected:
     void SkipSent() { seen_ = store_.Frames().size(); }
     // Two passes of the worker with no reply: no parse is under way whose
     // common end could purge what comes next.
-    static void WaitLineSettled() {
-        int frames = g_RxFrameCount.load(), loops = g_RxLoopCount.load();
-        EXPECT_TRUE(pt::WaitUntil([&] {
-            const int f = g_RxFrameCount.load(), l = g_RxLoopCount.load();
-            if (f != frames) {
-                frames = f;
-                loops = l;
-                return false;
-            }
-            return l - loops >= 2;
-        }));
-    }
+    static void WaitLineSettled() { testsupport::WaitLineSettled(); }
     void InjectParsed(const Bytes& frame) {
         WaitLineSettled();
         const int before = g_RxFrameCount.load();

@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/message_box.h"
+#include "platform/testing.h"
 #include "res/resources.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "programming error: " << what;
     });
     testsupport::FailOnUnexpectedMessageBox();
+    platform::testing::SetGiveUpCheck([] { return ::testing::Test::HasFatalFailure(); });
     platform::SetOpenUrlHandler([](std::string_view url) {
         ADD_FAILURE() << "unexpected browser call: " << url;
     });

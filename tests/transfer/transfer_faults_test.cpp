@@ -44,8 +44,12 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             ASSERT_TRUE(g_Dialog9.Create(dlg));
 
             pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= 4; }, 5000));
-            EXPECT_EQ(Requests(), (Seq{{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}}));
+            // A slow round trip may already have been asked again: repeats
+            // before the stall are the watchdog doing its job.
+            const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
+            ASSERT_TRUE(pt::WaitUntil([&] { return Distinct(Requests()).size() >= 4; }, 5000));
+            EXPECT_EQ(Distinct(Requests()), asked);
+            const std::size_t stalledAt = Requests().size() - 1;
 
             // One job at a time: every other file button refuses, silently.
             for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
@@ -67,7 +71,7 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
             EXPECT_EQ(g_PendingCommand.load(), 0);
             // The stalled request was asked again, and nothing else.
-            const auto after = Requests(4);
+            const auto after = Requests(stalledAt);
             ASSERT_FALSE(after.empty());
             for (const auto& r : after) EXPECT_EQ(r, (std::vector<int>{0x81, 1, 3}));
             EXPECT_EQ(ReadFile(path), old);

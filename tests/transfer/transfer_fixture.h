@@ -28,8 +28,10 @@
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
+#include "transfer/transfer_job.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
+#include "tests/support/link_settle.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -153,6 +155,10 @@ protected:
             EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
             for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
             fn(dlg);
+            // A job's last answer (the speed back to normal) and its parse
+            // finish here, not in the next case's exchange.
+            pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }, 3000);
+            testsupport::WaitLineSettled();
             g_ComLink.CloseSerial();
             if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
