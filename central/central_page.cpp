@@ -4,9 +4,9 @@
 
 #include "central/amplifier_codes_dialog.h"
 #include "central/code_rows.h"
-#include "app/settings_page.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/device_commands.h"
 #include "link/link_state.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"

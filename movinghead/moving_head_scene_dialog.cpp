@@ -4,6 +4,7 @@
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_scene_dialog.h"
 #include "res/dialogs/scene_editor.h"
+#include "transfer/programme_files.h"
 #include "scenes/scene_editor.h"
 
 namespace {
@@ -77,3 +78,6 @@ void Dialog8::OnBnClickedGlide(int k) {
     SendFromRecord(g_GlideFrame, kRecord64Size,
                    [k, flag](const BYTE* r) { rec::FillGlide(g_GlideFrame, r, g_DeviceType, k, flag); });
 }
+
+void Dialog8::OnBnClickedSaveModeFile() { SaveSceneProgramme(); }
+void Dialog8::OnBnClickedLoadModeFile() { LoadSceneProgramme(); }

@@ -9,8 +9,7 @@ public:
 
     void OnBnClickedGlide(int k);
 
-    // The programme-file buttons; they belong to the block transfer
-    // (transfer/programme_files.cpp).
+    // The programme-file buttons: a block transfer of this programme.
     void OnBnClickedSaveModeFile();
     void OnBnClickedLoadModeFile();
 

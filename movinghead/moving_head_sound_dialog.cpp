@@ -4,6 +4,7 @@
 
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_sound_dialog.h"
+#include "transfer/programme_files.h"
 
 namespace {
 
@@ -97,3 +98,6 @@ void Dialog9::OnBnClickedStepMode(int which) {
     const BYTE mode = kStepModes[which];
     WritePage([mode](BYTE* r) { r[rec::kRunMode] = mode; });
 }
+
+void Dialog9::OnBnClickedSaveModeFile() { SaveSoundProgramme(); }
+void Dialog9::OnBnClickedLoadModeFile() { LoadSoundProgramme(); }

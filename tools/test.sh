@@ -22,4 +22,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # fails the test.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1}"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# The protocol's watchdogs run on real time in some tests; a sanitized build
+# is several times slower, so it runs half as many tests at once.
+jobs=$(nproc)
+[ "$sanitize" = OFF ] || jobs=$(( (jobs + 1) / 2 ))
+ctest --output-on-failure -j"$jobs" --timeout 300

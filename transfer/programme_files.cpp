@@ -1,12 +1,12 @@
-// Saving and loading one moving-head programme as a file: the handlers of
+// Saving and loading one moving-head programme as a file: the jobs behind
 // the two moving-head dialogs' file buttons, which start a block transfer.
+#include "transfer/programme_files.h"
+
 #include <cstring>
 #include <string>
 
 #include "display/pages.h"
 #include "link/link_state.h"
-#include "movinghead/moving_head_scene_dialog.h"
-#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -111,7 +111,7 @@ void LoadProgramme(const Programme& p) {
 
 }  // namespace
 
-void Dialog8::OnBnClickedSaveModeFile() { SaveProgramme(SceneProgramme()); }
-void Dialog8::OnBnClickedLoadModeFile() { LoadProgramme(SceneProgramme()); }
-void Dialog9::OnBnClickedSaveModeFile() { SaveProgramme(SoundProgramme()); }
-void Dialog9::OnBnClickedLoadModeFile() { LoadProgramme(SoundProgramme()); }
+void SaveSceneProgramme() { SaveProgramme(SceneProgramme()); }
+void LoadSceneProgramme() { LoadProgramme(SceneProgramme()); }
+void SaveSoundProgramme() { SaveProgramme(SoundProgramme()); }
+void LoadSoundProgramme() { LoadProgramme(SoundProgramme()); }

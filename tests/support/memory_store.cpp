@@ -34,11 +34,16 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
     model.SetHandler(0xD0, [this](const Bytes& f) {
         Bytes r = f;
         r[0] = 0xFD;
+        long waitUs = 0;
         {
             std::lock_guard lock(mu_);
             if (transferAnswer_ != 0 && (f[5] == 0xA5 || f[5] == 0xA6)) r[5] = transferAnswer_;
+            // Asked and answered at the speed agreed before; the new one
+            // holds from the next frame on.
+            if (paced_) waitUs = static_cast<long>((f.size() + r.size()) * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
             speed_ = r[5];
         }
+        if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
         return std::vector<Bytes>{Sealed(r)};
     });
     auto count = [this](const Bytes& f) {

@@ -37,8 +37,8 @@ public:
     // The answer to the n-th transfer frame from now comes ms (real time)
     // late; the emulator reads nothing meanwhile.
     void SlowAnswer(int n, int ms);
-    // Every answer waits the wire time of its request and itself at the line
-    // speed last agreed.
+    // Every answer (the speed writes' too) waits the wire time of its request
+    // and itself at the line speed last agreed.
     void Pace(bool on);
     // Transfer frames received (reads, counts, records), in order, and the
     // tick (platform clock) each came at.

@@ -44,11 +44,9 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             ASSERT_TRUE(g_Dialog9.Create(dlg));
 
             pt::Click(dlg, kSaveConfig);
-            // A slow round trip may already have been asked again: repeats
-            // before the stall are the watchdog doing its job.
             const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
             ASSERT_TRUE(pt::WaitUntil([&] { return Distinct(Requests()).size() >= 4; }, 5000));
-            EXPECT_EQ(Distinct(Requests()), asked);
+            EXPECT_EQ(AskedOnce(), asked);
             const std::size_t stalledAt = Requests().size() - 1;
 
             // One job at a time: every other file button refuses, silently.

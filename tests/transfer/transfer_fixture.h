@@ -126,6 +126,12 @@ private:
     std::thread thread_;
 };
 
+// Consecutive repeats dropped: the order of what was asked or written.
+inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
 class TransferTest : public ::testing::Test {
 protected:
     // The emulator's thread answers through the store: it ends first.
@@ -181,17 +187,24 @@ protected:
     }
     std::size_t Mark() const { return store_.TransferFrames().size(); }
 
+    // Requests() without repeats. On a slow machine the watchdog may ask
+    // again; any repeat must be its, well after the request first went.
+    std::vector<std::vector<int>> AskedOnce(std::size_t from = 0) const {
+        const auto r = Requests(from);
+        const auto ticks = store_.TransferTicks();
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < r.size(); ++i) {
+            if (r[i] != r[i - 1]) first = i;
+            else EXPECT_GE(ticks[from + i] - ticks[from + first], 200u) << "asked twice at once: " << i;
+        }
+        return Distinct(r);
+    }
+
     testsupport::SerialEmulator emu_{0xA7};
     MemoryStore store_{emu_.Model()};
     testsupport::FileDialogAnswerer files_;
     std::string dir_;
     std::unique_ptr<ClockPump> pump_;
 };
-
-// Consecutive repeats dropped: the order of what was asked or written.
-inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-    return v;
-}
 
 }  // namespace transfer_test

@@ -43,9 +43,7 @@ TEST_F(TransferTest, SaveWritesEveryAreaInOrderAndReturnsToNormalSpeed) {
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
         EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
-    // A slow round trip may be asked again by the watchdog: the order is
-    // compared without repeats.
-    const auto requests = Distinct(Requests());
+    const auto requests = AskedOnce();
     const std::vector<std::vector<int>> expected = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3},
                                                     {0x82, 2, 0}, {0x81, 2, 1}, {0x81, 2, 2}, {0x82, 3, 0},
                                                     {0x81, 3, 1}};
@@ -92,9 +90,7 @@ TEST_F(TransferTest, LoadOfOneAreaSendsOnlyItsRecordsAndAllSendsEveryRecordOnce)
             // The normal-speed request follows the message.
             EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
         });
-        auto all = Requests();
-        std::vector<std::vector<int>> sent(all.begin() + static_cast<long>(before), all.end());
-        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(AskedOnce(before), c.sent);
         EXPECT_EQ(store_.Block(2, 2), DataOf(Stored(2, 2)));
     }
 }
