@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "link/workers.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
+#include "platform/thread.h"
 #include "res/resources.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -23,5 +25,8 @@ int main(int argc, char** argv) {
     platform::SetOpenUrlHandler([](std::string_view url) {
         ADD_FAILURE() << "unexpected browser call: " << url;
     });
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The link's workers end before the objects they use are destroyed.
+    for (platform::WorkerThread* w : {&g_SerialReceiveThread, &g_DiscoveryThread, &g_NetReceiveThread}) w->Stop();
+    return result;
 }
