@@ -114,6 +114,8 @@ TEST_F(SerialConnectTest, PressingAgainWithoutAnAnswerClosesTheFirstPort) {
         EXPECT_EQ(second.Model().ReceivedFrames().front(), kIdentify);
         EXPECT_TRUE(PortIsFree(emu.SlavePath()));
         EXPECT_FALSE(PortIsFree(second.SlavePath()));
+        // The port is let go before its device goes with this test.
+        g_ComLink.CloseSerial();
     });
 }
 
