@@ -22,6 +22,7 @@
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "tests/support/aircon_module.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -40,14 +41,11 @@ bool Sent(testsupport::SerialEmulator& emu, const Bytes& frame) {
     return false;
 }
 
-class AirconEndToEndTest : public ::testing::Test {
+class AirconEndToEndTest : public testsupport::ConnectedWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;  // as after the identify answer: no fall-back to 4800
+    // Only the model byte: the page sends frames of its own family.
+    Bytes CommandFrame() const override { return {}; }
+    void ResetState() override {
         g_AcControlMode = 0;
         g_PowerOnDefaultCleared = 0;
         std::memset(g_AcParameterReply, 0, kCommandFrameSize);
@@ -63,23 +61,18 @@ protected:
         module_.SetUnit(1, {0x6B, 0x8C, 27, 22, 0x50});
         module_.SetUnit(2, {0x6A, 0x8D, 19, 30, 0x51});
     }
-    void TearDown() override { platform::SetFileDialogHandler(nullptr); }
+    void RestoreState() override { platform::SetFileDialogHandler(nullptr); }
 
     // Runs the main window connected to the emulator, on the air-conditioner
     // tab once its answers have been shown.
     void Run(const std::function<void(CVantorDlg&)>& fn) {
-        pt::WhenModal([&](platform::Dialog&) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        InWindow([&](platform::Dialog&) {
             pt::ChooseTab(g_MainDlg, kTab, kAirconTab);
             EXPECT_TRUE(pt::WaitUntil([&] { return g_Dialog2.Item(1450).GetText() == "19"; }, 5000));
             fn(g_MainDlg);
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
-        g_MainDlg.DoModal();
     }
 
-    testsupport::SerialEmulator emu_{0xA7};
     AirconModule module_{emu_};
 };
 

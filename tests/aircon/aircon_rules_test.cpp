@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -29,7 +30,6 @@ namespace pt = platform::testing;
 using testsupport::Bytes;
 
 const Bytes kQuery{0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0};
-const Bytes kMarker{0xEE, 0xEE, 0xEE};
 const int kFan1[5] = {1051, 1052, 1053, 1054, 1055};
 const int kFan2[5] = {1056, 1057, 1058, 1059, 1060};
 
@@ -47,49 +47,29 @@ int Checked(const int (&group)[5]) {
     return found;
 }
 
-class AirconRulesTest : public ::testing::Test {
+class AirconRulesTest : public testsupport::ConnectedWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
+    Bytes CommandFrame() const override { return {}; }
+    void ResetState() override {
         emu_.Model().SetSilent(true);
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_RxFrameCount = 1;
-        g_DeviceType = 0xA7;
         g_AcControlMode = 0;
         g_AcInterfaceIndex = 0;
         std::memset(g_AcParameterReply, 0, kCommandFrameSize);
     }
-    void TearDown() override { platform::SetFileDialogHandler(nullptr); }
+    void RestoreState() override { platform::SetFileDialogHandler(nullptr); }
+    // The port without its receive worker: the test calls the parser.
+    void OpenLink() override { EXPECT_TRUE(g_ComPort.Open(emu_.SlavePath())); }
+    void CloseLink() override { g_ComPort.Close(); }
+    // No GUI events run while the marker is awaited.
+    bool AwaitSent(const std::function<bool()>& pred) override { return testsupport::WaitFor(pred, 3000); }
 
-    void Run(const std::function<void()>& fn) {
-        pt::WhenModal([&](platform::Dialog&) {
-            // The port without its receive worker: the test calls the parser.
-            EXPECT_TRUE(g_ComPort.Open(emu_.SlavePath()));
-            fn();
-            g_ComPort.Close();
-            g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
-    }
-
-    // Frames the tool sent since the last call.
+    // The air-conditioner frames the tool sent since the last call.
     std::vector<Bytes> SentFrames() {
-        g_ComLink.Send(kMarker.data(), 3);
-        EXPECT_TRUE(testsupport::WaitFor(
-            [&] {
-                const Bytes got = emu_.Model().ReceivedBytes();
-                return got.size() >= 3 && std::equal(kMarker.begin(), kMarker.end(), got.end() - 3);
-            },
-            3000));
         std::vector<Bytes> frames;
-        for (const auto& f : emu_.Model().ReceivedFrames())
+        for (const auto& f : ConnectedWindowTest::SentFrames())
             if (f.size() == 9) frames.push_back(f);
-        emu_.Model().ClearReceived();
         return frames;
     }
-
-    testsupport::SerialEmulator emu_{0xA7};
 };
 
 }  // namespace

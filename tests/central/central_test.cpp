@@ -19,6 +19,7 @@
 #include "res/dialogs/amplifier_codes_dialog.h"
 #include "res/dialogs/central_page.h"
 #include "tests/support/central_store.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -31,7 +32,6 @@ using testsupport::Bytes;
 using testsupport::CentralStore;
 
 constexpr int kPortList = 1245, kSerialConnect = 1258;
-const Bytes kMarker = {0xEE, 0xEE, 0xEE};
 
 std::vector<std::string> Texts(platform::Dialog& dlg, const int* boxes, int n) {
     std::vector<std::string> out;
@@ -41,50 +41,38 @@ std::vector<std::string> Texts(platform::Dialog& dlg, const int* boxes, int n) {
 
 std::vector<std::string> Repeat(const std::string& s, int n) { return std::vector<std::string>(n, s); }
 
-class CentralTest : public ::testing::Test {
+class CentralTest : public testsupport::ConnectedWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0;
+    // The connection writes its own identify frame.
+    Bytes CommandFrame() const override { return {}; }
+    void ResetState() override {
+        g_DeviceType = 0;  // the connection's identify answer sets it
         g_CurrentCodeGroup = 0;
         std::memset(g_CodeFrame, 0, sizeof g_CodeFrame);
         std::memset(g_CodeTableFrame, 0, sizeof g_CodeTableFrame);
     }
-    void TearDown() override {
-        g_ComLink.CloseSerial();
+    void RestoreState() override {
         g_PortOpen = 0;
         g_DeviceType = 0;
     }
+    // Connects with the real button and waits for the parameter answer.
+    void OpenLink() override {
+        t::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
+        t::Click(g_MainDlg, kSerialConnect);
+        ASSERT_TRUE(t::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
+        ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
+        Settle();
+    }
 
-    // Connects with the real button and waits for the parameter answer, then
-    // runs fn inside the main window's modal loop.
     void Run(const std::function<void(CVantorDlg&)>& fn) {
-        t::WhenModal([&](platform::Dialog&) {
-            t::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
-            t::Click(g_MainDlg, kSerialConnect);
-            ASSERT_TRUE(t::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
-            ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
-            Settle();
-            fn(g_MainDlg);
-            g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
+        InWindow([&](platform::Dialog&) { fn(g_MainDlg); });
     }
 
     // Waits until everything sent so far has reached the emulator and every
     // answer to it has been parsed; returns the frames sent since the last
-    // call, without the marker.
+    // call.
     std::vector<Bytes> Settle() {
-        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
-        std::vector<Bytes> frames;
-        EXPECT_TRUE(t::WaitUntil([&] {
-            frames = emu_.Model().ReceivedFrames();
-            return frames.size() >= 3 && frames.back() == Bytes{0xEE};
-        }));
-        frames.resize(frames.size() - 3);
-        emu_.Model().ClearReceived();
+        const auto frames = SentFrames();
         // The worker parses once the line has been quiet for a step.
         const int parsed = g_RxLoopCount.load();
         t::WaitUntil([&] { return g_RxLoopCount.load() > parsed + 8; });
@@ -95,7 +83,6 @@ protected:
         return t::WaitUntil([&] { return dlg.Item(id).GetText() == text; });
     }
 
-    testsupport::SerialEmulator emu_{0xA7};
     CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
 };
 

@@ -23,6 +23,7 @@
 #include "protocol/frames.h"
 #include "res/dialogs/amplifier_codes_dialog.h"
 #include "res/dialogs/central_page.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -33,8 +34,6 @@ namespace amp = res::amplifier_codes_dialog;
 namespace t = platform::testing;
 using testsupport::Bytes;
 using Texts = std::vector<std::string>;
-
-const Bytes kMarker = {0xEE, 0xEE, 0xEE};
 
 Texts Row(platform::Dialog& dlg, const int* boxes, int n) {
     Texts out;
@@ -64,48 +63,18 @@ Bytes LearnAnswer(BYTE group, BYTE row, const Bytes& countAndCode) {
 
 void Parse(const Bytes& reply) { g_MainDlg.ParseDeviceReply(reply.data(), static_cast<int>(reply.size())); }
 
-class CodeDisplayTest : public ::testing::Test {
+class CodeDisplayTest : public testsupport::ConnectedWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
+    void ResetState() override {
         emu_.Model().SetSilent(true);
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;  // no fall-back identify of the worker's own
-        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
-        std::memcpy(g_CommandFrame, cmd, 8);
         std::memset(g_CodeTableFrame, 0, sizeof g_CodeTableFrame);
-    }
-    void TearDown() override { g_LinkKind = kLinkSerial; }
-
-    void Run(const std::function<void()>& fn) {
-        t::WhenModal([&](platform::Dialog&) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-            fn();
-            g_ComLink.CloseSerial();
-            g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
     }
 
     // What reached the controller since the last call.
-    // A frame the worker sends after the marker is kept for the next call.
     Bytes SentBefore() {
-        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
-        Bytes got;
-        auto marker = got.end();
-        EXPECT_TRUE(t::WaitUntil([&] {
-            got = emu_.Model().ReceivedBytes();
-            marker = std::search(got.begin(), got.end(), kMarker.begin(), kMarker.end());
-            return marker != got.end();
-        }));
-        emu_.Model().ClearReceived();
-        Bytes before = rest_;
-        if (marker == got.end()) return before;
-        before.insert(before.end(), got.begin(), marker);
-        rest_.assign(marker + 3, got.end());
-        return before;
+        Bytes out;
+        for (const Bytes& f : SentFrames()) out.insert(out.end(), f.begin(), f.end());
+        return out;
     }
 
     // Runs fn inside the amplifier dialog, opened by the page's button.
@@ -116,9 +85,6 @@ protected:
         });
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
     }
-
-    Bytes rest_;
-    testsupport::SerialEmulator emu_{0xA7};
 };
 
 }  // namespace

@@ -19,13 +19,12 @@
 #include "protocol/frames.h"
 #include "scenes/scene_editor.h"
 #include "sound/sound_page.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
-#include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/moving_head_store.h"
 
 namespace mhtest {
-
 
 namespace pt = platform::testing;
 using testsupport::Bytes;
@@ -41,33 +40,13 @@ inline Bytes Values(int base) {
     return v;
 }
 
-class MovingHeadTest : public ::testing::Test {
+class MovingHeadTest : public testsupport::ConnectedWindowTest {
 protected:
-    // The emulator's thread answers through the store: it ends first.
-    void TearDown() override { emu_.Stop(); }
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;
-        const BYTE cmd[8] = {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
+    Bytes CommandFrame() const override { return {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}; }
+    void ResetState() override {
         std::memset(g_StepPageRecord, 0, sizeof g_StepPageRecord);
-        g_PendingCommand = 0;
         g_QueryLoopCount = 0;
         g_QueryFrameCount = 0;
-    }
-
-    // The main window with the port open on the emulator; fn inside its loop.
-    void Run(const std::function<void()>& fn) {
-        pt::WhenModal([&](platform::Dialog&) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-            fn();
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
-        });
-        g_MainDlg.DoModal();
     }
 
     // The next moving-head frame the controller receives.
@@ -77,16 +56,6 @@ protected:
         return f.size() > seen_ ? f[seen_++] : Bytes{};
     }
     void SkipSent() { seen_ = store_.Frames().size(); }
-    // Two passes of the worker with no reply: no parse is under way whose
-    // common end could purge what comes next.
-    static void WaitLineSettled() { testsupport::WaitLineSettled(); }
-    void InjectParsed(const Bytes& frame) {
-        WaitLineSettled();
-        const int before = g_RxFrameCount.load();
-        emu_.Inject(frame);
-        EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; }));
-    }
-
     // The scene dialog opened by the scene editor for effect-light mode m.
     void InSceneDialog(int m, const std::function<void(platform::Dialog&)>& fn) {
         pt::WhenModal([&](platform::Dialog& editor) {
@@ -127,7 +96,6 @@ protected:
         EXPECT_FALSE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; }, 200)) << "sent";
     }
 
-    testsupport::SerialEmulator emu_{0xA7};
     MovingHeadStore store_{emu_.Model()};
     std::size_t seen_ = 0;
 };

@@ -57,7 +57,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
     });
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
-        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83},
+        EXPECT_EQ(SentFrames(), (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83},
                                               {0xFA, 0x08, 0xC1, 0xA7, 0x1A, 0x00, 0x00, 0x84}}));
         // Record 25: modes 10, 11 by turns, lower limits 10, 12 .. 32.
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
@@ -71,7 +71,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
         g_Dialog5.OnNMReleasedcaptureUpperSlider(0);
         g_Dialog5.OnNMReleasedcaptureLowerSlider(0);
         g_Dialog5.OnCbnSelchangeLowerValue(0);
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
 
         // Record 26: upper limits 70, 72 .. 92.
         emu_.Inject(Answer(26));
@@ -119,7 +119,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             c.act();
-            EXPECT_EQ(Sent(), std::vector<Bytes>{c.expected});
+            EXPECT_EQ(SentFrames(), std::vector<Bytes>{c.expected});
             EXPECT_EQ(Shown(d, c.list), c.listShows);
         }
 
@@ -128,7 +128,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
         emu_.Inject(Answer(26, 0xC2));
         ASSERT_TRUE(Pump([&] { return Buffer(g_SceneRecord, 64)[4] == 26; }));
         pt::ChooseItem(d, kLowerList[9], 3);
-        EXPECT_EQ(Sent(), (std::vector<Bytes>{
+        EXPECT_EQ(SentFrames(), (std::vector<Bytes>{
                               Write(25, {{5, 12}, {7, 11}, {33, 56}, {35, 0}, {39, 0}, {40, 40}, {41, 6}})}));
 
         // Enter stays; the close box restarts the controller once.
@@ -136,7 +136,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
         EXPECT_FALSE(pt::EndRequested(d));
         pt::CloseBox(d);
         EXPECT_TRUE(pt::EndRequested(d));
-        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD9, 0xA7, 0x1A, 0x00, 0x00, 0x9C}}));
+        EXPECT_EQ(SentFrames(), (std::vector<Bytes>{{0xFA, 0x08, 0xD9, 0xA7, 0x1A, 0x00, 0x00, 0x9C}}));
     });
 }
 
@@ -144,7 +144,7 @@ TEST_F(DimmingDialogTest, WithNoControllerAnsweringItShowsTheDefaultsAndWritesNo
     emu_.Model().SetSilent(true);
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
-        Sent();
+        SentFrames();
         for (int lamp = 0; lamp < 12; ++lamp) {
             SCOPED_TRACE(lamp + 1);
             EXPECT_EQ(Shown(d, kMode[lamp]), "可调");
@@ -164,11 +164,11 @@ TEST_F(DimmingDialogTest, WithNoControllerAnsweringItShowsTheDefaultsAndWritesNo
         g_Dialog5.OnNMReleasedcaptureLowerSlider(0);
         g_Dialog5.OnNMReleasedcaptureUpperSlider(0);
         g_Dialog5.OnCbnSelchangeUpperValue(0);
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
         // Esc closes without a command.
         pt::PressKey(d, 0, platform::VK_ESCAPE);
         EXPECT_TRUE(pt::EndRequested(d));
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
     });
 }
 

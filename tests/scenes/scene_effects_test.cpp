@@ -28,7 +28,7 @@ protected:
             pt::WhenModal([&](platform::Dialog& ed) {
                 EXPECT_EQ(&ed, &g_Dialog6);
                 EXPECT_TRUE(Pump([&] { return ed.Item(kGradientTest).IsEnabled(); }));
-                Sent();
+                SentFrames();
                 fn(ed);
                 if (!pt::EndRequested(ed)) ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
             });
@@ -129,7 +129,7 @@ TEST_F(SceneEffectsTest, EachEffectsControlWritesItsBytesOnTheControllersRecord)
             ASSERT_TRUE(Pump([&] { return Buffer(g_SceneEffectsRecord, 20) == Sealed(echo) && g_RxFrameCount > frames_; }));
             Mark();
             c.act(ed);
-            EXPECT_EQ(Sent(), std::vector<Bytes>{Effects3(c.changes)});
+            EXPECT_EQ(SentFrames(), std::vector<Bytes>{Effects3(c.changes)});
             ASSERT_TRUE(EchoIn());
         }
     });
@@ -155,7 +155,7 @@ TEST_F(SceneEffectsTest, EachGradientChannelButtonTogglesItsBitAndCaption) {
                 pt::Click(ed, c.button);
                 EXPECT_EQ(ed.Item(c.button).GetText(), wasOn ? "关" : "开");
                 mask[c.byte - 7] ^= c.bit;
-                EXPECT_EQ(Sent(), std::vector<Bytes>{Effects3({{7, mask[0]}, {8, mask[1]}})});
+                EXPECT_EQ(SentFrames(), std::vector<Bytes>{Effects3({{7, mask[0]}, {8, mask[1]}})});
                 ASSERT_TRUE(EchoIn());
             }
         }
@@ -171,13 +171,13 @@ TEST_F(SceneEffectsTest, CopyAsksThenRunsTheThreeStepSequenceOntoTheEditedScene)
         EXPECT_EQ(boxes.Records()[0].text, "确定要复制源场景到当前场景?");
         EXPECT_EQ(boxes.Records()[0].title, "提示");
         EXPECT_EQ(boxes.Records()[0].type, platform::MB_YESNO);
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
 
         // Typed text that names no item copies nothing and asks nothing.
         pt::TypeText(ed, kCopySource, "3x");
         pt::Click(ed, kCopy);
         EXPECT_EQ(boxes.Count(), 1u);
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
 
         boxes.SetReply(platform::IDYES);
         pt::ChooseItem(ed, kCopySource, 3);
@@ -210,7 +210,7 @@ TEST_F(SceneEffectsTest, CopyAsksThenRunsTheThreeStepSequenceOntoTheEditedScene)
 TEST_F(SceneEffectsTest, GradientTestSendsTheEditedScene) {
     OpenEditor(kScene5Button, [&](platform::Dialog& ed) {
         pt::Click(ed, kGradientTest);
-        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xED, 0xA7, 0x05, 0x00, 0x00, 0x9B}}));
+        EXPECT_EQ(SentFrames(), (std::vector<Bytes>{{0xFA, 0x08, 0xED, 0xA7, 0x05, 0x00, 0x00, 0x9B}}));
     });
 }
 
@@ -229,7 +229,7 @@ TEST_F(SceneEffectsTest, EffectLightScenesOpensOnlyForAProgrammeAndAsksForIt) {
         Mark();
         pt::ChooseItem(ed, kEffectLightList, 3);
         ASSERT_TRUE(EchoIn());
-        Sent();
+        SentFrames();
         bool opened = false;
         pt::WhenModal([&](platform::Dialog& mh) {
             opened = &mh == &g_Dialog8;
@@ -286,7 +286,7 @@ TEST_F(SceneEffectsTest, ShakeTimingWritesTheParameterRecordOnlyAfterItsAnswer) 
         // No parameter answer in this connection: the user is told, nothing goes.
         pt::ChooseItem(ed, kShakeInterval, 9);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"});
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SentFrames().empty());
 
         {
             std::lock_guard lock(FrameLock());
@@ -296,12 +296,12 @@ TEST_F(SceneEffectsTest, ShakeTimingWritesTheParameterRecordOnlyAfterItsAnswer) 
         pt::ChooseItem(ed, kShakeInterval, 9);
         Bytes expected = write({{12, 9}, {13, 0xFF}});
         for (auto [i, v] : unset) expected[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
-        EXPECT_EQ(Sent(), std::vector<Bytes>{Sealed(expected)});
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{Sealed(expected)});
         for (auto [radio, hold] : {std::pair{kShakeOn, 1}, std::pair{kShakeOff, 0}}) {
             SCOPED_TRACE(radio);
             pt::Click(ed, radio);
             expected[13] = static_cast<std::uint8_t>(hold);
-            EXPECT_EQ(Sent(), std::vector<Bytes>{Sealed(expected)});
+            EXPECT_EQ(SentFrames(), std::vector<Bytes>{Sealed(expected)});
         }
         EXPECT_EQ(boxes.Count(), 1u);
     });

@@ -27,9 +27,7 @@
 #include "sound/cheer_boo_dialog.h"
 #include "sound/sound_page.h"
 #include "tests/support/central_store.h"
-#include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/step_store.h"
 #include "tests/sound/step_link.h"
 
 namespace {
@@ -67,26 +65,20 @@ using testsupport::StepWrite;
 
 platform::Dialog& Dlg() { return g_Dialog10; }
 
-class CheerBooDialogTest : public ::testing::Test {
+class CheerBooDialogTest : public StepLinkTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
+    void ResetState() override {
+        StepLinkTest::ResetState();
         store_.Put(7, 1, kCheerStep1);
         store_.Put(7, 5, kCheerStep5);
         store_.Put(8, 1, Changed(kCheerStep1, {{4, 8}, {6, 0x14}, {43, 6}, {44, 4}}));
-        ResetLinkForSteps();
-    }
-    void TearDown() override {
-        emu_.Stop();  // its thread answers through the store, which goes first
-        g_LinkKind = kLinkSerial;
     }
 
     // The main window connected to the emulator with the central-control tab
     // shown; fn runs inside the cheer and boo dialog opened by its button
     // (beforeOpen just before the click).
     void Run(const std::function<void(platform::Dialog&)>& fn, const std::function<void()>& beforeOpen = {}) {
-        pt::WhenModal([&](platform::Dialog& main) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        InWindow([&](platform::Dialog& main) {
             const int before = g_RxFrameCount.load();
             pt::ChooseTab(main, kTab, kCentralTab);
             // The group the tab reads has been answered.
@@ -100,10 +92,7 @@ protected:
                 if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
             });
             pt::Click(g_Dialog4, kCheerBooSettings);
-            g_ComLink.CloseSerial();
-            main.EndDialog(platform::Dialog::IDOK_RESULT);
         });
-        g_MainDlg.DoModal();
     }
 
     // Waits until the opening's answer (cheer step 1) fills the dialog and its
@@ -132,8 +121,6 @@ protected:
         EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
     }
 
-    testsupport::SerialEmulator emu_{0xA7};
-    testsupport::StepStore store_{emu_.Model()};
     testsupport::CentralStore central_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
     int openFrames_ = 0;
 };

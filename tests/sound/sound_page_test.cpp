@@ -17,9 +17,7 @@
 #include "protocol/frames.h"
 #include "sound/cheer_boo_dialog.h"
 #include "sound/sound_page.h"
-#include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/step_store.h"
 #include "tests/sound/step_link.h"
 
 namespace {
@@ -50,33 +48,24 @@ const Bytes kMode3Step1 = {
 // A step answer: kMode3Step1 with some bytes changed, sum recomputed.
 Bytes Answer(const std::vector<std::pair<int, int>>& changes) { return testsupport::Changed(kMode3Step1, changes); }
 
-class SoundPageTest : public ::testing::Test {
+class SoundPageTest : public StepLinkTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
+    void ResetState() override {
+        StepLinkTest::ResetState();
         store_.Put(3, 1, kMode3Step1);
-        ResetLinkForSteps();
-    }
-    void TearDown() override {
-        emu_.Stop();  // its thread answers through the store, which goes first
-        g_LinkKind = kLinkSerial;
     }
 
     // The main window with the port open on the emulator and the sound tab
     // shown (its mode 1, step 1 answered); fn runs inside its modal loop.
     void Run(const std::function<void(platform::Dialog&)>& fn) {
-        pt::WhenModal([&](platform::Dialog& dlg) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        InWindow([&](platform::Dialog& dlg) {
             const int before = g_RxFrameCount.load();
             pt::ChooseTab(dlg, kTab, 1);
             EXPECT_TRUE(pt::WaitUntil([&] {
                 return g_EffectStepFrame[4] == 1 && Page().Item(kModeList).IsEnabled() && g_RxFrameCount.load() > before;
             }));
             fn(dlg);
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
-        g_MainDlg.DoModal();
     }
     static platform::Dialog& Page() { return g_Dialog3; }
 
@@ -89,23 +78,12 @@ protected:
         ASSERT_TRUE(pt::WaitUntil([&] { return g_EffectStepFrame[4] == 3 && g_RxFrameCount.load() > before; }));
     }
 
-    // An answer out of the blue, parsed to its end (what arrives while a parse
-    // ends is thrown away with the input queue).
-    void InjectParsed(const Bytes& answer) {
-        const int before = g_RxFrameCount.load();
-        emu_.Inject(answer);
-        EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; })) << "not parsed";
-    }
-
     Bytes NextWrite() { return store_.NextWrite(); }
     // Nothing written nor read within a short while.
     void ExpectNothingSent() {
         const std::size_t frames = emu_.Model().ReceivedFrames().size();
         EXPECT_FALSE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() > frames; }, 200));
     }
-
-    testsupport::SerialEmulator emu_{0xA7};
-    testsupport::StepStore store_{emu_.Model()};
 };
 
 using testsupport::StepWrite;

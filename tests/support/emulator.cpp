@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace testsupport {
 
@@ -83,6 +84,12 @@ void ControllerModel::ClearReceived() {
     std::lock_guard lock(mu_);
     received_.clear();
     frames_.clear();
+}
+
+std::vector<Bytes> ControllerModel::TakeFrames() {
+    std::lock_guard lock(mu_);
+    received_.clear();
+    return std::exchange(frames_, {});
 }
 
 namespace {
@@ -188,6 +195,7 @@ bool SerialEmulator::Start() {
 void SerialEmulator::Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(masterMu_);
     if (master_ >= 0) {
         ::close(master_);
         master_ = -1;
@@ -195,6 +203,7 @@ void SerialEmulator::Stop() {
 }
 
 void SerialEmulator::Inject(const Bytes& bytes) {
+    std::lock_guard lock(masterMu_);
     if (master_ >= 0) {
         ssize_t n = ::write(master_, bytes.data(), bytes.size());
         (void)n;

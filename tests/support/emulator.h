@@ -45,6 +45,9 @@ public:
     Bytes ReceivedBytes() const;            // every byte, as it came
     std::vector<Bytes> ReceivedFrames() const;  // split into frames
     void ClearReceived();
+    // The frames so far, the record cleared in the same step, so nothing
+    // that arrives in between is lost.
+    std::vector<Bytes> TakeFrames();
 
 private:
     std::vector<Bytes> Answer(const Bytes& frame, bool network);
@@ -72,12 +75,14 @@ public:
     void SetReplyDelayMs(int ms) { delayMs_ = ms; }
     // Waits (bounded, real time) until `count` frames have arrived.
     bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
-    // Writes raw bytes to the tool (unsolicited frames, garbage).
+    // Writes raw bytes to the tool (unsolicited frames, garbage); after Stop,
+    // nothing, so helpers' threads may outlive it.
     void Inject(const Bytes& bytes);
 
 private:
     void Run();
     ControllerModel model_;
+    std::mutex masterMu_;  // Stop's close against helpers' injections
     int master_ = -1;
     std::string slavePath_;
     std::atomic<bool> stop_{false};

@@ -29,9 +29,9 @@
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "transfer/transfer_job.h"
+#include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
-#include "tests/support/link_settle.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -132,19 +132,9 @@ inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
     return v;
 }
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public testsupport::ConnectedWindowTest {
 protected:
-    // The emulator's thread answers through the store: it ends first.
-    void TearDown() override { emu_.Stop(); }
-    void SetUp() override {
-        ASSERT_TRUE(emu_.Start());
-        g_LinkKind = kLinkSerial;
-        g_CentralOnlyMode = 0;
-        g_DeviceType = 0xA7;
-        g_RxFrameCount = 1;
-        g_PendingCommand = 0;
-        const BYTE cmd[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
-        std::copy(cmd, cmd + 8, g_CommandFrame);
+    void ResetState() override {
         // The controller's parameter answer of this connection, at 9600.
         const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         std::copy(param, param + 20, g_ParameterRecord);
@@ -154,21 +144,18 @@ protected:
     }
 
     // fn runs in the main window with the link open; with a clock rate, on
-    // the pumped virtual clock (pump_ while fn runs).
+    // the pumped virtual clock (pump_ while fn runs), installed before the
+    // window so its start-up pause passes quickly too.
     void Run(const std::function<void(platform::Dialog&)>& fn, int clockRate = 0) {
         if (clockRate > 0) pump_ = std::make_unique<ClockPump>(clockRate);
-        pt::WhenModal([&](platform::Dialog& dlg) {
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        InWindow([&](platform::Dialog& dlg) {
             for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
             fn(dlg);
             // A job's last answer (the speed back to normal) and its parse
             // finish here, not in the next case's exchange.
             pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }, 3000);
-            testsupport::WaitLineSettled();
-            g_ComLink.CloseSerial();
-            if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
+            WaitLineSettled();
         });
-        g_MainDlg.DoModal();
         pump_.reset();
     }
 
@@ -200,7 +187,6 @@ protected:
         return Distinct(r);
     }
 
-    testsupport::SerialEmulator emu_{0xA7};
     MemoryStore store_{emu_.Model()};
     testsupport::FileDialogAnswerer files_;
     std::string dir_;

@@ -1,0 +1,139 @@
+// The end-to-end tests' common fixture: the real main window with its link
+// open on the controller emulator behind a pty, the link state a connection
+// leaves, what reached the controller, and the wait for the receive worker
+// to go idle.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "tests/support/emulator.h"
+#include "tests/support/link_settle.h"
+
+namespace testsupport {
+
+class ConnectedWindowTest : public ::testing::Test {
+protected:
+    // How the virtual clock runs while a test's body does.
+    enum class Clock {
+        Real,    // as it is (a fixture may have installed its own before the run)
+        ByHand,  // installed after the window's start-up pause, moved on by Pump
+    };
+
+    void SetUp() final {
+        ASSERT_TRUE(emu_.Start());
+        g_LinkKind = kLinkSerial;
+        g_CentralOnlyMode = 0;
+        g_DeviceType = 0xA7;
+        g_RxFrameCount = 1;  // as after the identify answer: no fall-back to the slow line
+        g_PendingCommand = PENDING_IDLE;
+        g_ParameterRecordArrived = false;
+        const Bytes cmd = CommandFrame();
+        if (!cmd.empty()) std::copy(cmd.begin(), cmd.end(), g_CommandFrame);
+        ResetState();
+    }
+    void TearDown() final {
+        // The emulator's thread answers through the stores of the fixtures
+        // that derive from this one: it ends before they are destroyed.
+        emu_.Stop();
+        if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
+        RestoreState();
+        g_LinkKind = kLinkSerial;
+        g_PendingCommand = PENDING_IDLE;
+        g_ParameterRecordArrived = false;
+    }
+
+    // The command buffer as the connection's parameter read left it; empty
+    // leaves the buffer alone.
+    virtual Bytes CommandFrame() const { return {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}; }
+    // The folder's own state, after the common link state is set.
+    virtual void ResetState() {}
+    // Called once the emulator has stopped.
+    virtual void RestoreState() {}
+    // The link the window runs on; a fatal failure in OpenLink skips the body.
+    virtual void OpenLink() { EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1); }
+    virtual void CloseLink() { g_ComLink.CloseSerial(); }
+
+    // fn runs inside the main window's modal loop with the link open; the
+    // window is ended afterwards unless fn did.
+    void InWindow(const std::function<void(platform::Dialog&)>& fn, Clock clock = Clock::Real) {
+        platform::testing::WhenModal([&](platform::Dialog& dlg) {
+            if (clock == Clock::ByHand) platform::virtual_clock::Install(false);
+            byHand_ = clock == Clock::ByHand;
+            const bool failedBefore = HasFatalFailure();
+            OpenLink();
+            if (failedBefore || !HasFatalFailure()) fn(dlg);
+            byHand_ = false;
+            if (clock == Clock::ByHand) platform::virtual_clock::Uninstall();
+            CloseLink();
+            if (!platform::testing::EndRequested(dlg)) dlg.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+    // InWindow for a body that needs no dialog.
+    void Run(const std::function<void()>& fn) {
+        InWindow([&](platform::Dialog&) { fn(); });
+    }
+
+    // Waits on a condition; a clock run by hand moves on meanwhile.
+    bool Pump(const std::function<bool()>& pred, int ms = 5000) {
+        return platform::testing::WaitUntil(
+            [&] {
+                if (byHand_) platform::virtual_clock::Advance(5);
+                return pred();
+            },
+            ms);
+    }
+
+    // How SentFrames waits for its marker.
+    virtual bool AwaitSent(const std::function<bool()>& pred) { return Pump(pred); }
+
+    // The frames that reached the controller since the last call, once a
+    // marker sent after them is in. A frame the worker sends after the
+    // marker is kept for the next call.
+    std::vector<Bytes> SentFrames() {
+        const BYTE marker[1] = {kMarker};
+        g_ComLink.Send(marker, 1);
+        const auto isMarker = [](const Bytes& f) { return f == Bytes{kMarker}; };
+        EXPECT_TRUE(AwaitSent([&] {
+            const auto f = emu_.Model().ReceivedFrames();
+            return std::any_of(f.begin(), f.end(), isMarker);
+        })) << "the marker never arrived";
+        const auto got = emu_.Model().TakeFrames();
+        const auto at = std::find_if(got.begin(), got.end(), isMarker);
+        std::vector<Bytes> before = std::move(rest_);
+        before.insert(before.end(), got.begin(), at);
+        rest_.assign(at == got.end() ? at : at + 1, got.end());
+        return before;
+    }
+
+    // Two passes of the receive worker with no frame: no parse is ending
+    // whose purge would swallow what comes next.
+    static void WaitLineSettled() { testsupport::WaitLineSettled(); }
+
+    // An answer out of the blue, parsed to its end.
+    void InjectParsed(const Bytes& frame) {
+        WaitLineSettled();
+        const int before = g_RxFrameCount.load();
+        emu_.Inject(frame);
+        EXPECT_TRUE(platform::testing::WaitUntil([&] { return g_RxFrameCount.load() > before; })) << "not parsed";
+    }
+
+    static constexpr BYTE kMarker = 0xEE;
+    SerialEmulator emu_{0xA7};
+
+private:
+    std::vector<Bytes> rest_;
+    bool byHand_ = false;
+};
+
+}  // namespace testsupport
