@@ -1,6 +1,9 @@
 #include "tests/support/aircon_module.h"
 
 #include <chrono>
+#include <thread>
+
+#include "link/link_state.h"
 
 namespace testsupport {
 
@@ -146,7 +149,13 @@ void AirconModule::Run() {
             continue;
         }
         lock.unlock();
+        const int parsed = g_RxFrameCount.load();
         emu_.Inject(frame);
+        // A loaded machine may take longer than the gap to parse a frame; the
+        // next one would then arrive while this parse ends and be purged.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (g_RxFrameCount.load() == parsed && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         lock.lock();
         // A gap lets the tool's worker see a quiet line and parse this one alone.
         wake_.wait_for(lock, std::chrono::milliseconds(gapMs_), [this] { return stop_; });

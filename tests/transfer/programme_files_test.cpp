@@ -115,6 +115,9 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
     Bytes twoLightsFirst = FileOf(Blocks(1, 1, 2));
     const Bytes rest = FileOf(Blocks(4, 11, 30));
     twoLightsFirst.insert(twoLightsFirst.end(), rest.begin(), rest.end());
+    // The page read after a load goes unanswered: an answer still on its
+    // way when a case ends would arrive within the next case's exchange.
+    emu_.Model().SetHandler(0xF2, [](const Bytes&) { return std::vector<Bytes>{}; });
     const Case cases[] = {
         {"scene 1 into 2", {"", true, 2, 41}, FileOf(Blocks(4, 9, 32)), 32, 0},
         {"scene 1 into 8", {"", true, 8, 233}, FileOf(Blocks(4, 9, 32)), 32, 0},
