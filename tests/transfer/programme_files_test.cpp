@@ -156,6 +156,46 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
     }
 }
 
+// A programme job the controller stops answering ends like a configuration
+// job: the failure message after ten seconds, the old file kept, the normal
+// speed, the dialog's file buttons back and the job flags cleared.
+TEST_F(TransferTest, StalledProgrammeJobsEndOnTheWatchdog) {
+    const Job job{"scene 2", true, 2, 41};
+    store_.Fill(4, 32, job.first);
+    const std::string savePath = dir_ + "programme_stalled_save.qlt";
+    const std::string loadPath = dir_ + "programme_stalled_load.qlt";
+    const Bytes old = {'o', 'l', 'd'};
+    WriteFile(loadPath, FileOf(Blocks(4, 9, 32)));
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        WriteFile(savePath, old);
+        files_.Answer(save ? savePath : loadPath);
+        const std::size_t from = Mark();
+        store_.StallAfter(3);
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                WithDialogs(dlg, job.mode, [&] {
+                    Start(job, save);
+                    ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + 4; }, 10000));
+                    pump_->SetRate(20);
+                    ASSERT_TRUE(boxes.WaitForCount(1, 15000));
+                    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{save ? "保存配置失败！" : "加载配置失败！"});
+                    pump_->SetRate(kRate);
+                    EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                    EXPECT_EQ(Flags(), 0);
+                    for (int id : {kSceneSave, kSceneLoad}) EXPECT_TRUE(g_Dialog8.Item(id).IsEnabled()) << id;
+                    EXPECT_FALSE(g_Dialog8.Item(kSceneCounter).IsVisible());
+                    EXPECT_FALSE(g_Dialog8.Item(kSceneStatus).IsVisible());
+                });
+            },
+            kRate);
+        store_.StallAfter(-1);
+        EXPECT_EQ(ReadFile(savePath), old);
+        EXPECT_FALSE(Exists(savePath + ".part"));
+    }
+}
+
 TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
     enum Handler { kSceneDialog, kSoundDialog, kMainWindow };
     struct Case {
