@@ -81,7 +81,7 @@ TEST_F(TransferTest, ProgrammeSaveReadsTheModesWindowAcrossTheHighByte) {
             [&](platform::Dialog& dlg) {
                 WithDialogs(dlg, j.scene ? j.mode : 1, [&] {
                     Start(j, true);
-                    ASSERT_TRUE(boxes.WaitForCount(1, 10000));
+                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
                     EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96; }));
                     platform::Dialog& d = j.scene ? static_cast<platform::Dialog&>(g_Dialog8) : g_Dialog9;
@@ -135,7 +135,7 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
             [&](platform::Dialog& dlg) {
                 WithDialogs(dlg, c.job.mode, [&] {
                     Start(c.job, false);
-                    ASSERT_TRUE(boxes.WaitForCount(1, 15000));
+                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
                     // The normal speed's answer reads page 1 of the step shown.
                     EXPECT_TRUE(pt::WaitUntil([&] {
@@ -179,7 +179,7 @@ TEST_F(TransferTest, StalledProgrammeJobsEndOnTheWatchdog) {
                     Start(job, save);
                     ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + 4; }, 10000));
                     pump_->SetRate(20);
-                    ASSERT_TRUE(boxes.WaitForCount(1, 15000));
+                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{save ? "保存配置失败！" : "加载配置失败！"});
                     pump_->SetRate(kRate);
                     EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
@@ -228,7 +228,7 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
                 if (c.handler == kSoundDialog) g_Dialog9.OnBnClickedLoadModeFile();
                 if (c.handler == kMainWindow) pt::Click(dlg, kLoadEffectConfig);
                 const std::size_t n = c.handler == kMainWindow ? 2 : 1;
-                ASSERT_TRUE(boxes.WaitForCount(n));
+                ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
                 const auto box = boxes.Records().back();
                 EXPECT_EQ(box.text, c.text);
                 // No title of its own: the program's.

@@ -62,7 +62,7 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             EXPECT_EQ(speedRequests, 1);
 
             pump_->SetRate(20);
-            ASSERT_TRUE(boxes.WaitForCount(1, 15000));
+            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
             pump_->SetRate(1);
             EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
@@ -80,7 +80,7 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             files_.Answer(path);
             boxes.Clear();
             pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(boxes.WaitForCount(1, 10000));
+            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
             g_Dialog9.DestroyWindow();
             g_Dialog8.DestroyWindow();
@@ -118,7 +118,7 @@ TEST_F(TransferTest, BadSumsResendTheLastRequestOrRecordAtOnce) {
             [&](platform::Dialog& dlg) {
                 if (!c.save) pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, c.save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(c.save ? 1 : 2, 10000));
+                ASSERT_TRUE(boxes.WaitForCount(c.save ? 1 : 2, kJobMs));
                 EXPECT_EQ(boxes.Texts().back(), c.save ? "保存完成!" : "加载完成!");
             },
             1);
@@ -175,7 +175,7 @@ TEST_F(TransferTest, AnswersGivenTwiceNeitherRepeatNorSkipARecord) {
             [&](platform::Dialog& dlg) {
                 if (!save) pt::Click(dlg, kAreaLights);
                 pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(save ? 1 : 2, 15000));
+                ASSERT_TRUE(boxes.WaitForCount(save ? 1 : 2, kJobMs));
                 EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
             },
             1);
@@ -207,7 +207,7 @@ TEST_F(TransferTest, SmallBlockProtocolSavesAndLoadsItsOwnRecords) {
         testsupport::MessageBoxRecorder boxes;
         Run([&](platform::Dialog& dlg) {
             pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(boxes.WaitForCount(1, 10000));
+            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
             EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
         });
@@ -230,7 +230,7 @@ TEST_F(TransferTest, SmallBlockProtocolSavesAndLoadsItsOwnRecords) {
     Run([&](platform::Dialog& dlg) {
         pt::Click(dlg, kAreaAll);
         pt::Click(dlg, kLoadConfig);
-        ASSERT_TRUE(boxes.WaitForCount(2, 10000));
+        ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
         EXPECT_EQ(boxes.Texts()[1], "加载完成!");
         EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
@@ -263,7 +263,7 @@ TEST_F(TransferTest, LoadInTheOtherProtocolsFormEndsWithNothingOfTheFileSent) {
         Run([&](platform::Dialog& dlg) {
             pt::Click(dlg, kAreaAll);
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, 5000));
+            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
             EXPECT_EQ(boxes.Texts()[1], kMismatch);
             // Back to the normal speed, the controller asked too.
             EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));

@@ -41,6 +41,10 @@ namespace pt = platform::testing;
 using testsupport::Bytes;
 using testsupport::MemoryStore;
 
+// The longest a whole job may take before a test gives up on it: a
+// sanitized build on a loaded machine is many times slower than a plain one.
+constexpr int kJobMs = 60000;
+
 constexpr int kAreaLights = 1416, kAreaAircon = 1417, kAreaAll = 1690, kLoadConfig = 1414, kSaveConfig = 1415,
               kLoadEffectConfig = 1001, kSaveEffectConfig = 1003, kStatus = 1465, kProgressBar = 1446,
               kCounter = 1689;

@@ -39,7 +39,7 @@ TEST_F(TransferTest, SaveWritesEveryAreaInOrderAndReturnsToNormalSpeed) {
     testsupport::MessageBoxRecorder boxes;
     Run([&](platform::Dialog& dlg) {
         pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(boxes.WaitForCount(1, 10000));
+        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
         EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
@@ -85,7 +85,7 @@ TEST_F(TransferTest, LoadOfOneAreaSendsOnlyItsRecordsAndAllSendsEveryRecordOnce)
         Run([&](platform::Dialog& dlg) {
             pt::Click(dlg, c.radio);
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, 10000));
+            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
             EXPECT_EQ(boxes.Texts()[1], "加载完成!");
             // The normal-speed request follows the message.
             EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
@@ -112,7 +112,7 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingSent) {
         emu_.Model().ClearReceived();
         Run([&](platform::Dialog& dlg) {
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2));
+            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
             EXPECT_EQ(boxes.Texts()[1], "文件已损坏，不能加载：" + path);
             EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200))
                 << (emu_.Model().ReceivedFrames().empty() ? 0 : int(emu_.Model().ReceivedFrames()[0][2]));
@@ -134,7 +134,7 @@ TEST_F(TransferTest, SoundProgrammeLoadWritesItsWindowAcrossTheHighByte) {
     g_MhSoundMode = 6;
     Run([&](platform::Dialog&) {
         g_Dialog9.OnBnClickedLoadModeFile();
-        ASSERT_TRUE(boxes.WaitForCount(1, 20000));
+        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
         EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
