@@ -43,12 +43,15 @@ void WorkerSleep(WorkerThread::State* s, std::uint32_t ms) {
     rt.guiCv.notify_all();
     if (rt.virtualInstalled.load() && !rt.autoAdvance) {
         const std::uint64_t deadline = rt.virtualNow.load() + ms;
+        const std::uint64_t epoch = rt.virtualEpoch.load();
         ++rt.sleepers;
         rt.workerCv.wait(lk, [&] {
-            return s->stopRequested || !rt.virtualInstalled.load() ||
+            return s->stopRequested || rt.virtualEpoch.load() != epoch ||
                    (rt.virtualNow.load() >= deadline && !s->suspendRequested);
         });
         --rt.sleepers;
+        // Its clock went: a suspension still holds the worker here.
+        rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
     } else if (rt.virtualInstalled.load()) {
         // Auto mode: time has moved already; only a suspension holds us.
         rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
@@ -71,8 +74,9 @@ void PlainSleep(std::uint32_t ms) {
             return;
         }
         const std::uint64_t deadline = rt.virtualNow.load() + ms;
+        const std::uint64_t epoch = rt.virtualEpoch.load();
         ++rt.sleepers;
-        rt.workerCv.wait(lk, [&] { return !rt.virtualInstalled.load() || rt.virtualNow.load() >= deadline; });
+        rt.workerCv.wait(lk, [&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
         --rt.sleepers;
         return;
     }
@@ -92,9 +96,10 @@ void GuiSleep(std::uint32_t ms) {
         return;
     }
     const std::uint64_t deadline = rt.virtualNow.load() + ms;
+    const std::uint64_t epoch = rt.virtualEpoch.load();
     ++rt.sleepers;
     lk.unlock();
-    detail::GuiWaitUntil([&] { return !rt.virtualInstalled.load() || rt.virtualNow.load() >= deadline; });
+    detail::GuiWaitUntil([&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
     lk.lock();
     --rt.sleepers;
 }
@@ -122,7 +127,10 @@ namespace virtual_clock {
 void Install(bool autoAdvance) {
     Runtime& rt = Rt();
     std::lock_guard lk(rt.mu);
-    if (!rt.virtualInstalled.load()) rt.virtualNow.store(kVirtualStart);
+    if (!rt.virtualInstalled.load()) {
+        rt.virtualNow.store(kVirtualStart);
+        rt.virtualEpoch.fetch_add(1);
+    }
     rt.autoAdvance = autoAdvance;
     rt.virtualInstalled.store(true);
 }
@@ -132,6 +140,7 @@ void Uninstall() {
     {
         std::lock_guard lk(rt.mu);
         rt.virtualInstalled.store(false);
+        rt.virtualEpoch.fetch_add(1);
         rt.autoAdvance = false;
         rt.virtualTimers.clear();
         detail::PostDrain();  // a GUI thread asleep on virtual time wakes

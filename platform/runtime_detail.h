@@ -56,6 +56,9 @@ struct Runtime {
     std::atomic<bool> virtualInstalled{false};
     bool autoAdvance = false;
     std::atomic<std::uint64_t> virtualNow{0};
+    // Bumped by every Install and Uninstall: a sleep begun on one clock ends
+    // when that clock goes, even if another is installed before it wakes.
+    std::atomic<std::uint64_t> virtualEpoch{0};
     int sleepers = 0;
     std::map<int, VirtualTimer> virtualTimers;  // by handle: start order breaks ties
 };

@@ -129,6 +129,26 @@ TEST_F(VirtualClock, SleeperWakesExactlyAtItsDeadline) {
     w.Stop();
 }
 
+// A clock put back at its start by a new installation: a sleep begun on the
+// old one ends with it, for its deadline lies far in the new clock's future.
+TEST_F(VirtualClock, ASleepEndsWithItsClockEvenIfAnotherFollowsAtOnce) {
+    vc::Install(false);
+    vc::Advance(60000);
+    std::atomic<bool> woke{false};
+    platform::WorkerThread w;
+    w.Create([&] {
+        platform::Sleep(10);
+        woke = true;
+        while (platform::WorkerCheckpoint()) platform::Sleep(60000);
+    });
+    w.Resume();
+    ASSERT_TRUE(WaitFor([] { return vc::Sleepers() == 1; }));
+    vc::Uninstall();
+    vc::Install(false);
+    EXPECT_TRUE(WaitFor([&] { return woke.load(); }));
+    w.Stop();
+}
+
 TEST_F(VirtualClock, AutoAdvanceSleepReturnsAtOnceAndFiresTimers) {
     vc::Install(true);
     int fired = 0;
