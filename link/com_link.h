@@ -52,8 +52,7 @@ void PurgeBoth();
 // input queue before it goes out, so the answer to that send is never thrown
 // away by the parse's common end; the common end (commonEnd true) then
 // flushes input only if no send did, on this thread or another, and waits
-// for written bytes. An early
-// end leaves the queues alone.
+// for written bytes. An early end leaves the queues alone.
 void BeginReplyParse();
 // Called by the receive worker when a reply starts to arrive: sends from then
 // on count as "another thread sent" for the parse that follows.
