@@ -113,7 +113,7 @@ bool RequestAgain(int n, bool (*branch)()) {
     return branch();
 }
 
-// ---- Subsystem-1 replies.
+// ---- Identification, parameter, device-information and global-settings replies.
 
 // FA 08 D5 model, bytes 4..6 as left.
 void SendParameterRead(BYTE model, bool purge) {

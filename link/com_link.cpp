@@ -32,8 +32,7 @@ thread_local bool t_receiveMarked = false;
 }  // namespace
 
 int ComLink::OpenSerial(const std::string& portName) {
-    // Device paths are opened as given; the short-name prefix of the old
-    // platform has no meaning here.
+    // The name is a device path and is opened as given.
     std::string reason;
     if (!g_ComPort.Open(portName, &reason)) {
         std::string text = kSerialOpenFailedText;

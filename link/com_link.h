@@ -74,7 +74,7 @@ constexpr int kLinkSerial = 0;
 constexpr int kLinkNet = 1;
 
 extern ComLink g_ComLink;
-extern platform::SerialPort g_ComPort;  // "invalid handle" = not open
+extern platform::SerialPort g_ComPort;  // closed until a serial connect opens it
 extern std::atomic<int> g_PortOpen;
 extern std::atomic<int> g_LinkKind;
 extern platform::UdpSocket g_SendSocket;

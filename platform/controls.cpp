@@ -450,7 +450,8 @@ std::string Control::GetText() const {
             return static_cast<QAbstractButton*>(c.w.data())->text().toStdString();
         case Kind::Edit:
             if (auto* e = qobject_cast<QLineEdit*>(c.w.data())) return e->text().toStdString();
-            // A multi-line box ends its lines with CR LF, as on the original platform.
+            // A multi-line box reads back with CR LF line ends, the form SetText
+            // takes them in.
             return static_cast<QPlainTextEdit*>(c.w.data())->toPlainText()
                 .replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
         case Kind::ComboList:

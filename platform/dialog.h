@@ -1,5 +1,5 @@
 // Dialogs built from templates, with controls reached by id and control
-// notifications bound to handlers, in the manner of the original platform.
+// notifications bound to handlers.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,7 @@ namespace platform {
 
 class Dialog;
 
-// A font as a page creates one (the original platform's logical font):
+// A font as a page asks for one:
 // character height in pixels, weight 400 normal or 700 bold. An empty face
 // keeps the template font's face; swiss asks for a sans-serif family when
 // the face is missing.
@@ -29,7 +29,7 @@ struct FontSpec {
     std::string face;
 };
 
-// Key codes and mouse flags as on the original platform.
+// Key codes and mouse flags of Msg; the pages compare against these values.
 enum : int { VK_RETURN = 0x0D, VK_ESCAPE = 0x1B };
 enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
 
@@ -176,7 +176,7 @@ public:
     // A context-menu entry of the dialog (stands in for the system menu).
     void AddMenuItem(int command, std::string_view text);
 
-    // Overridables, as on the original platform.
+    // Overridables: the defaults end the dialog or do nothing.
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK() { EndDialog(IDOK_RESULT); }          // Enter
     virtual void OnCancel() { EndDialog(IDCANCEL_RESULT); }  // Esc; no OnClose

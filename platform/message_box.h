@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Button sets and answers, numbered as on the original platform.
+// Button sets and answers; the pages pass and compare these numbers.
 enum : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
@@ -35,7 +35,7 @@ struct MessageBoxRecord {
 // waits there for the GUI thread); its return value is the answer.
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
 
-// File dialogs. filter is in the original platform's form, e.g.
+// File dialogs. filter lists name|pattern pairs and ends with "||", e.g.
 // "配置文件(*.qlt)|*.qlt||". Returns the chosen path, or nothing on cancel.
 struct FileDialogRequest {
     bool open = true;

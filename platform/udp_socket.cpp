@@ -30,7 +30,7 @@ sockaddr_in ToSockaddr(std::uint32_t addr, std::uint16_t port) {
 
 std::uint32_t SockAddr::ParseIp(const std::string& text) {
     // Only the four-part dotted form: "1.2.3" or "0x7f.1" are typing
-    // mistakes in an address box, not the shorthand the old parser allowed.
+    // mistakes in an address box, not addresses.
     in_addr a{};
     if (inet_pton(AF_INET, text.c_str(), &a) != 1) return kBroadcastAddress;
     return ntohl(a.s_addr);

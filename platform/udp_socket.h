@@ -65,8 +65,8 @@ private:
     std::mutex life_;  // one Open or Close at a time
 };
 
-// Stand-in for the socket library start-up; false only when a test made it
-// fail with SetSocketStartupFails.
+// Whether sockets can be used at all: always, unless a test made it fail
+// with SetSocketStartupFails.
 bool StartSockets();
 void SetSocketStartupFails(bool fails);
 

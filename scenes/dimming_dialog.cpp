@@ -94,7 +94,7 @@ void Dialog5::OnClose() {
     Dialog::OnClose();
 }
 
-// ---- Edits wait for the truth.
+// ---- Holding the edits until the controller's records are in.
 
 void Dialog5::HoldEdits() { m_Hold.Hold(*this, EditControlIds()); }
 

@@ -35,7 +35,7 @@ public:
     void OnCbnSelchangeUpperValue(int lamp);
     void OnCbnSelchangeLowerValue(int lamp);
 
-    // Edits wait for the truth. The parser, on the GUI thread together with
+    // The parser, on the GUI thread together with
     // the display of the record: record 25 or 26 is now shown and held in
     // its buffer. Once both are, the controls are let go for this opening.
     void LowerRecordShown();

@@ -328,7 +328,7 @@ void Dialog6::OnClose() {
     Dialog::OnClose();
 }
 
-// ---- Edits wait for the truth.
+// ---- Holding the edits until the controller's records are in.
 
 bool Dialog6::RecordsReadyLocked() const {
     const int scene = m_Scene.load();

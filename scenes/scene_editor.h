@@ -91,7 +91,7 @@ public:
     void OnBnClickedCopyToCurrent();
     void OnBnClickedGradientTest();
 
-    // Edits wait for the truth. The scene of this opening, -1 while closed.
+    // The scene of this opening, -1 while closed.
     int OpenedScene() const { return m_Scene.load(); }
     // The parser, under the frame lock, right after it copied a record of
     // the opened scene into its buffer.

@@ -8,8 +8,6 @@
 
 #include "platform/types.h"
 
-// Record size of the running job: 527 (memory blocks) or 72 (small blocks).
-
 // What the job last asked for: the reply that answers it carries this
 // command (or its answer), kind and block; anything else is not taken.
 struct TransferRequest {
