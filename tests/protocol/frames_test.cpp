@@ -10,6 +10,8 @@
 
 #include "protocol/big_endian.h"
 #include "protocol/commands.h"
+#include "protocol/memory_block.h"
+#include "protocol/moving_head_records.h"
 #include "protocol/string_control.h"
 
 namespace {
@@ -46,24 +48,69 @@ TEST(FrameBuffersTest, Sizes) {
     for (const Buffer& b : AllBuffers()) EXPECT_EQ(b.size, b.expectedSize) << b.name;
 }
 
-// A parameter reply copied into its buffer goes back with the controller's
-// length and model bytes: only byte 0, the command, the edited byte and the
-// sum change.
-TEST(ReadEditWriteBackTest, ParameterRecordKeepsLengthAndModel) {
-    const BYTE reply[20] = {0xFD, 0x14, 0xD5, 0xA7, 0x01, 0x96, 0x02, 0x03, 0x04, 0x05,
-                            0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x8C};
-    std::lock_guard<std::recursive_mutex> lock(FrameLock());
-    std::copy(reply, reply + 20, g_ParameterRecord);
+// A step page copied from the controller's answer goes back as a write with
+// the controller's length, model, mode, step, page and every byte the writer
+// does not name; the scene form also sends FF FF at bytes 30 and 31 (no glide
+// flag changes).
+TEST(ReadEditWriteBackTest, StepPageWriteKeepsTheControllersBytes) {
+    Bytes reply(64, 0x00);
+    const Bytes head = {0xFD, 0x40, 0xF2, 0xA7, 0x03, 0x05, 0x02, 0x01, 0x27, 0x10};
+    std::copy(head.begin(), head.end(), reply.begin());
+    reply[10] = 0x11;  // channel 1 of the page
+    reply[29] = 0x22;  // channel 20
+    reply[30] = 0x01;  // glide flags of channels 1, 2, 3 and 20
+    reply[31] = 0x01;
+    reply[32] = 0x01;
+    reply[49] = 0x01;
+    reply[50] = 0x5A;  // bytes the tool does not use
+    reply[60] = 0x01;
+    reply[63] = 0x77;
 
-    g_ParameterRecord[0] = 0xFA;
-    g_ParameterRecord[2] = 0xD0;
-    g_ParameterRecord[5] = 0xA6;
-    StringControl().Checksum(g_ParameterRecord, 19);
+    struct Case {
+        const char* name;
+        BYTE command;
+        bool scene;
+        Bytes changed;  // offset, value pairs that differ from the reply
+    };
+    const Case cases[] = {
+        {"scene write F1", 0xF1, true, {0, 0xFA, 2, 0xF1, 30, 0xFF, 31, 0xFF, 61, 0x55, 62, 0xFF, 63, 0xF6}},
+        {"sound-control write F7", 0xF7, false, {0, 0xFA, 2, 0xF7, 61, 0x55, 62, 0xFF, 63, 0x00}},
+    };
+    for (const Case& c : cases) {
+        Bytes rec = reply;
+        moving_head::SealPageWrite(rec.data(), c.command, c.scene);
+        Bytes expected = reply;
+        for (size_t i = 0; i + 1 < c.changed.size(); i += 2) expected[c.changed[i]] = c.changed[i + 1];
+        EXPECT_EQ(rec, expected) << c.name;
+    }
+}
 
-    EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20),
-              (Bytes{0xFA, 0x14, 0xD0, 0xA7, 0x01, 0xA6, 0x02, 0x03, 0x04, 0x05,
-                     0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x94}));
-    std::fill(g_ParameterRecord, g_ParameterRecord + 20, 0);
+// A memory block as the controller answers a read (AA FF 55 AA 02 0F 81 ..)
+// is kept in the form files hold and loads send: byte 2 FF, byte 6 80, the
+// connected model at byte 7, the sum of bytes 0..522 at 523 and FF 88 89.
+TEST(ReadEditWriteBackTest, ReceivedMemoryBlockTakesTheStoredForm) {
+    Bytes rec(527, 0x00);
+    const Bytes head = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, 0x81, 0xA7, 0x04, 0x00, 0x1F};
+    std::copy(head.begin(), head.end(), rec.begin());
+    rec[11] = 0x01;   // first data byte
+    rec[522] = 0xFE;  // last data byte
+    rec[523] = 0x12;
+
+    ToStoredMemoryBlock(rec.data(), 0xB3);
+
+    Bytes expected(527, 0x00);
+    const Bytes stored = {0xAA, 0xFF, 0xFF, 0xAA, 0x02, 0x0F, 0x80, 0xB3, 0x04, 0x00, 0x1F};
+    std::copy(stored.begin(), stored.end(), expected.begin());
+    expected[11] = 0x01;
+    expected[522] = 0xFE;
+    expected[523] = 0xB8;
+    expected[524] = 0xFF;
+    expected[525] = 0x88;
+    expected[526] = 0x89;
+    EXPECT_EQ(rec, expected);
+    EXPECT_TRUE(IsStoredMemoryBlock(rec.data()));
+    rec[300] ^= 0x01;  // one damaged data byte no longer matches the sum
+    EXPECT_FALSE(IsStoredMemoryBlock(rec.data()));
 }
 
 TEST(CommandCatalogueTest, CodesAndNamedBytes) {

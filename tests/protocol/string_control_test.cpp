@@ -179,9 +179,4 @@ TEST(RoundDownToEvenTest, OnlyPositiveOddValuesDrop) {
     for (const auto& c : cases) EXPECT_EQ(StringControl().RoundDownToEven(c[0]), c[1]) << c[0];
 }
 
-TEST(StringControlTest, EmptyStringAndGlobalInstance) {
-    EXPECT_EQ(StringControl().EmptyString(), "");
-    EXPECT_EQ(g_StringControl.RoundDownToEven(7), 6);
-}
-
 }  // namespace

@@ -36,6 +36,7 @@ TEST(AirconPageTemplate, HasEveryControlOtherCodeReaches) {
 
 TEST(AirconPageTemplate, NothingOverlapsAndEverythingFits) {
     testsupport::ExpectNoOverlap(Tpl());
+    testsupport::ExpectTextsFit(Tpl());
 }
 
 TEST(AirconPageTemplate, IsATabPageWithTheFansAsStillPictures) {

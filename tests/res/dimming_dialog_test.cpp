@@ -116,22 +116,4 @@ TEST(DimmingDialogTemplate, LampLayout) {
     }
 }
 
-// The symbolic families are indexed by lamp, in the lamp order above.
-TEST(DimmingDialogTemplate, FamiliesAreInLampOrder) {
-    namespace d = res::dimming_dialog;
-    for (int i = 0; i < 12; ++i) {
-        const Lamp& l = kLamps[i];
-        EXPECT_EQ(d::kModeList[i], l.mode);
-        EXPECT_EQ(d::kUpperSlider[i], l.upperSlider);
-        EXPECT_EQ(d::kLowerSlider[i], l.lowerSlider);
-        EXPECT_EQ(d::kUpperValueList[i], l.upperList);
-        EXPECT_EQ(d::kLowerValueList[i], l.lowerList);
-        EXPECT_EQ(d::kGroupBox[i], l.group ? l.group : platform::kNoId);
-        EXPECT_EQ(d::kUpperLabel[i], l.upperLabel ? l.upperLabel : platform::kNoId);
-        EXPECT_EQ(d::kLowerLabel[i], l.lowerLabel ? l.lowerLabel : platform::kNoId);
-    }
-    ASSERT_EQ(std::size(d::kLamp1ModeItems), 1u);
-    EXPECT_STREQ(d::kLamp1ModeItems[0], "");
-}
-
 }  // namespace

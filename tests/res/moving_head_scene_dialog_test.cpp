@@ -50,6 +50,7 @@ TEST(MovingHeadSceneDialogTemplate, HasEveryControlOtherCodeReaches) {
 
 TEST(MovingHeadSceneDialogTemplate, NothingOverlapsAndEverythingFits) {
     testsupport::ExpectNoOverlap(Tpl());
+    testsupport::ExpectTextsFit(Tpl());
 }
 
 TEST(MovingHeadSceneDialogTemplate, ResizableEditorWithItsCaption) {

@@ -54,6 +54,7 @@ TEST(MovingHeadSoundDialogTemplate, HasNoneOfTheSceneDialogsOwnControls) {
 
 TEST(MovingHeadSoundDialogTemplate, NothingOverlapsAndEverythingFits) {
     testsupport::ExpectNoOverlap(Tpl());
+    testsupport::ExpectTextsFit(Tpl());
 }
 
 TEST(MovingHeadSoundDialogTemplate, ResizableEditorWithItsCaption) {

@@ -117,12 +117,51 @@ TEST(ScenePageTemplate, TestModeControlsStartHiddenWithTheLevelBetweenTheButtons
     EXPECT_STREQ(level->text, "00");
 }
 
-TEST(ScenePageTemplate, SymbolicFamiliesFollowTheSceneNumbers) {
+// The ids the code reaches by scene number carry that scene's caption and
+// name; scene 25, the dimming record, has neither button nor label.
+TEST(ScenePageTemplate, EachSceneNumberReachesItsButtonAndName) {
+    struct Named {
+        int scene, button;
+        const char* caption;
+        int label;
+        const char* name;
+    };
+    const Named named[] = {
+        {0, 1253, "场景0", 1824, "开机"},     {1, 1001, "场景1", 1825, "选秀"},
+        {2, 1003, "场景2", 1826, "抒情"},     {3, 1006, "场景3", 1827, "K歌"},
+        {4, 1007, "场景4", 1828, "动感"},     {5, 1014, "场景5", 1829, "商务"},
+        {6, 1015, "场景6", 1833, "明亮"},     {7, 1016, "场景7", 1836, "慢摇"},
+        {8, 1017, "场景8", 1847, "柔和"},     {9, 1018, "场景9", 1849, "清洁"},
+        {10, 1019, "场景10", 1850, "浪漫"},   {11, 1020, "场景11", 1830, "全关"},
+        {12, 1021, "场景12", 1834, "全开"},   {13, 1022, "场景13", 1837, "开/关"},
+        {14, 1023, "场景14", 1843, "吊灯"},   {15, 1024, "场景15", 1844, "射灯"},
+        {16, 1025, "场景16", 1851, "灯带"},   {17, 1026, "场景17", 1831, "筒灯"},
+        {18, 1027, "场景18", 1835, "背景灯"}, {19, 1028, "场景19", 1838, "茶几灯"},
+        {20, 1031, "场景20", 1842, "激光灯"}, {21, 1032, "场景21", 1848, "迎宾"},
+        {22, 1033, "声控开关", 1846, "场景22"}, {23, 1034, "场景23", 1832, "K"},
+        {24, 1035, "场景24", 1839, "G"},      {26, 1036, "渐变开关", 1840, "场景26"},
+        {27, 1037, "摇麦场景1", 1841, "场景27"}, {28, 1038, "摇麦场景2", 1845, "场景28"},
+        {29, 1039, "场景29", 0, nullptr},     {30, 1040, "场景30", 0, nullptr},
+        {31, 1046, "场景31", 0, nullptr},     {32, 1045, "场景32", 0, nullptr},
+        {33, 1044, "场景33", 0, nullptr},     {34, 1043, " 场景34", 0, nullptr},
+        {35, 1042, "场景35", 0, nullptr},     {36, 1041, "场景36", 0, nullptr},
+    };
     using res::scene_page::kSceneButton;
     using res::scene_page::kSceneLabel;
-    for (const Scene& s : kScenes) {
-        EXPECT_EQ(kSceneButton[s.scene], s.button) << s.scene;
-        EXPECT_EQ(kSceneLabel[s.scene], s.label ? s.label : platform::kNoId) << s.scene;
+    for (const Named& n : named) {
+        SCOPED_TRACE("scene " + std::to_string(n.scene));
+        EXPECT_EQ(kSceneButton[n.scene], n.button);
+        const ControlTemplate* button = Find(kSceneButton[n.scene]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_STREQ(button->text, n.caption);
+        if (!n.label) {
+            EXPECT_EQ(kSceneLabel[n.scene], platform::kNoId);
+            continue;
+        }
+        EXPECT_EQ(kSceneLabel[n.scene], n.label);
+        const ControlTemplate* label = Find(kSceneLabel[n.scene]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_STREQ(label->text, n.name);
     }
     EXPECT_EQ(kSceneButton[25], platform::kNoId);
     EXPECT_EQ(kSceneLabel[25], platform::kNoId);
