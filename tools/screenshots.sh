@@ -8,6 +8,10 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
+if ! command -v xvfb-run >/dev/null; then
+  echo "$0 needs xvfb-run: apt-get install xvfb xauth" >&2
+  exit 1
+fi
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G "Unix Makefiles" >/dev/null
 cmake --build build -j"$(nproc)" --target screenshots
