@@ -145,7 +145,7 @@ public:
     void DestroyWindow();
     bool IsOpen() const;
 
-    Control Item(int id);  // GetDlgItem; an id the template lacks is a programming error
+    Control Item(int id);  // the control with this id; an id the template lacks is a programming error
     bool HasItem(int id) const;  // in the template (open or not)
 
     // The dialog window itself.
@@ -173,7 +173,7 @@ public:
     void SetTimer(int id, unsigned ms);
     void KillTimer(int id);
 
-    // A context-menu entry of the dialog (stands in for the system menu).
+    // An entry of the dialog's context menu (a right click on the window).
     void AddMenuItem(int command, std::string_view text);
 
     // Overridables: the defaults end the dialog or do nothing.
@@ -198,9 +198,9 @@ public:
     static constexpr int IDOK_RESULT = 1;
     static constexpr int IDCANCEL_RESULT = 2;
 
-    // Message map. A handler runs on the GUI thread for a user's action only:
-    // a value set by the program raises no notification, except custom-draw,
-    // which follows every repaint of the slider.
+    // Notification handlers. A handler runs on the GUI thread for a user's
+    // action only: a value set by the program raises no notification, except
+    // custom-draw, which follows every repaint of the slider.
     using Handler = std::function<void()>;
     void OnClicked(int id, Handler h);          // buttons: clicked
     void OnSelChange(int id, Handler h);        // combo boxes (activation), tab control

@@ -1,4 +1,4 @@
-// About box (dialog 100), opened from the main window's system menu.
+// About box (dialog 100), opened from the main window's context menu.
 #pragma once
 #include "platform/dialog_template.h"
 

@@ -10,7 +10,7 @@ extern const platform::DialogTemplate kMainWindowTemplate;  // dialog 102
 namespace main_window {
 inline constexpr int kDialogId = 102;
 inline constexpr int kAppIcon = 172;
-// The about entry that start-up appends to the system menu (string 101).
+// The about entry that start-up adds to the window's context menu.
 inline constexpr int kAboutCommand = 0x10;
 inline constexpr const char* kAboutMenuText = "关于 Vantor(&A)...";
 
