@@ -24,7 +24,9 @@ namespace ids = res::split_aircon_test_dialog;
 using platform::Byte;
 
 constexpr std::size_t kLineWidth = 136;
-constexpr int kLastLineNumber = 9998;  // the log is emptied past it
+// A full log holds lines 0000 to 9997: the next line empties it and starts
+// it anew as line 0000.
+constexpr int kLinesKept = 9998;
 constexpr int kViewTimer = 1;
 // The view follows the log at this pace instead of after every byte.
 constexpr unsigned kViewPeriodMs = 40;
@@ -49,14 +51,15 @@ const char kHex[] = "0123456789ABCDEF";
 // ---- The log.
 
 void AirtestLog::AppendByte(Byte value, bool endMarker, int blanks) {
-    if (emptiedByLast_) {
-        // The view shows the emptied log; the new one does not extend it.
-        emptiedByLast_ = false;
-        if (shown_ > 0) viewIsPrefix_ = false;
-    }
     holdBlank_ = false;
     const char digits[2] = {kHex[value >> 4], kHex[value & 0x0F]};
     if (text_.size() % kLineWidth == 0) {
+        if (g_AirtestLineCount >= kLinesKept) {
+            text_.clear();
+            g_AirtestLineCount = 0;
+            // The view shows the old log; the new one does not extend it.
+            if (shown_ > 0) viewIsPrefix_ = false;
+        }
         char number[16];
         std::snprintf(number, sizeof number, "%04d    ", g_AirtestLineCount.load());
         text_ += "EE";
@@ -64,11 +67,7 @@ void AirtestLog::AppendByte(Byte value, bool endMarker, int blanks) {
         text_ += ' ';
         text_.append(digits, 2);
         text_ += "  ";
-        if (++g_AirtestLineCount > kLastLineNumber) {
-            emptiedText_ = std::move(text_);
-            text_.clear();
-            emptiedByLast_ = true;
-        }
+        ++g_AirtestLineCount;
         return;
     }
     text_.append(digits, 2);
@@ -86,8 +85,6 @@ void AirtestLog::AppendFrame(const Byte* frame, const acframe::DumpShape& shape)
 void AirtestLog::Clear() {
     std::lock_guard lock(mu_);
     text_.clear();
-    emptiedText_.clear();
-    emptiedByLast_ = false;
     shown_ = 0;
     viewIsPrefix_ = true;
     holdBlank_ = false;
@@ -103,7 +100,7 @@ void AirtestLog::ViewBlanked() {
 AirtestLog::ViewChange AirtestLog::TakeViewChange(std::string* text, std::size_t* from) {
     std::lock_guard lock(mu_);
     if (holdBlank_) return ViewChange::None;
-    const std::string& target = emptiedByLast_ ? emptiedText_ : text_;
+    const std::string& target = text_;
     ViewChange change;
     if (viewIsPrefix_ && shown_ <= target.size()) {
         if (shown_ == target.size()) return ViewChange::None;
@@ -135,6 +132,7 @@ CAirtestDialog::CAirtestDialog() : Dialog(res::kSplitAirconTestDialogTemplate) {
     OnClicked(ids::kExitTestButton, [this] { OnBnClickedExitTest(); });
     OnClicked(ids::kSaveButton, [this] { OnBnClickedSave(); });
     OnClicked(ids::kClearButton, [this] { OnBnClickedClear(); });
+    OnClicked(ids::kCloseButton, [this] { OnOK(); });
 }
 
 bool CAirtestDialog::OnInitDialog() {
@@ -228,9 +226,27 @@ void CAirtestDialog::OnBnClickedClear() {
     g_AirtestLogText.Clear();
 }
 
+// However the window ends, a running test is stopped first: the controller
+// would otherwise keep forwarding the line's traffic into later jobs.
+void CAirtestDialog::StopRunningTest() {
+    if (g_AirtestIdle == 0) PauseTest();
+}
+
+void CAirtestDialog::OnOK() {
+    StopRunningTest();
+    EndDialog(IDOK_RESULT);
+}
+
+void CAirtestDialog::OnCancel() {
+    StopRunningTest();
+    EndDialog(IDCANCEL_RESULT);
+}
+
 void CAirtestDialog::OnClose() {
     SendTestCommand(acframe::kTestStop);
-    if (platform::MessageBox(kCloseQuestion, "警告", platform::MB_YESNO) == platform::IDYES) EndDialog(IDCANCEL_RESULT);
+    if (platform::MessageBox(kCloseQuestion, "警告", platform::MB_YESNO) != platform::IDYES) return;
+    g_AirtestIdle = 1;  // the stop has gone out
+    EndDialog(IDCANCEL_RESULT);
 }
 
 namespace {

@@ -34,10 +34,6 @@ private:
 
     mutable std::mutex mu_;
     std::string text_;
-    // The log as it was when a line past the last number emptied it: what
-    // the view shows until the next byte.
-    std::string emptiedText_;
-    bool emptiedByLast_ = false;
     std::size_t shown_ = 0;     // length of the view's text
     bool viewIsPrefix_ = true;  // the view holds the start of what it must show
     bool holdBlank_ = false;    // blanked: nothing shows before the next byte
@@ -54,6 +50,8 @@ public:
     CAirtestDialog();
 
     bool OnInitDialog() override;
+    void OnOK() override;      // Enter and 退出
+    void OnCancel() override;  // Esc
     void OnClose() override;
     void OnTimer(int id) override;
 
@@ -68,6 +66,7 @@ public:
 private:
     void StartTest();
     void PauseTest();
+    void StopRunningTest();
     void SyncLogView();
     void SaveLog();
 };

@@ -2,7 +2,7 @@
 
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
-#include "display/center_control.h"
+#include "central/central_replies.h"
 #include "display/light_function.h"
 #include "link/com_link.h"
 #include "platform/thread.h"
@@ -30,7 +30,7 @@ void AppLinkEvents::TransferAbandoned() {
 
 void AppLinkEvents::QueryTimedOut(platform::Byte command) {
     if (command == CMD_READ_CODE_GROUP) {
-        g_CenterControl.DisableCodeBoxes();
+        CodeGroupQueryTimedOut();
     } else if (command == CMD_READ_EFFECT_STEP) {
         g_LightFunction.DisableLightControls();
     }

@@ -8,6 +8,7 @@ public:
 
     bool OnInitDialog() override;
     bool PreTranslateMessage(const platform::Msg& msg) override;
+    void OnTimer(int id) override;
 
     // Row 1 ("升调+5：") to 11 ("降调-5：").
     void OnBnClickedLearnCode(int row);

@@ -1,5 +1,6 @@
 #include "central/central_page.h"
 
+#include <mutex>
 #include <string>
 
 #include "central/amplifier_codes_dialog.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kIrFrequencyMin = 1;
 constexpr int kIrFrequencyMax = 16;
 constexpr int kIrFrequencyByte = 8;
+constexpr int kPitchModeByte = 11;
 constexpr BYTE kCheerMode = 7;
 
 constexpr const char* kEraseQuestion = "是否确定清除？";
@@ -38,7 +40,7 @@ const Dialog4::CodeRow kCodeRows[] = {
 const Dialog4::SettingRadio kSettingRadios[] = {
     {ids::kCallResetOnly, 6, 0},    {ids::kCallResetAndCall, 6, 1}, {ids::kLightUplinkMask, 9, 1},
     {ids::kLightUplinkOpen, 9, 0},  {ids::kAcUplinkMask, 10, 1},    {ids::kAcUplinkOpen, 10, 0},
-    {ids::kPitchSingleCode, 11, 0}, {ids::kPitchMultiCode, 11, 1},
+    {ids::kPitchSingleCode, kPitchModeByte, 0}, {ids::kPitchMultiCode, kPitchModeByte, 1},
 };
 
 struct LearnButton {
@@ -156,7 +158,23 @@ bool Dialog4::PreTranslateMessage(const platform::Msg& msg) {
     return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
 }
 
-void Dialog4::OnBnClickedSettingRadio(const SettingRadio& radio) { WriteParameterByte(radio.byte, radio.value); }
+// A refused write leaves the controller as it was, so the radios go back to
+// what it last reported: the parameter record, if one ever came (only a
+// controller's record sets its length byte); otherwise neither is checked.
+void Dialog4::OnBnClickedSettingRadio(const SettingRadio& radio) {
+    if (WriteParameterByte(radio.byte, radio.value)) return;
+    bool held = false;
+    BYTE value = 0;
+    {
+        std::lock_guard lock(FrameLock());
+        held = g_ParameterRecord[1] == kRecord20Size;
+        value = g_ParameterRecord[radio.byte];
+    }
+    // The pitch-key mode is multi-code for any value but 0.
+    if (radio.byte == kPitchModeByte) value = value != 0 ? 1 : 0;
+    for (const SettingRadio& r : kSettingRadios)
+        if (r.byte == radio.byte) Item(r.id).SetCheck(held && value == r.value ? 1 : 0);
+}
 
 void Dialog4::OnNMReleasedcaptureIrFreqSlider() {
     WriteParameterByte(kIrFrequencyByte, static_cast<BYTE>(Item(ids::kIrFreqSlider).GetPos()));

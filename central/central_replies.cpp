@@ -7,6 +7,7 @@
 #include "display/center_control.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
@@ -21,7 +22,18 @@ namespace rec = code_group_record;
 // The parameter record follows the first group answers of a network link.
 constexpr int kParameterReadPasses = 10;
 constexpr BYTE kLastPageLearnGroup = 239;
+constexpr const char* kGroupUnansweredText = "未能读到该组编码，请检查连接后重新选择组号！";
 }  // namespace
+
+// The rows still show the group asked before: they go, so that nothing
+// on the page passes for a code of the group now selected.
+void CodeGroupQueryTimedOut() {
+    platform::RunOnGuiThread([] {
+        g_CenterControl.DisableCodeBoxes();
+        g_CenterControl.ClearCodeRows();
+        platform::MessageBox(kGroupUnansweredText);
+    });
+}
 
 void CodeGroupReplyArrived() {
     g_PendingCommand = PENDING_IDLE;

@@ -3,6 +3,9 @@
 // follows.
 #pragma once
 
+// The page-query time-out after a code-group request: the code boxes are
+// disabled and emptied, and the user is told.
+void CodeGroupQueryTimedOut();
 // Every code-group record, before its sum is tested: the query is answered.
 void CodeGroupReplyArrived();
 bool ParseCodeGroupReply();

@@ -18,35 +18,32 @@ bool IsByteText(const std::string& text) {
            std::isxdigit(static_cast<unsigned char>(text[1]));
 }
 
+}  // namespace
+
 // A box's text that is not a byte is refused: sending 00 in its place
 // would store a code nobody typed.
-bool BoxByte(const std::string& text, platform::Byte* value) {
-    if (!IsByteText(text)) {
-        platform::MessageBox(kBadBoxText);
-        return false;
-    }
+bool BoxTextToByte(const std::string& text, platform::Byte* value) {
+    if (!IsByteText(text)) return false;
     g_StringControl.HexTextToBytes(value, 1, text);
     return true;
 }
 
-}  // namespace
-
-bool ReadCodeRow(platform::Dialog& dlg, const int* boxes, int inUse, platform::Byte* code, int* count) {
-    bool good = true;
+void ReadCodeRowBoxes(platform::Dialog& dlg, const int* boxes, int inUse, platform::Byte* code, int* count,
+                      std::vector<int>* bad) {
     int n = 0;
     for (; n < inUse; ++n) {
         const std::string text = dlg.Item(boxes[n]).GetText();
         if (text.empty()) break;
-        good = BoxByte(text, &code[n]) && good;
+        if (!BoxTextToByte(text, &code[n])) bad->push_back(n + 1);
     }
     *count = n;
-    return good;
 }
 
-bool ReadCodeBox(platform::Dialog& dlg, int box, platform::Byte* value) {
-    const std::string text = dlg.Item(box).GetText();
-    *value = 0x00;
-    return text.empty() || BoxByte(text, value);
+bool ReadCodeRow(platform::Dialog& dlg, const int* boxes, int inUse, platform::Byte* code, int* count) {
+    std::vector<int> bad;
+    ReadCodeRowBoxes(dlg, boxes, inUse, code, count, &bad);
+    for (std::size_t i = 0; i < bad.size(); ++i) platform::MessageBox(kBadBoxText);
+    return bad.empty();
 }
 
 bool ConfirmCodeChange(std::string_view text, std::string_view title) {

@@ -98,5 +98,13 @@ void CCenterControl::ShowAmpMultiCodeItem(const Byte* fromGroup) {
     ShowAmpGroupCode(fromGroup, code_frame::kCode - code_frame::kGroup);
 }
 
+void CCenterControl::ClearCodeRows() {
+    platform::RunOnGuiThread([] {
+        for (const int* boxes : {page::kIrBox, page::kWallPanel1Box, page::kWallPanel2Box, page::kWallPanel3Box,
+                                 page::kWallPanel4Box, page::kUplinkBox, page::kDownlinkBox})
+            ShowBoxes(page::kDialogId, boxes, kSerialCodeLength, nullptr, 0);
+    });
+}
+
 void CCenterControl::DisableCodeBoxes() { SetCodeBoxesEnabled(false); }
 void CCenterControl::EnableCodeBoxes() { SetCodeBoxesEnabled(true); }

@@ -25,6 +25,9 @@ public:
     void ShowAmpMultiCodeRow(const platform::Byte* fromGroup);
     void ShowAmpMultiCodeItem(const platform::Byte* fromGroup);
 
+    // Empties every box of the page's seven rows.
+    void ClearCodeRows();
+
     // The page's 33 code boxes, as a set.
     void DisableCodeBoxes();
     void EnableCodeBoxes();

@@ -76,6 +76,15 @@ protected:
     AirconModule module_{emu_};
 };
 
+const Bytes kStopTest = {0xCF, 0x60, 0x00, 0xFF, 0x5A, 0xA5, 0x3C, 0xC3, 0xB0};
+
+// The log box's text without its own line ends.
+std::string LogView(platform::Dialog& t) {
+    std::string text = t.Item(1816).GetText();
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
 }  // namespace
 
 TEST_F(AirconEndToEndTest, TheTabAsksAndThePageShowsWhatTheAdapterHolds) {
@@ -198,4 +207,74 @@ TEST_F(AirconEndToEndTest, SplitTestLogsTheLineAndSavesWhatItShows) {
     EXPECT_EQ(saved.str(), shown.substr(0, saved.str().size()));
     EXPECT_GE(saved.str().size(), 5u * 136u);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}
+
+// The adapter forwards the line until it is told to stop: a window that
+// ends while it forwards leaves the traffic arriving in later jobs.
+TEST_F(AirconEndToEndTest, EveryWayOfClosingTheTestWindowMidTestStopsTheTestFirst) {
+    struct Way {
+        const char* name;
+        std::function<void(platform::Dialog&)> act;
+        bool mustClose;
+    };
+    const Way ways[] = {
+        {"Esc", [](platform::Dialog& t) { pt::PressKey(t, 0, platform::VK_ESCAPE); }, true},
+        {"close box", [](platform::Dialog& t) { pt::CloseBox(t); }, true},
+        // The default button is disabled mid-test: Return either does not
+        // close the window or stops the test as it closes it.
+        {"Return", [](platform::Dialog& t) { pt::PressKey(t, 0, platform::VK_RETURN); }, false},
+        {"退出", [](platform::Dialog& t) { pt::Click(t, 1); }, false},
+    };
+    Run([&](CVantorDlg&) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            pt::WhenModal([&](platform::Dialog& t) {
+                pt::Click(t, 1817);
+                ASSERT_TRUE(pt::WaitUntil([&] { return module_.TrafficSent() > 0; }, 5000));
+                emu_.Model().ClearReceived();
+                testsupport::MessageBoxRecorder boxes(platform::IDYES);
+                way.act(t);
+                if (pt::EndRequested(t)) {
+                    EXPECT_TRUE(pt::WaitUntil([&] { return Sent(emu_, kStopTest); }, 3000)) << "no stop";
+                    EXPECT_TRUE(pt::WaitUntil([&] { return !module_.TestRunning(); }, 3000));
+                    return;
+                }
+                EXPECT_FALSE(way.mustClose) << "still open";
+                // Still open: the window and the adapter both still test.
+                EXPECT_EQ(t.Item(1817).GetText(), "暂停");
+                EXPECT_TRUE(module_.TestRunning());
+                EXPECT_FALSE(Sent(emu_, kStopTest));
+                // Stopped, 退出 closes the window.
+                pt::Click(t, 1818);
+                pt::Click(t, 1);
+                EXPECT_TRUE(pt::EndRequested(t)) << "退出 did not close the window";
+                if (!pt::EndRequested(t)) t.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+            });
+            pt::Click(g_Dialog2, 1814);
+            EXPECT_FALSE(g_AirtestDialog.IsOpen());
+            EXPECT_TRUE(pt::WaitUntil([&] { return !module_.TestRunning(); }, 3000));
+            EXPECT_EQ(g_AirtestIdle.load(), 1);
+        }
+    });
+}
+
+TEST_F(AirconEndToEndTest, AFullSplitTestLogStartsAgainAndKeepsShowingTheLine) {
+    Run([&](CVantorDlg&) {
+        pt::WhenModal([&](platform::Dialog& t) {
+            g_AirtestLineCount = 9996;  // a test that has run for hours
+            pt::Click(t, 1817);
+            // Lines 9996 and 9997 fill the log; the next line starts it again.
+            EXPECT_TRUE(pt::WaitUntil([&] { return LogView(t).find("EE0003") != std::string::npos; }, 10000))
+                << LogView(t).substr(0, 40);
+            pt::Click(t, 1818);
+            const std::string view = LogView(t);
+            EXPECT_EQ(view.rfind("EE0000     30  10  A0  ", 0), 0u) << view.substr(0, 40);
+            EXPECT_EQ(view.find("EE9997"), std::string::npos);
+            EXPECT_EQ(view, g_AirtestLogText.Text().substr(0, view.size()));
+            testsupport::MessageBoxRecorder boxes(platform::IDYES);
+            pt::CloseBox(t);
+        });
+        pt::Click(g_Dialog2, 1814);
+    });
+    g_AirtestLogText.Clear();
 }

@@ -89,15 +89,19 @@ TEST(AirtestLogLayout, ShapesFillTheirLinesAndFramesOfTwoShapesAreLoggedTwice) {
     EXPECT_EQ(g_AirtestLogText.Text().size(), before);
 }
 
-TEST(AirtestLogLayout, PastLine9998TheLogIsEmptiedByEveryNewLine) {
+TEST(AirtestLogLayout, AFullLogIsEmptiedOnceAndFillsAgainFromLine0000) {
     g_AirtestLogText.Clear();
     g_AirtestLineCount = 9997;
     const Bytes a = AirconModule::ShapeA(0xA0, 0);
     Parse(a);
+    EXPECT_EQ(g_AirtestLogText.Text().substr(0, 6), "EE9997");
+    Parse(a);  // line 9998 would start: the log starts again instead
     EXPECT_EQ(g_AirtestLogText.Text().size(), 136u);
-    Parse(a);  // line 9998 starts and empties the log; the rest starts line 9999
-    EXPECT_EQ(g_AirtestLineCount.load(), 10000 + 19);
-    EXPECT_EQ(g_AirtestLogText.Text(), "");
+    EXPECT_EQ(g_AirtestLogText.Text().substr(0, 15), "EE0000     30  ");
+    EXPECT_EQ(g_AirtestLineCount.load(), 1);
+    Parse(a);
+    EXPECT_EQ(g_AirtestLogText.Text().size(), 272u);
+    EXPECT_EQ(g_AirtestLogText.Text().substr(136, 6), "EE0001");
     g_AirtestLogText.Clear();
 }
 

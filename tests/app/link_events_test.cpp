@@ -17,6 +17,7 @@
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "res/dialogs/main_window.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace ids = res::main_window;
 namespace t = platform::testing;
@@ -71,6 +72,7 @@ TEST(AppLinkEventsTest, AQueryTimeOutDisablesThePageOfItsRequest) {
     };
     for (const Case& c : {Case{0xD3, true, false}, Case{0xE2, false, true}, Case{0xC1, false, false}}) {
         SCOPED_TRACE(int(c.command));
+        testsupport::MessageBoxRecorder boxes;  // the code-group time-out tells the user
         FromWorker([&] {
             platform::RunOnGuiThread([] {
                 PageItem(132, 1174).Enable(true);
@@ -99,7 +101,7 @@ TEST(AppLinkEventsTest, DisplayOperationsGoOverToTheGuiThreadOnce) {
         {"scene buttons", [] { g_LightFunction.EnableSceneButtons(); }, 1},
         {"air conditioner", [] { g_AirConditionerControl.DisableAcControls(); }, 1},
         {"light-only model", [&] { g_LightFunction.ApplyModelCode(0xA1, &name); }, 1},
-        {"query time-out", [] { g_AppLinkEvents.QueryTimedOut(0xD3); }, 1},
+        {"query time-out", [] { testsupport::MessageBoxRecorder boxes; g_AppLinkEvents.QueryTimedOut(0xD3); }, 1},
         // The mode list first, then the rest after a pause.
         {"step editor", [] { g_LightFunction.DisableLightControls(); }, 2},
     };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "aircon/split_aircon_test.h"
@@ -65,10 +66,15 @@ int main(int argc, char** argv) {
         // 9,998 lines of 136 characters and a line end (CR LF) between them.
         constexpr std::size_t kFull = (kLines - 1) * 136 + (kLines - 2) * 2;
         whole = platform::testing::WaitUntil([&] { return d.Item(1816).GetText().size() == kFull; }, 10000);
-        // Line 9998 is the last: the 9,999th empties the log, and every byte
-        // after it starts and empties a line of its own.
+        // Line 9997 is the last: the 9,999th line empties the log and starts
+        // it again as line 0000.
         g_MainDlg.ParseDeviceReply(frame.data(), static_cast<int>(frame.size()));
-        whole = whole && platform::testing::WaitUntil([&] { return d.Item(1816).GetText().size() < 136; }, 10000);
+        whole = whole && platform::testing::WaitUntil(
+                             [&] {
+                                 const std::string text = d.Item(1816).GetText();
+                                 return text.size() == 136 && text.rfind("EE0000", 0) == 0;
+                             },
+                             10000);
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu = CpuSeconds() - cpu0;
         d.EndDialog(platform::Dialog::IDCANCEL_RESULT);

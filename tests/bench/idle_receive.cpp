@@ -15,6 +15,7 @@
 #include "link/serial_receive.h"
 #include "link/workers.h"
 #include "platform/dialog.h"
+#include "platform/message_box.h"
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "protocol/frames.h"
@@ -86,6 +87,8 @@ double TimedOutWindow(testsupport::SerialEmulator& emu) {
 
 int main(int argc, char** argv) {
     platform::InitGuiForTests(argc, argv);
+    // The time-out tells the user; nobody is there to answer.
+    platform::SetMessageBoxHandler([](const platform::MessageBoxRecord&) { return platform::IDOK; });
     testsupport::SerialEmulator emu;
     if (!emu.Start()) {
         std::fprintf(stderr, "no pseudo-terminal\n");

@@ -3,6 +3,8 @@
 // central-control memory, the real receive worker and parser.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "display/center_control.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "res/dialogs/amplifier_codes_dialog.h"
@@ -28,6 +31,7 @@ namespace {
 namespace ids = res::central_page;
 namespace amp = res::amplifier_codes_dialog;
 namespace t = platform::testing;
+namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
 using testsupport::CentralStore;
 
@@ -81,6 +85,33 @@ protected:
 
     bool WaitForText(platform::Dialog& dlg, int id, const std::string& text) {
         return t::WaitUntil([&] { return dlg.Item(id).GetText() == text; });
+    }
+
+    // Waits on a condition while moving a virtual clock run by hand on.
+    static bool Advancing(const std::function<bool()>& pred) {
+        return t::WaitUntil([&] {
+            vc::Advance(5);
+            return pred();
+        });
+    }
+
+    // Requests with this command byte that reached the controller so far.
+    std::size_t Received(BYTE command) {
+        std::size_t n = 0;
+        for (const Bytes& f : emu_.Model().ReceivedFrames()) n += f.size() > 2 && f[0] == 0xFA && f[2] == command;
+        return n;
+    }
+
+    // The amplifier dialog, opened by the page's button, with the table of
+    // this opening shown (row 1 holds 01 20 30 40).
+    void InAmplifierDialog(const std::function<void(platform::Dialog&)>& fn) {
+        t::WhenModal([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(WaitForText(dlg, amp::kUp5Box1, "01"));
+            Settle();
+            fn(dlg);
+            t::CloseBox(dlg);
+        });
+        t::Click(g_Dialog4, ids::kMultiCodeSettings);
     }
 
     CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
@@ -288,18 +319,22 @@ TEST_F(CentralTest, SettingsWriteTheirParameterByte) {
 }
 
 TEST_F(CentralTest, ASilentControllerDisablesTheCodeBoxesUntilTheNextAnswer) {
+    store_.SetGroup(5, Group5());
     store_.SetGroup(8, Group5());
     Run([&](CVantorDlg&) {
         t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
         Settle();
         ASSERT_TRUE(g_Dialog4.Item(ids::kDownlinkBox12).IsEnabled());
+        ASSERT_EQ(g_Dialog4.Item(ids::kIrBox1).GetText(), "12");
         emu_.Model().SetSilent(true);
+        testsupport::MessageBoxRecorder boxes;
         t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 7);
-        ASSERT_TRUE(t::WaitUntil([] {
-            for (int id : ids::kCodeBoxesInUse)
-                if (g_Dialog4.Item(id).IsEnabled()) return false;
-            return true;
-        }));
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"未能读到该组编码，请检查连接后重新选择组号！"}));
+        for (int id : ids::kCodeBoxesInUse) EXPECT_FALSE(g_Dialog4.Item(id).IsEnabled()) << id;
+        // Group 5's codes no longer stand beside group 7's name.
+        for (const int* row : {ids::kIrBox, ids::kWallPanel1Box, ids::kWallPanel3Box, ids::kUplinkBox, ids::kDownlinkBox})
+            EXPECT_EQ(Texts(g_Dialog4, row, 12), Repeat("", 12));
         // Outside the set: stays as it was.
         EXPECT_FALSE(g_Dialog4.Item(ids::kWallPanel2Box1).IsEnabled());
         EXPECT_TRUE(g_Dialog4.Item(ids::kWriteIr).IsEnabled());
@@ -309,6 +344,7 @@ TEST_F(CentralTest, ASilentControllerDisablesTheCodeBoxesUntilTheNextAnswer) {
         ASSERT_TRUE(WaitForText(g_Dialog4, ids::kIrBox1, "12"));
         for (int id : ids::kCodeBoxesInUse) EXPECT_TRUE(g_Dialog4.Item(id).IsEnabled()) << id;
         EXPECT_FALSE(g_Dialog4.Item(ids::kWallPanel2Box1).IsEnabled());
+        EXPECT_EQ(boxes.Count(), 1u);
     });
 }
 
@@ -365,5 +401,133 @@ TEST_F(CentralTest, AmplifierDialogReadsLearnsAndErasesTheTable) {
         const auto frames = Settle();
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(Bytes(frames[0].begin(), frames[0].begin() + 7), (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x05, 0x05, 0xC5}));
+    });
+}
+
+TEST_F(CentralTest, ARefusedSettingPutsTheRadiosBackToWhatTheControllerHolds) {
+    store_.SetParameter(6, 0);   // 仅复位
+    store_.SetParameter(9, 1);   // light uplink masked
+    store_.SetParameter(11, 2);  // multi-code
+    Run([&](CVantorDlg&) {
+        ASSERT_EQ(g_Dialog4.Item(ids::kCallResetOnly).GetCheck(), 1);
+        // The connection is not through with its parameter read yet.
+        g_ParameterRecordArrived = false;
+        struct Case { int clicked, held, other; };
+        for (const Case& c : {Case{ids::kCallResetAndCall, ids::kCallResetOnly, ids::kCallResetAndCall},
+                              Case{ids::kLightUplinkOpen, ids::kLightUplinkMask, ids::kLightUplinkOpen},
+                              Case{ids::kPitchSingleCode, ids::kPitchMultiCode, ids::kPitchSingleCode}}) {
+            SCOPED_TRACE(c.clicked);
+            testsupport::MessageBoxRecorder boxes;
+            t::Click(g_Dialog4, c.clicked);
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"}));
+            EXPECT_EQ(g_Dialog4.Item(c.held).GetCheck(), 1);
+            EXPECT_EQ(g_Dialog4.Item(c.other).GetCheck(), 0);
+        }
+        EXPECT_EQ(Settle(), std::vector<Bytes>{});
+
+        // No controller ever sent its record: neither radio stands for it.
+        std::uint8_t saved[20];
+        std::memcpy(saved, g_ParameterRecord, sizeof saved);
+        std::memset(g_ParameterRecord, 0, sizeof saved);
+        {
+            testsupport::MessageBoxRecorder boxes;
+            t::Click(g_Dialog4, ids::kAcUplinkMask);
+            EXPECT_EQ(boxes.Count(), 1u);
+        }
+        EXPECT_EQ(g_Dialog4.Item(ids::kAcUplinkMask).GetCheck(), 0);
+        EXPECT_EQ(g_Dialog4.Item(ids::kAcUplinkOpen).GetCheck(), 0);
+        std::memcpy(g_ParameterRecord, saved, sizeof saved);
+    });
+}
+
+TEST_F(CentralTest, AmplifierWriteAllSendsRowsWithoutACodeAsNoCode) {
+    store_.SetTableRow(1, {0x01, 0x20, 0x30, 0x40});  // the other rows hold no code
+    Run([&](CVantorDlg&) {
+        InAmplifierDialog([&](platform::Dialog& dlg) {
+            EXPECT_EQ(Texts(dlg, amp::kRowBox[2], 4), Repeat("", 4));
+            // Row 2 learns half a code by hand; the unlearnt rows stay as they are.
+            t::TypeText(dlg, amp::kUp4Box1, "AA");
+            t::TypeText(dlg, amp::kUp4Box2, "bb");
+            testsupport::MessageBoxRecorder boxes(platform::IDOK);
+            t::Click(dlg, amp::kWriteAll);
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"是否全部写入？"}));
+            Bytes all = {0xFA, 0x40, 0xD7, 0xA7, 0x00, 0x05, 0x01, 0x20, 0x30, 0x40, 0xAA, 0xBB, 0x00, 0x00};
+            all.insert(all.end(), 36, 0xFF);
+            all.insert(all.end(), 13, 0x00);
+            all.push_back(0x8F);
+            EXPECT_EQ(Settle(), std::vector<Bytes>{all});
+            EXPECT_EQ(store_.TableRow(3), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+            EXPECT_EQ(store_.TableRow(2), (std::array<std::uint8_t, 4>{0xAA, 0xBB, 0x00, 0x00}));
+            // The echo shows the unlearnt rows empty again.
+            ASSERT_TRUE(WaitForText(dlg, amp::kUp4Box3, "00"));
+            for (int row = 2; row < 11; ++row) EXPECT_EQ(Texts(dlg, amp::kRowBox[row], 4), Repeat("", 4)) << row;
+        });
+    });
+}
+
+TEST_F(CentralTest, AmplifierWritesNameEveryBadBoxInOneMessageAndSendNothing) {
+    store_.SetTableRow(1, {0x01, 0x20, 0x30, 0x40});
+    Run([&](CVantorDlg&) {
+        InAmplifierDialog([&](platform::Dialog& dlg) {
+            t::TypeText(dlg, amp::kUp5Box2, "1G");
+            t::TypeText(dlg, amp::kDown1Box1, "12");
+            t::TypeText(dlg, amp::kDown1Box2, "34");
+            t::TypeText(dlg, amp::kDown1Box3, "7");
+            t::TypeText(dlg, amp::kDown1Box4, "z");
+            testsupport::MessageBoxRecorder boxes(platform::IDOK);
+            t::Click(dlg, amp::kWriteAll);
+            EXPECT_EQ(boxes.Texts(),
+                      (std::vector<std::string>{"是否全部写入？",
+                                                "升调+5 第2格、降调-1 第3格、降调-1 第4格：不是两位十六进制数，未写入任何数据！"}));
+            boxes.Clear();
+            t::Click(dlg, amp::kWriteDown1);
+            EXPECT_EQ(boxes.Texts(),
+                      (std::vector<std::string>{"降调-1 第3格、降调-1 第4格：不是两位十六进制数，未写入任何数据！"}));
+            EXPECT_EQ(boxes.Records().at(0).title, "警告！");
+            EXPECT_EQ(Settle(), std::vector<Bytes>{});
+            EXPECT_EQ(store_.TableRow(1), (std::array<std::uint8_t, 4>{0x01, 0x20, 0x30, 0x40}));
+        });
+    });
+}
+
+TEST_F(CentralTest, AnAmplifierTableThatNeverComesIsReportedAndReopeningAsksAgain) {
+    store_.SetTableRow(1, {0x01, 0x20, 0x30, 0x40});
+    store_.SetTableSilent(true);
+    Run([&](CVantorDlg&) {
+        testsupport::MessageBoxRecorder boxes;
+        vc::Install(false);
+        t::WhenModal([&](platform::Dialog& dlg) {
+            const std::uint32_t opened = vc::Now();
+            EXPECT_TRUE(Advancing([&] { return Received(0xD6) == 1; })) << "no table request";
+            vc::Advance(2990 - (vc::Now() - opened));
+            EXPECT_EQ(boxes.Count(), 0u) << "before the watchdog";
+            vc::Advance(20);
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"未能读到功放多码表，请关闭本窗口后重新打开！"}));
+            // Nothing the controller did not send, and nothing to build a table write on.
+            for (const auto& row : amp::kRowBox) EXPECT_EQ(Texts(dlg, row, 4), Repeat("", 4));
+            EXPECT_FALSE(dlg.Item(amp::kWriteAll).IsEnabled());
+            EXPECT_FALSE(dlg.Item(amp::kUp5Box1).IsEnabled());
+            vc::Advance(10000);
+            EXPECT_EQ(boxes.Count(), 1u) << "said once";
+            t::PressKey(dlg, 0, platform::VK_ESCAPE);
+            EXPECT_TRUE(t::EndRequested(dlg));
+        });
+        t::Click(g_Dialog4, ids::kMultiCodeSettings);
+        EXPECT_FALSE(g_Dialog7.IsOpen());
+        // The worker is through with that request before the next opening.
+        const int passes = g_RxLoopCount.load();
+        EXPECT_TRUE(Advancing([&] { return g_RxLoopCount.load() > passes + 2; }));
+
+        store_.SetTableSilent(false);
+        t::WhenModal([&](platform::Dialog& dlg) {
+            EXPECT_TRUE(Advancing([&] { return dlg.Item(amp::kUp5Box1).GetText() == "01"; })) << "not asked again";
+            EXPECT_EQ(Received(0xD6), 2u);
+            EXPECT_TRUE(dlg.Item(amp::kWriteAll).IsEnabled());
+            vc::Advance(10000);
+            t::CloseBox(dlg);
+        });
+        t::Click(g_Dialog4, ids::kMultiCodeSettings);
+        EXPECT_EQ(boxes.Count(), 1u);
+        vc::Uninstall();
     });
 }

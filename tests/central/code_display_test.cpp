@@ -257,14 +257,16 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD4}));
 
             testsupport::MessageBoxRecorder boxes(platform::IDOK);
-            // Two bad boxes: two messages, nothing sent.
+            // Two bad boxes: one message naming both, nothing sent.
             t::TypeText(dlg, amp::kDown1Box3, "x");
             t::Click(dlg, amp::kWriteAll);
-            EXPECT_EQ(boxes.Texts(), (Texts{"是否全部写入？", "ERROR!", "ERROR!"}));
+            EXPECT_EQ(boxes.Texts(),
+                      (Texts{"是否全部写入？", "升调+3 第4格、降调-1 第3格：不是两位十六进制数，未写入任何数据！"}));
             EXPECT_EQ(boxes.Records()[0].title, "警告！");
             EXPECT_EQ(SentBefore(), Bytes{});
 
-            // Every empty box goes out as 00.
+            // An empty box of a row with a code goes out as 00; a row of
+            // empty boxes as no code.
             boxes.Clear();
             t::TypeText(dlg, amp::kUp3Box4, "");
             t::TypeText(dlg, amp::kDown1Box3, "");
@@ -274,10 +276,10 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
                 if (row == 3)
                     all.insert(all.end(), {0xA1, 0xB2, 0x00, 0x00});
                 else
-                    all.insert(all.end(), 4, 0x00);
+                    all.insert(all.end(), 4, 0xFF);
             }
             all.insert(all.end(), 13, 0x00);
-            all.push_back(0x10);
+            all.push_back(0xE8);
             EXPECT_EQ(SentBefore(), all);
 
             // Cancel sends nothing.

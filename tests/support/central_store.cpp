@@ -12,7 +12,9 @@ CentralStore::CentralStore(ControllerModel& model, Inject inject) : model_(model
     model_.SetHandler(0xD3, [this](const Bytes& f) { return std::vector<Bytes>{GroupRecord(f[4])}; });
     model_.SetHandler(0xD2, [this](const Bytes& f) { return OnWriteCode(f); });
     model_.SetHandler(0xD4, [this](const Bytes& f) { return OnLearn(f); });
-    model_.SetHandler(0xD6, [this](const Bytes&) { return std::vector<Bytes>{TableFrame(0xD6)}; });
+    model_.SetHandler(0xD6, [this](const Bytes&) {
+        return tableSilent_ ? std::vector<Bytes>{} : std::vector<Bytes>{TableFrame(0xD6)};
+    });
     model_.SetHandler(0xD7, [this](const Bytes& f) {
         {
             std::lock_guard lock(mu_);

@@ -45,6 +45,8 @@ public:
     // Parameter record bytes 4..18 of the answer to a parameter read.
     void SetParameter(int index, std::uint8_t value);
     std::uint8_t Parameter(int index) const;
+    // While set, a table read (D6) goes unanswered.
+    void SetTableSilent(bool silent) { tableSilent_ = silent; }
     // Number of learning answers sent so far.
     int LearnedAnswers() const { return learned_.load(); }
 
@@ -65,6 +67,7 @@ private:
     std::array<std::uint8_t, 20> parameters_{};
     std::atomic<int> learnDelayMs_{50};
     std::atomic<int> learned_{0};
+    std::atomic<bool> tableSilent_{false};
     std::vector<std::thread> players_;
 };
 
