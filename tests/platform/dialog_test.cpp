@@ -495,22 +495,28 @@ TEST(DialogAccessibility, ControlsPresentTheirTrueRoles) {
 
 // Press and toggle do what a click does: the handler runs, a check box
 // flips, a radio button clears the others of its group and stays checked.
+// The click follows from the event loop.
 TEST(DialogAccessibility, ButtonActionsRunTheClickHandlerWithItsEffects) {
     TestDialog dlg;
     RunModal(dlg, [&](Dialog& d) {
         const QString press = QAccessibleActionInterface::pressAction();
         const QString toggle = QAccessibleActionInterface::toggleAction();
-        t::Accessible(d, kOk)->actionInterface()->doAction(press);
-        t::Accessible(d, kCheck)->actionInterface()->doAction(toggle);
+        const auto act = [&](int id, const QString& action) {
+            const std::size_t before = dlg.log.size();
+            t::Accessible(d, id)->actionInterface()->doAction(action);
+            EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.size() > before; })) << "no click";
+        };
+        act(kOk, press);
+        act(kCheck, toggle);
         EXPECT_EQ(d.Item(kCheck).GetCheck(), 1);
-        t::Accessible(d, kCheck)->actionInterface()->doAction(press);
+        act(kCheck, press);
         EXPECT_EQ(d.Item(kCheck).GetCheck(), 0);
 
         d.Item(kRadioA).SetCheck(1);
         d.Item(kRadioC).SetCheck(1);
         for (const QString& action : {toggle, press, toggle}) {
             SCOPED_TRACE(action.toStdString());
-            t::Accessible(d, kRadioB)->actionInterface()->doAction(action);
+            act(kRadioB, action);
             EXPECT_EQ(d.Item(kRadioA).GetCheck(), 0);
             EXPECT_EQ(d.Item(kRadioB).GetCheck(), 1);
             EXPECT_EQ(d.Item(kRadioC).GetCheck(), 1) << "another group";
@@ -519,9 +525,15 @@ TEST(DialogAccessibility, ButtonActionsRunTheClickHandlerWithItsEffects) {
         d.Item(kOk).Enable(false);
         EXPECT_FALSE(t::Accessible(d, kOk)->actionInterface()->actionNames().contains(press));
         t::Accessible(d, kOk)->actionInterface()->doAction(press);
+        // Pressed, then disabled before the click comes: no click.
+        d.Item(kOk).Enable(true);
+        t::Accessible(d, kOk)->actionInterface()->doAction(press);
+        d.Item(kOk).Enable(false);
+        t::Accessible(d, kCheck)->actionInterface()->doAction(press);  // a click after it, to wait for
+        EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.back() == "clicked check"; }));
     });
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked ok", "clicked check", "clicked check", "clicked b",
-                                                 "clicked b", "clicked b"}));
+                                                 "clicked b", "clicked b", "clicked check"}));
 }
 
 TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoes) {
