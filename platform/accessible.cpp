@@ -55,6 +55,7 @@ bool OursFor(Kind kind) {
     case Kind::ComboList:
     case Kind::ComboEdit:
     case Kind::Static:
+    case Kind::GroupBox:
     case Kind::Edit:
         return true;
     default:
@@ -391,27 +392,34 @@ private:
     }
 };
 
-// A static text; the controls it captions name it as their label.
-class StaticAccessible : public QAccessibleWidget, public Ours {
+// A static text or a group box's frame; the controls it captions name it as
+// their label. Our group boxes frame their controls without being their
+// parent, so Qt would not find them.
+class CaptionAccessible : public QAccessibleWidget, public Ours {
 public:
-    explicit StaticAccessible(QLabel* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
+    CaptionAccessible(QWidget* w, QAccessible::Role role, const char* property)
+        : QAccessibleWidget(w, role), property_(property) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QLabel*>(widget())->text();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (auto* l = qobject_cast<QLabel*>(widget())) return l->text();
+            if (auto* g = qobject_cast<QGroupBox*>(widget())) return g->title();
+        }
         return QAccessibleWidget::text(t);
     }
     Relations relations(QAccessible::Relation match) const override {
         Relations rels = QAccessibleWidget::relations(match);
         if (!(match & QAccessible::Labelled) || !widget()->parentWidget()) return rels;
         for (QObject* o : widget()->parentWidget()->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && CaptionOf(w) == widget())
-                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w))
-                    rels.append({iface, QAccessible::Labelled});
+            if (o->property(property_).value<QObject*>() != widget()) continue;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o))
+                rels.append({iface, QAccessible::Labelled});
         }
         return rels;
     }
+
+private:
+    const char* property_;
 };
 
 // The window of a dialog: the application's frame or a dialog over it.
@@ -446,7 +454,10 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
         if (auto* e = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(e);
         break;  // a multi-line box keeps Qt's interface
     case Kind::Static:
-        if (auto* l = qobject_cast<QLabel*>(object)) return new StaticAccessible(l);
+        if (qobject_cast<QLabel*>(object)) return new CaptionAccessible(widget, QAccessible::StaticText, kCaptionProperty);
+        break;
+    case Kind::GroupBox:
+        if (qobject_cast<QGroupBox*>(object)) return new CaptionAccessible(widget, QAccessible::Grouping, kGroupProperty);
         break;
     default:
         break;

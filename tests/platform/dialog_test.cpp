@@ -564,6 +564,57 @@ TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoe
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel combo 2", "released 40"}));
 }
 
+// An edit box is named by the static above it and holds its text as its
+// value; an edit made through it is typing: the dialog hears it, and a box
+// that would not take it as typed (disabled, read-only, refused by its
+// digits-only filter) keeps its text.
+TEST(DialogAccessibility, AnEditBoxReadsItsCaptionAndTakesEditsAsTyping) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        QAccessibleInterface* edit = t::Accessible(d, kEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->role(), QAccessible::EditableText);
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字"));
+        ASSERT_EQ(edit->relations(QAccessible::Label).size(), 1);
+        EXPECT_EQ(edit->relations(QAccessible::Label).front().first->text(QAccessible::Name), QStringLiteral("标签文字"));
+        QAccessibleEditableTextInterface* typing = edit->editableTextInterface();
+        ASSERT_NE(typing, nullptr);
+        typing->insertText(0, QStringLiteral("12"));
+        typing->replaceText(1, 2, QStringLiteral("34"));
+        typing->deleteText(0, 1);
+        EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("34"));
+        EXPECT_EQ(edit->textInterface()->text(0, 1), QStringLiteral("3"));
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字")) << "the text is no name";
+        d.Item(kEdit).SetText("56");
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字"));
+        d.Item(kEdit).Enable(false);
+        typing->insertText(0, QStringLiteral("7"));
+        EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("56"));
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"edit 12", "edit 134", "edit 34"}));
+
+    const ControlTemplate controls[] = {
+        {kEdit, Kind::Edit, "", 10, 10, 40, 12, style::kNumber},
+        {kLabel, Kind::Edit, "9", 10, 30, 40, 12, style::kReadOnly},
+    };
+    const DialogTemplate tpl{501, "过滤", 100, 60, "Terminal", 9, dlgstyle::kCaption, controls};
+    struct Filtered : Dialog {
+        explicit Filtered(const DialogTemplate& t) : Dialog(t) {
+            OnEditChange(kEdit, [this] { log.push_back("edit " + Item(kEdit).GetText()); });
+        }
+        std::vector<std::string> log;
+    } filtered(tpl);
+    RunModal(filtered, [&](Dialog& d) {
+        t::Accessible(d, kEdit)->editableTextInterface()->insertText(0, QStringLiteral("1a"));
+        t::Accessible(d, kEdit)->editableTextInterface()->insertText(0, QStringLiteral("8"));
+        t::Accessible(d, kLabel)->editableTextInterface()->insertText(0, QStringLiteral("1"));
+        EXPECT_EQ(d.Item(kEdit).GetText(), "8");
+        EXPECT_EQ(d.Item(kLabel).GetText(), "9");
+        EXPECT_TRUE(t::Accessible(d, kLabel)->state().readOnly);
+    });
+    EXPECT_EQ(filtered.log, std::vector<std::string>{"edit 8"});
+}
+
 TEST(DialogAccessibility, PressingATabSelectsItWithTheNotification) {
     std::vector<std::string> log;
     LoggingDialog main(kMainTpl, "main", log);

@@ -7,6 +7,7 @@
 #include <QAccessibleValueInterface>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,14 +96,24 @@ TEST_F(SceneEditorReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
             QAccessibleInterface* red = pt::Accessible(ed, kLed1RedSlider);
             EXPECT_EQ(Name(red), QStringLiteral("红"));
             EXPECT_EQ(Labels(red), (std::vector<std::string>{"红", "LED1"}));
-            // The caption names them back.
-            QAccessibleInterface* caption = nullptr;
-            for (const auto& [other, relation] : lamp1->relations(QAccessible::Label))
-                if (Name(other) == QStringLiteral("灯1")) caption = other;
+            // The caption and the group box name them back: lamp 1's three,
+            // LED1's three switches, sliders and levels.
+            const auto labelNamed = [](QAccessibleInterface* a, const QString& name) -> QAccessibleInterface* {
+                for (const auto& [other, relation] : a->relations(QAccessible::Label))
+                    if (Name(other) == name) return other;
+                return nullptr;
+            };
+            QAccessibleInterface* caption = labelNamed(lamp1, QStringLiteral("灯1"));
+            QAccessibleInterface* group = labelNamed(red, QStringLiteral("LED1"));
             EXPECT_NE(caption, nullptr);
-            if (caption) {
+            EXPECT_NE(group, nullptr);
+            if (caption && group) {
                 EXPECT_EQ(caption->role(), QAccessible::StaticText);
                 EXPECT_EQ(Labels(caption, QAccessible::Labelled).size(), 3u);
+                EXPECT_EQ(group->role(), QAccessible::Grouping);
+                const auto framed = Labels(group, QAccessible::Labelled);
+                EXPECT_EQ(framed.size(), 9u);
+                EXPECT_EQ(std::count(framed.begin(), framed.end(), "红"), 1);
             }
 
             // Level sliders read the level the page shows (the emulator's
