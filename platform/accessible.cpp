@@ -63,8 +63,11 @@ bool OursFor(Kind kind) {
     }
 }
 
-QLabel* CaptionOf(const QWidget* w) { return qobject_cast<QLabel*>(w->property(kCaptionProperty).value<QObject*>()); }
-QGroupBox* GroupOf(const QWidget* w) { return qobject_cast<QGroupBox*>(w->property(kGroupProperty).value<QObject*>()); }
+// Held weakly: while a dialog's window goes, its controls go one by one.
+QWidget* Linked(const QObject* o, const char* property) { return o->property(property).value<QPointer<QWidget>>(); }
+void Link(QWidget* from, const char* property, QWidget* to) { from->setProperty(property, QVariant::fromValue(QPointer<QWidget>(to))); }
+QLabel* CaptionOf(const QWidget* w) { return qobject_cast<QLabel*>(Linked(w, kCaptionProperty)); }
+QGroupBox* GroupOf(const QWidget* w) { return qobject_cast<QGroupBox*>(Linked(w, kGroupProperty)); }
 
 // A control's caption, and the group box around it as Qt adds a parent
 // group box, as its label relations.
@@ -411,7 +414,7 @@ public:
         Relations rels = QAccessibleWidget::relations(match);
         if (!(match & QAccessible::Labelled) || !widget()->parentWidget()) return rels;
         for (QObject* o : widget()->parentWidget()->children()) {
-            if (o->property(property_).value<QObject*>() != widget()) continue;
+            if (Linked(o, property_) != widget()) continue;
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o))
                 rels.append({iface, QAccessible::Labelled});
         }
@@ -479,7 +482,6 @@ void DropQtInterface(QWidget* w) {
 
 // ---- captions ----------------------------------------------------------
 
-constexpr int kComboFieldUnits = 13;  // as the combo box is built
 constexpr int kSlack = 2;             // dialog units a caption may reach into its control
 
 struct Box {
@@ -587,9 +589,9 @@ void LinkCaptions(Dialog::Impl* d) {
         if (!control || !Captioned(cs[i].kind)) continue;
         const int group = GroupAround(cs, BoxOf(cs[i]));
         if (group >= 0 && cs[group].text && *cs[group].text && d->ctl[group].w)
-            control->setProperty(kGroupProperty, QVariant::fromValue<QObject*>(d->ctl[group].w.data()));
+            Link(control, kGroupProperty, d->ctl[group].w);
         if (caption[i] < 0 || !d->ctl[caption[i]].w) continue;
-        control->setProperty(kCaptionProperty, QVariant::fromValue<QObject*>(d->ctl[caption[i]].w.data()));
+        Link(control, kCaptionProperty, d->ctl[caption[i]].w);
         // A multi-line box keeps Qt's interface, which finds its label as a buddy.
         auto* label = qobject_cast<QLabel*>(d->ctl[caption[i]].w.data());
         if (d->ctl[i].t->kind == Kind::Edit && !qobject_cast<QLineEdit*>(control) && label && !label->buddy())

@@ -33,8 +33,6 @@ namespace detail {
 
 namespace {
 
-constexpr int kComboFieldUnits = 13;  // visible height of a combo box's field
-
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // "重启设备(&R)" reads "重启设备(R)"; "&&" is a literal ampersand.

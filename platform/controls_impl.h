@@ -14,6 +14,8 @@
 
 namespace platform::detail {
 
+constexpr int kComboFieldUnits = 13;  // visible height of a combo box's field, in dialog units
+
 QFont TemplateFont(int pixelSize);
 QWidget* CreateControl(Dialog::Impl* d, ControlState& c);
 void MoveControl(ControlState& c, const Rect& clientRect);

@@ -615,6 +615,28 @@ TEST(DialogAccessibility, AnEditBoxReadsItsCaptionAndTakesEditsAsTyping) {
     EXPECT_EQ(filtered.log, std::vector<std::string>{"edit 8"});
 }
 
+// A vertical slider is a level that grows upwards: it reads, and is set by,
+// minimum + maximum - position, over a range of 100 or of 255 alike; a
+// horizontal one reads its position.
+TEST(DialogAccessibility, AVerticalSliderReadsTheLevelItShows) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        struct Case { int id; int max; int pos; int shown; };
+        for (const Case& c : {Case{kVSlider, 100, 82, 18}, Case{kVSlider, 255, 55, 200}, Case{kSlider, 255, 55, 55}}) {
+            SCOPED_TRACE(c.max);
+            d.Item(c.id).SetRange(0, c.max);
+            d.Item(c.id).SetPos(c.pos);
+            QAccessibleInterface* a = t::Accessible(d, c.id);
+            EXPECT_EQ(a->valueInterface()->currentValue().toInt(), c.shown);
+            EXPECT_EQ(a->text(QAccessible::Value), QString::number(c.shown));
+            EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), c.max);
+            a->valueInterface()->setCurrentValue(c.shown - 1);
+            EXPECT_EQ(d.Item(c.id).GetPos(), c.id == kVSlider ? c.pos + 1 : c.pos - 1);
+        }
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"released v 83", "released v 56", "released 54"}));
+}
+
 TEST(DialogAccessibility, PressingATabSelectsItWithTheNotification) {
     std::vector<std::string> log;
     LoggingDialog main(kMainTpl, "main", log);
