@@ -48,15 +48,15 @@ QAccessibleInterface* WindowOf(QAccessibleInterface* a) {
 
 // ---- the scene page and the scene editor, with the emulator's scene 3 ----
 
-class SceneEditorReading : public scenetest::SceneLinkTest {};
+class ScenePageReading : public scenetest::SceneLinkTest {};
 
-constexpr int kScene3Button = 1006, kProgramMode = 1008;
+constexpr int kScene3Button = 1006, kProgramMode = 1008, kDimming = 1254;
 constexpr int kLamp1Switch = 1324, kLamp1Slider = 1348, kLamp2Slider = 1068, kLamp1Level = 1632;
 constexpr int kLed1RedSlider = 1351, kGlobalSlider = 1364, kIpList = 1472;
 
 // Pressing the scene button opens the editor modally: the press returns
 // first, and the editor opens from the event loop.
-TEST_F(SceneEditorReading, PressingAButtonReturnsBeforeTheDialogItOpens) {
+TEST_F(ScenePageReading, PressingAButtonReturnsBeforeTheDialogItOpens) {
     Run([&] {
         bool opened = false;
         pt::WhenModal([&](platform::Dialog& ed) {
@@ -72,7 +72,7 @@ TEST_F(SceneEditorReading, PressingAButtonReturnsBeforeTheDialogItOpens) {
     });
 }
 
-TEST_F(SceneEditorReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
+TEST_F(ScenePageReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
     Run([&] {
         pt::WhenModal([&](platform::Dialog& ed) {
             ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Slider).IsEnabled(); }));
@@ -154,7 +154,7 @@ TEST_F(SceneEditorReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
 
 // The entries of an open list are where the list shows them, one under the
 // other, and a point on one finds it.
-TEST_F(SceneEditorReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
+TEST_F(ScenePageReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
     Run([&] {
         pt::WhenModal([&](platform::Dialog& ed) {
             ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Switch).IsEnabled(); }));
@@ -176,6 +176,31 @@ TEST_F(SceneEditorReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
         });
         pt::Click(g_Dialog1, kProgramMode);
         pt::Click(g_Dialog1, kScene3Button);
+    });
+}
+
+// The dimming dialog's lamps are told apart by their frames only: a
+// control reads its frame's title among its labels, after its caption.
+TEST_F(ScenePageReading, DimmingControlsReadTheLampOfTheirFrame) {
+    emu_.Model().SetSilent(true);
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& d) {
+            struct Case { int id; std::vector<std::string> labels; const char* name; };
+            const Case cases[] = {
+                {1002, {"灯1"}, nullptr},                    // lamp 1's mode list
+                {1282, {"灯光上限", "灯1"}, "灯光上限"},     // its upper slider
+                {1673, {"灯光下限", "灯1"}, nullptr},        // its lower value list
+                {1303, {"灯光下限", "灯12"}, "灯光下限"},    // lamp 12's lower slider
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.id);
+                QAccessibleInterface* a = pt::Accessible(d, c.id);
+                EXPECT_EQ(Labels(a), c.labels);
+                if (c.name) EXPECT_EQ(Name(a).toStdString(), c.name);
+            }
+            d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kDimming);
     });
 }
 
