@@ -52,6 +52,8 @@ bool CInstructDialog::OnInitDialog() {
     Item(ids::kNextButton).SetImage(ids::kNextIcon);
     Item(ids::kPrevButton).SetImage(ids::kPrevIcon);
     for (int id : {ids::kNextButton, ids::kPrevButton}) Item(id).SetHoverColor(100, 100, 255);
+    Item(ids::kNextButton).SetAccessibleName("下一页");
+    Item(ids::kPrevButton).SetAccessibleName("上一页");
     Item(ids::kPicture).Enable(false);  // it only displays
     Item(ids::kPrevButton).Enable(false);
 

@@ -33,8 +33,6 @@ namespace detail {
 
 namespace {
 
-constexpr int kComboFieldUnits = 13;  // visible height of a combo box's field
-
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // "重启设备(&R)" reads "重启设备(R)"; "&&" is a literal ampersand.
@@ -108,7 +106,14 @@ void ShowImage(ControlState& c, int n) {
     }
 }
 
-void SetAccessible(ControlState& c) { c.w->setAccessibleName(StripMnemonic(Q(c.text))); }
+// A caption names its control; an edit's or a list's text is its value, not
+// its name.
+void SetAccessible(ControlState& c) {
+    const Kind k = c.t->kind;
+    if (k == Kind::Edit || k == Kind::ComboList || k == Kind::ComboEdit) return;
+    if (k == Kind::IconButton) return;  // its text is not shown: the page names it
+    c.w->setAccessibleName(StripMnemonic(Q(c.text)));
+}
 
 }  // namespace
 
@@ -278,6 +283,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             // Minimum at the top, and the keys move the thumb the way it looks.
             s->setInvertedAppearance(true);
             s->setInvertedControls(true);
+            s->showsInverted = true;  // a level: the page shows it growing upwards
         }
         if (t.style & style::kTicksBoth) s->setTickPosition(QSlider::TicksBothSides);
         else if (t.style & style::kTicks) s->setTickPosition(QSlider::TicksBelow);  // right of a vertical one
@@ -707,6 +713,10 @@ void Control::SetHoverColor(int red, int green, int blue) {
 
 int Control::GetHoverColor() const {
     return On(dialog_, id_, -1, [](ControlState& c) { return c.hoverColor; });
+}
+
+void Control::SetAccessibleName(std::string_view name) {
+    Do(dialog_, id_, [&](ControlState& c) { c.w->setAccessibleName(Q(name)); });
 }
 
 Rect Control::GetWindowRect() const {

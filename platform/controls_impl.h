@@ -7,10 +7,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "platform/dialog_impl.h"
 
 namespace platform::detail {
+
+constexpr int kComboFieldUnits = 13;  // visible height of a combo box's field, in dialog units
 
 QFont TemplateFont(int pixelSize);
 QWidget* CreateControl(Dialog::Impl* d, ControlState& c);
@@ -20,6 +24,14 @@ void MoveControl(ControlState& c, const Rect& clientRect);
 void ChooseComboItem(QComboBox* cb, int index);
 // Gives the control of this kind the accessible interface of accessible.cpp.
 void MarkAccessible(QWidget* w, Kind kind);
+// Gives a dialog's window its role: a top-level one is the application's
+// frame or a dialog over it.
+void MarkAccessibleWindow(QWidget* w, bool topLevel);
+// For each control of a template, the position of the static that captions
+// it (in front of it on its row, else above it), or -1.
+std::vector<int> FindCaptions(std::span<const ControlTemplate> controls);
+// Tells each control of a built dialog its caption.
+void LinkCaptions(Dialog::Impl* d);
 
 // A slider that tells its dialog about releases and repaints.
 class DlgSlider : public QSlider {
@@ -27,6 +39,7 @@ public:
     using QSlider::QSlider;
     std::function<void()> onReleased;  // mouse released after a press on it
     std::function<void()> onPainted;
+    bool showsInverted = false;  // the page shows minimum + maximum - position
     void NotifyReleased() {
         if (onReleased) onReleased();
     }

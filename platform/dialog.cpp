@@ -336,6 +336,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
 
     auto* win = new DialogWindow(this, parentWidget);
     window = win;
+    detail::MarkAccessibleWindow(win, topLevel);
     Register(win, this, 0, true);
     if (topLevel) {
         Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -384,6 +385,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     // Group boxes are drawn under the controls they frame.
     for (auto it = groupBoxes.rbegin(); it != groupBoxes.rend(); ++it) (*it)->lower();
     for (ControlState& c : ctl) ApplyCtlColor(c);
+    detail::LinkCaptions(this);
 
     std::weak_ptr<int> wl = life;
     QObject::connect(win, &QObject::destroyed, [this, wl] {

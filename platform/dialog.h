@@ -107,6 +107,9 @@ public:
     void SetHoverColor(int red, int green, int blue);
     // The hover background set, as 0xRRGGBB; -1 when none was set.
     int GetHoverColor() const;
+    // Icon buttons: what assistive technology reads for a button that shows
+    // only a picture (the action it performs).
+    void SetAccessibleName(std::string_view name);
 
     // Geometry in pixels: window rectangle on the screen, client rectangle,
     // and a move given in the parent dialog's client coordinates.

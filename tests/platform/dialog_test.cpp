@@ -495,22 +495,28 @@ TEST(DialogAccessibility, ControlsPresentTheirTrueRoles) {
 
 // Press and toggle do what a click does: the handler runs, a check box
 // flips, a radio button clears the others of its group and stays checked.
+// The click follows from the event loop.
 TEST(DialogAccessibility, ButtonActionsRunTheClickHandlerWithItsEffects) {
     TestDialog dlg;
     RunModal(dlg, [&](Dialog& d) {
         const QString press = QAccessibleActionInterface::pressAction();
         const QString toggle = QAccessibleActionInterface::toggleAction();
-        t::Accessible(d, kOk)->actionInterface()->doAction(press);
-        t::Accessible(d, kCheck)->actionInterface()->doAction(toggle);
+        const auto act = [&](int id, const QString& action) {
+            const std::size_t before = dlg.log.size();
+            t::Accessible(d, id)->actionInterface()->doAction(action);
+            EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.size() > before; })) << "no click";
+        };
+        act(kOk, press);
+        act(kCheck, toggle);
         EXPECT_EQ(d.Item(kCheck).GetCheck(), 1);
-        t::Accessible(d, kCheck)->actionInterface()->doAction(press);
+        act(kCheck, press);
         EXPECT_EQ(d.Item(kCheck).GetCheck(), 0);
 
         d.Item(kRadioA).SetCheck(1);
         d.Item(kRadioC).SetCheck(1);
         for (const QString& action : {toggle, press, toggle}) {
             SCOPED_TRACE(action.toStdString());
-            t::Accessible(d, kRadioB)->actionInterface()->doAction(action);
+            act(kRadioB, action);
             EXPECT_EQ(d.Item(kRadioA).GetCheck(), 0);
             EXPECT_EQ(d.Item(kRadioB).GetCheck(), 1);
             EXPECT_EQ(d.Item(kRadioC).GetCheck(), 1) << "another group";
@@ -519,9 +525,15 @@ TEST(DialogAccessibility, ButtonActionsRunTheClickHandlerWithItsEffects) {
         d.Item(kOk).Enable(false);
         EXPECT_FALSE(t::Accessible(d, kOk)->actionInterface()->actionNames().contains(press));
         t::Accessible(d, kOk)->actionInterface()->doAction(press);
+        // Pressed, then disabled before the click comes: no click.
+        d.Item(kOk).Enable(true);
+        t::Accessible(d, kOk)->actionInterface()->doAction(press);
+        d.Item(kOk).Enable(false);
+        t::Accessible(d, kCheck)->actionInterface()->doAction(press);  // a click after it, to wait for
+        EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.back() == "clicked check"; }));
     });
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked ok", "clicked check", "clicked check", "clicked b",
-                                                 "clicked b", "clicked b"}));
+                                                 "clicked b", "clicked b", "clicked check"}));
 }
 
 TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoes) {
@@ -550,6 +562,79 @@ TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoe
         EXPECT_EQ(d.Item(kSlider).GetPos(), 40) << "a disabled slider does not move";
     });
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel combo 2", "released 40"}));
+}
+
+// An edit box is named by the static above it and holds its text as its
+// value; an edit made through it is typing: the dialog hears it, and a box
+// that would not take it as typed (disabled, read-only, refused by its
+// digits-only filter) keeps its text.
+TEST(DialogAccessibility, AnEditBoxReadsItsCaptionAndTakesEditsAsTyping) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        QAccessibleInterface* edit = t::Accessible(d, kEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->role(), QAccessible::EditableText);
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字"));
+        ASSERT_EQ(edit->relations(QAccessible::Label).size(), 1);
+        EXPECT_EQ(edit->relations(QAccessible::Label).front().first->text(QAccessible::Name), QStringLiteral("标签文字"));
+        QAccessibleEditableTextInterface* typing = edit->editableTextInterface();
+        ASSERT_NE(typing, nullptr);
+        typing->insertText(0, QStringLiteral("12"));
+        typing->replaceText(1, 2, QStringLiteral("34"));
+        typing->deleteText(0, 1);
+        EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("34"));
+        EXPECT_EQ(edit->textInterface()->text(0, 1), QStringLiteral("3"));
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字")) << "the text is no name";
+        d.Item(kEdit).SetText("56");
+        EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("标签文字"));
+        d.Item(kEdit).Enable(false);
+        typing->insertText(0, QStringLiteral("7"));
+        EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("56"));
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"edit 12", "edit 134", "edit 34"}));
+
+    const ControlTemplate controls[] = {
+        {kEdit, Kind::Edit, "", 10, 10, 40, 12, style::kNumber},
+        {kLabel, Kind::Edit, "9", 10, 30, 40, 12, style::kReadOnly},
+    };
+    const DialogTemplate tpl{501, "过滤", 100, 60, "Terminal", 9, dlgstyle::kCaption, controls};
+    struct Filtered : Dialog {
+        explicit Filtered(const DialogTemplate& t) : Dialog(t) {
+            OnEditChange(kEdit, [this] { log.push_back("edit " + Item(kEdit).GetText()); });
+        }
+        std::vector<std::string> log;
+    } filtered(tpl);
+    RunModal(filtered, [&](Dialog& d) {
+        t::Accessible(d, kEdit)->editableTextInterface()->insertText(0, QStringLiteral("1a"));
+        t::Accessible(d, kEdit)->editableTextInterface()->insertText(0, QStringLiteral("8"));
+        t::Accessible(d, kLabel)->editableTextInterface()->insertText(0, QStringLiteral("1"));
+        EXPECT_EQ(d.Item(kEdit).GetText(), "8");
+        EXPECT_EQ(d.Item(kLabel).GetText(), "9");
+        EXPECT_TRUE(t::Accessible(d, kLabel)->state().readOnly);
+    });
+    EXPECT_EQ(filtered.log, std::vector<std::string>{"edit 8"});
+}
+
+// A vertical slider is a level that grows upwards: it reads, and is set by,
+// minimum + maximum - position, over a range of 100 or of 255 alike; a
+// horizontal one reads its position.
+TEST(DialogAccessibility, AVerticalSliderReadsTheLevelItShows) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        struct Case { int id; int max; int pos; int shown; };
+        for (const Case& c : {Case{kVSlider, 100, 82, 18}, Case{kVSlider, 255, 55, 200}, Case{kSlider, 255, 55, 55}}) {
+            SCOPED_TRACE(c.max);
+            d.Item(c.id).SetRange(0, c.max);
+            d.Item(c.id).SetPos(c.pos);
+            QAccessibleInterface* a = t::Accessible(d, c.id);
+            EXPECT_EQ(a->valueInterface()->currentValue().toInt(), c.shown);
+            EXPECT_EQ(a->text(QAccessible::Value), QString::number(c.shown));
+            EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), c.max);
+            a->valueInterface()->setCurrentValue(c.shown - 1);
+            EXPECT_EQ(d.Item(c.id).GetPos(), c.id == kVSlider ? c.pos + 1 : c.pos - 1);
+        }
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"released v 83", "released v 56", "released 54"}));
 }
 
 TEST(DialogAccessibility, PressingATabSelectsItWithTheNotification) {

@@ -1,0 +1,292 @@
+// The real windows as a screen reader meets them: every check goes through
+// the accessible interfaces Qt hands to the desktop's bridge (names, values,
+// roles, label relations, actions, places on the screen).
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aircon/aircon_page.h"
+#include "aircon/instructions_viewer.h"
+#include "central/central_page.h"
+#include "res/dialogs/central_page.h"
+#include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/central_store.h"
+#include "tests/support/connected_window.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace {
+
+namespace pt = platform::testing;
+using testsupport::Bytes;
+
+const QString kPress = QAccessibleActionInterface::pressAction();
+
+QString Name(QAccessibleInterface* a) { return a ? a->text(QAccessible::Name) : QStringLiteral("(none)"); }
+QString Value(QAccessibleInterface* a) { return a ? a->text(QAccessible::Value) : QStringLiteral("(none)"); }
+
+// The names of what a control's label relations point at.
+std::vector<std::string> Labels(QAccessibleInterface* a, QAccessible::Relation r = QAccessible::Label) {
+    std::vector<std::string> names;
+    if (!a) return names;
+    for (const auto& [other, relation] : a->relations(r))
+        if (relation == r) names.push_back(Name(other).toStdString());
+    return names;
+}
+
+// The window a control sits in, as the reader walks up to it.
+QAccessibleInterface* WindowOf(QAccessibleInterface* a) {
+    while (a && a->parent() && a->parent()->object() != qApp) a = a->parent();
+    return a;
+}
+
+// ---- the scene page and the scene editor, with the emulator's scene 3 ----
+
+class ScenePageReading : public scenetest::SceneLinkTest {};
+
+constexpr int kScene3Button = 1006, kProgramMode = 1008, kDimming = 1254;
+constexpr int kLamp1Switch = 1324, kLamp1Slider = 1348, kLamp2Slider = 1068, kLamp1Level = 1632;
+constexpr int kLed1RedSlider = 1351, kGlobalSlider = 1364, kIpList = 1472;
+
+// Pressing the scene button opens the editor modally: the press returns
+// first, and the editor opens from the event loop.
+TEST_F(ScenePageReading, PressingAButtonReturnsBeforeTheDialogItOpens) {
+    Run([&] {
+        bool opened = false;
+        pt::WhenModal([&](platform::Dialog& ed) {
+            opened = true;
+            ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kProgramMode);
+        QAccessibleInterface* button = pt::Accessible(g_Dialog1, kScene3Button);
+        ASSERT_NE(button, nullptr);
+        button->actionInterface()->doAction(kPress);
+        EXPECT_FALSE(opened) << "the press waited for the editor to close";
+        EXPECT_TRUE(Pump([&] { return opened; }));
+    });
+}
+
+TEST_F(ScenePageReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Slider).IsEnabled(); }));
+
+            // A drop-down list is named by the entry it shows.
+            QAccessibleInterface* sw = pt::Accessible(ed, kLamp1Switch);
+            ASSERT_EQ(sw->role(), QAccessible::ComboBox);
+            ASSERT_GT(sw->childCount(), 2);
+            EXPECT_FALSE(Name(sw->child(2)).isEmpty());
+            EXPECT_EQ(Name(sw), Name(sw->child(2))) << "the emulator's lamp 1 switch entry";
+            EXPECT_EQ(Value(sw), Name(sw));
+            QAccessibleInterface* level = pt::Accessible(ed, kLamp1Level);
+            EXPECT_EQ(Name(level), QStringLiteral("24"));
+
+            // Each control of lamp 1's column is labelled by "灯1" above it;
+            // the LED sliders by their colour and their group's title.
+            QAccessibleInterface* lamp1 = pt::Accessible(ed, kLamp1Slider);
+            for (QAccessibleInterface* a : {sw, lamp1, level})
+                EXPECT_EQ(Labels(a), (std::vector<std::string>{"灯1", "亮度设置"})) << Name(a).toStdString();
+            EXPECT_EQ(Name(lamp1), QStringLiteral("灯1"));
+            QAccessibleInterface* red = pt::Accessible(ed, kLed1RedSlider);
+            EXPECT_EQ(Name(red), QStringLiteral("红"));
+            EXPECT_EQ(Labels(red), (std::vector<std::string>{"红", "LED1"}));
+            // The caption and the group box name them back: lamp 1's three,
+            // LED1's three switches, sliders and levels.
+            const auto labelNamed = [](QAccessibleInterface* a, const QString& name) -> QAccessibleInterface* {
+                for (const auto& [other, relation] : a->relations(QAccessible::Label))
+                    if (Name(other) == name) return other;
+                return nullptr;
+            };
+            QAccessibleInterface* caption = labelNamed(lamp1, QStringLiteral("灯1"));
+            QAccessibleInterface* group = labelNamed(red, QStringLiteral("LED1"));
+            EXPECT_NE(caption, nullptr);
+            EXPECT_NE(group, nullptr);
+            if (caption && group) {
+                EXPECT_EQ(caption->role(), QAccessible::StaticText);
+                EXPECT_EQ(Labels(caption, QAccessible::Labelled).size(), 3u);
+                EXPECT_EQ(group->role(), QAccessible::Grouping);
+                const auto framed = Labels(group, QAccessible::Labelled);
+                EXPECT_EQ(framed.size(), 9u);
+                EXPECT_EQ(std::count(framed.begin(), framed.end(), "红"), 1);
+            }
+
+            // Level sliders read the level the page shows (the emulator's
+            // 25, 32 and LED1 red 8); the horizontal global brightness reads
+            // as it stands.
+            struct Case { int id; int shown; };
+            for (const Case& c : {Case{kLamp1Slider, 25}, Case{kLamp2Slider, 32}, Case{kLed1RedSlider, 8},
+                                  Case{kGlobalSlider, 64}}) {
+                SCOPED_TRACE(c.id);
+                QAccessibleInterface* s = pt::Accessible(ed, c.id);
+                ASSERT_NE(s->valueInterface(), nullptr);
+                EXPECT_EQ(s->valueInterface()->currentValue().toInt(), c.shown);
+                EXPECT_EQ(Value(s), QString::number(c.shown));
+                EXPECT_EQ(s->valueInterface()->minimumValue().toInt(), 0);
+                EXPECT_EQ(s->valueInterface()->maximumValue().toInt(), 100);
+            }
+            // A level set by the reader is the level written.
+            const Bytes before = store_.Scene(3);
+            emu_.Model().ClearReceived();
+            lamp1->valueInterface()->setCurrentValue(40);
+            EXPECT_EQ(lamp1->valueInterface()->currentValue().toInt(), 40);
+            ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x40, 0xC2}).empty(); }));
+            Bytes expected = before;
+            expected[0] = 0xFA, expected[1] = 0x40, expected[2] = 0xC2, expected[3] = 0xA7;
+            expected[32] = 40;
+            EXPECT_EQ(FramesStartingWith({0xFA, 0x40, 0xC2}), std::vector<Bytes>{scenetest::Sealed(expected)});
+
+            // The editor is a dialog over the main window, which is the frame.
+            EXPECT_EQ(WindowOf(lamp1)->role(), QAccessible::Dialog);
+            EXPECT_EQ(Name(WindowOf(lamp1)), QStringLiteral("场景3  编程"));
+            EXPECT_EQ(WindowOf(pt::Accessible(g_MainDlg, kIpList))->role(), QAccessible::Window);
+            ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kProgramMode);
+        pt::Click(g_Dialog1, kScene3Button);
+    });
+}
+
+// The entries of an open list are where the list shows them, one under the
+// other, and a point on one finds it.
+TEST_F(ScenePageReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Switch).IsEnabled(); }));
+            QAccessibleInterface* sw = pt::Accessible(ed, kLamp1Switch);
+            EXPECT_TRUE(sw->child(0)->rect().isEmpty()) << "closed";
+            sw->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            ASSERT_TRUE(Pump([&] { return !sw->child(1)->rect().isEmpty(); }));
+            const QRect first = sw->child(0)->rect(), second = sw->child(1)->rect();
+            EXPECT_GT(first.width(), 10);
+            EXPECT_GT(first.height(), 5);
+            EXPECT_FALSE(sw->child(0)->state().invisible);
+            EXPECT_EQ(second.left(), first.left());
+            EXPECT_GE(second.top(), first.bottom());
+            EXPECT_EQ(sw->childAt(second.center().x(), second.center().y()), sw->child(1));
+            sw->child(1)->actionInterface()->doAction(kPress);
+            EXPECT_EQ(Name(sw), Name(sw->child(1)));
+            EXPECT_TRUE(Pump([&] { return sw->child(1)->rect().isEmpty(); })) << "closed again";
+            ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kProgramMode);
+        pt::Click(g_Dialog1, kScene3Button);
+    });
+}
+
+// The dimming dialog's lamps are told apart by their frames only: a
+// control reads its frame's title among its labels, after its caption.
+TEST_F(ScenePageReading, DimmingControlsReadTheLampOfTheirFrame) {
+    emu_.Model().SetSilent(true);
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& d) {
+            struct Case { int id; std::vector<std::string> labels; const char* name; };
+            const Case cases[] = {
+                {1002, {"灯1"}, nullptr},                    // lamp 1's mode list
+                {1282, {"灯光上限", "灯1"}, "灯光上限"},     // its upper slider
+                {1673, {"灯光下限", "灯1"}, nullptr},        // its lower value list
+                {1303, {"灯光下限", "灯12"}, "灯光下限"},    // lamp 12's lower slider
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.id);
+                QAccessibleInterface* a = pt::Accessible(d, c.id);
+                EXPECT_EQ(Labels(a), c.labels);
+                if (c.name) EXPECT_EQ(Name(a).toStdString(), c.name);
+            }
+            d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        pt::Click(g_Dialog1, kDimming);
+    });
+}
+
+// ---- the central-control page, connected through its own buttons ---------
+
+namespace ids = res::central_page;
+constexpr int kPortList = 1245, kSerialConnect = 1258;
+
+class CentralPageReading : public testsupport::ConnectedWindowTest {
+protected:
+    Bytes CommandFrame() const override { return {}; }
+    void ResetState() override {
+        g_DeviceType = 0;
+        g_CurrentCodeGroup = 0;
+        std::memset(g_CodeFrame, 0, sizeof g_CodeFrame);
+    }
+    void RestoreState() override {
+        g_PortOpen = 0;
+        g_DeviceType = 0;
+    }
+    void OpenLink() override {
+        pt::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
+        pt::Click(g_MainDlg, kSerialConnect);
+        ASSERT_TRUE(pt::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
+        ASSERT_TRUE(pt::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
+    }
+
+    testsupport::CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+};
+
+TEST_F(CentralPageReading, ListsAndCodeBoxesReadTheirEntryAndTheirCaption) {
+    testsupport::CentralStore::Group g;
+    g.ir = {0x12, 0x34, 0x56, 0x78};
+    g.cheer = 1;
+    store_.SetGroup(5, g);
+    InWindow([&](platform::Dialog&) {
+        QAccessibleInterface* groups = pt::Accessible(g_Dialog4, ids::kCodeGroupList);
+        ASSERT_NE(groups, nullptr);
+        EXPECT_EQ(Labels(groups), (std::vector<std::string>{"组号：", "编码"}));
+        EXPECT_EQ(Name(groups), Name(groups->child(0)));
+        // Choosing group 5 the reader's way asks for it; its codes fill the boxes.
+        groups->child(5)->actionInterface()->doAction(kPress);
+        EXPECT_EQ(Name(groups), Name(groups->child(5)));
+        EXPECT_FALSE(Name(groups).isEmpty());
+        QAccessibleInterface* ir1 = pt::Accessible(g_Dialog4, ids::kIrBox1);
+        ASSERT_TRUE(pt::WaitUntil([&] { return Value(ir1) == QStringLiteral("12"); }));
+
+        struct Case { int id; const char* name; const char* caption; };
+        for (const Case& c : {Case{ids::kCheerList, "打开", "喝彩："}, Case{ids::kBooList, "关闭", "倒彩："},
+                              Case{ids::kIrBox1, "红外码：", "红外码："}, Case{ids::kIrBox4, "红外码：", "红外码："}}) {
+            SCOPED_TRACE(c.id);
+            QAccessibleInterface* a = pt::Accessible(g_Dialog4, c.id);
+            EXPECT_EQ(Name(a).toStdString(), c.name);
+            ASSERT_FALSE(Labels(a).empty());
+            EXPECT_EQ(Labels(a).front(), c.caption);
+        }
+        EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kIrBox4)), QStringLiteral("78"));
+        EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kCheerList)), QStringLiteral("打开"));
+        EXPECT_EQ(ir1->role(), QAccessible::EditableText);
+        ASSERT_NE(ir1->textInterface(), nullptr);
+        EXPECT_EQ(ir1->textInterface()->text(0, 2), QStringLiteral("12"));
+    });
+}
+
+// ---- the usage-instructions viewer ----------------------------------------
+
+constexpr int kNextButton = 1899, kPrevButton = 1900, kPicture = 1901;
+
+// The picture-only paging buttons are named by what they do, and pressing
+// them pages as a click does.
+TEST(InstructionsViewerReading, PagingButtonsAreNamedByTheirAction) {
+    g_AcInterfaceIndex = 0;
+    testsupport::MessageBoxRecorder boxes;
+    pt::WhenModal([&](platform::Dialog& d) {
+        QAccessibleInterface* next = pt::Accessible(d, kNextButton);
+        QAccessibleInterface* prev = pt::Accessible(d, kPrevButton);
+        EXPECT_EQ(Name(next), QStringLiteral("下一页"));
+        EXPECT_EQ(Name(prev), QStringLiteral("上一页"));
+        EXPECT_EQ(next->role(), QAccessible::Button);
+        next->actionInterface()->doAction(kPress);
+        EXPECT_TRUE(pt::WaitUntil([&] { return d.Item(kPicture).GetImage() == 212; }));
+        EXPECT_TRUE(boxes.WaitForCount(1));
+        d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    g_InstructDialog.DoModal();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"已经是最后一张了"});
+}
+
+}  // namespace
