@@ -170,7 +170,9 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
         auto* b = new QPushButton(t.kind == Kind::PushButton ? text : QString(), parent);
         b->setAutoDefault(false);
         b->setDefault(t.style & style::kDefault);
-        QObject::connect(b, &QAbstractButton::clicked, b, [fire] { fire(&Dialog::Impl::clicked); });
+        QObject::connect(b, &QAbstractButton::clicked, b, [d, wl, id] {
+            if (!wl.expired()) d->Clicked(id);
+        });
         w = b;
         break;
     }

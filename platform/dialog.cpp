@@ -130,7 +130,7 @@ bool Resolve(QWidget* w, Dialog::Impl*& d, int& id, QWidget*& control) {
 class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (ReturnTakenByList(e)) return true;
+        if (KeyTakenByList(e)) return true;
         Msg msg;
         switch (e->type()) {
         case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
@@ -178,22 +178,23 @@ public:
     }
 
 private:
-    // An open drop-down list takes Return as its shortcut override, picks
-    // the entry and closes; the key press that follows must not reach the
-    // dialog as Return on the box (its default OnOK would end the dialog).
-    bool ReturnTakenByList(QEvent* e) {
+    // An open drop-down list takes Return (pick the entry) and Esc (keep the
+    // old one) as its shortcut override and closes; the key press that
+    // follows must not reach the dialog as that key on the box (its default
+    // OnOK or OnCancel would end the dialog).
+    bool KeyTakenByList(QEvent* e) {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool listKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
         if (e->type() == QEvent::ShortcutOverride) {
             // Seen again by the list's parents once it has closed.
-            if (isReturn && QApplication::activePopupWidget()) returnInOpenList_ = true;
+            if (listKey && QApplication::activePopupWidget()) keyInOpenList_ = key;
             return false;
         }
-        const bool taken = std::exchange(returnInOpenList_, false);
-        return taken && isReturn && !QApplication::activePopupWidget();
+        const int taken = std::exchange(keyInOpenList_, 0);
+        return taken == key && listKey && !QApplication::activePopupWidget();
     }
-    bool returnInOpenList_ = false;
+    int keyInOpenList_ = 0;
 
     // A label the mouse passes through cannot show its own cursor; the
     // dialog shows the hand while the mouse is over such a label.
@@ -209,6 +210,21 @@ private:
         else d->window->unsetCursor();
     }
 
+    // The default button: the one the template marks, else OK (id 1), in
+    // the dialog of the control or in a dialog that holds it. Return does
+    // nothing while it is disabled.
+    static bool DefaultButtonDisabled(Dialog::Impl* d) {
+        const auto find = [d](auto&& match) -> ControlState* {
+            for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr)
+                for (ControlState& c : p->ctl)
+                    if (c.w && c.t->kind == Kind::PushButton && match(*c.t)) return &c;
+            return nullptr;
+        };
+        ControlState* def = find([](const ControlTemplate& t) { return (t.style & style::kDefault) != 0; });
+        if (!def) def = find([](const ControlTemplate& t) { return t.id == IDOK; });
+        return def && !def->w->isEnabled();
+    }
+
     static bool DefaultHandling(QEvent* e, const Msg& msg, Dialog::Impl* d, QWidget* control) {
         if (msg.type == Msg::KeyDown && !QApplication::activePopupWidget()) {
             Dialog* top = d->TopLevel();
@@ -216,7 +232,7 @@ private:
                 ControlState* c = msg.targetId ? d->Find(msg.targetId) : nullptr;
                 if (c && (c->t->kind == Kind::PushButton || c->t->kind == Kind::IconButton) && control)
                     static_cast<QAbstractButton*>(control)->click();
-                else
+                else if (!DefaultButtonDisabled(d))
                     top->OnOK();
                 return true;
             }
@@ -316,6 +332,18 @@ void Dialog::Impl::Fire(const std::map<int, Handler>& map, int id) {
     if (it == map.end() || !it->second) return;
     Handler h = it->second;  // the handler may replace itself
     h();
+}
+
+void Dialog::Impl::Clicked(int id) {
+    auto it = clicked.find(id);
+    if (it != clicked.end() && it->second) {
+        Handler h = it->second;  // the handler may replace itself
+        h();
+    } else if (id == IDOK) {
+        self->OnOK();
+    } else if (id == IDCANCEL) {
+        self->OnCancel();
+    }
 }
 
 void Dialog::Impl::ApplyCtlColor(ControlState& c) {

@@ -57,6 +57,7 @@ struct Dialog::Impl {
     void Fire(const std::map<int, Handler>& map, int id);
     void ApplyCtlColor(ControlState& c);
     int Px(int du) const;               // dialog units to pixels (both axes)
+    void Clicked(int id);               // a push button's click: its handler, or OK / Cancel
     Dialog* TopLevel();
 };
 

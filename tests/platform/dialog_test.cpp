@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/clock.h"
@@ -81,11 +82,11 @@ public:
 };
 
 // Runs dlg modally with fn acting inside; fn's dialog is ended afterwards
-// unless fn ended it.
+// (result 42) unless fn ended it.
 int RunModal(Dialog& dlg, const std::function<void(Dialog&)>& fn, bool end = true) {
     t::WhenModal([fn, end](Dialog& d) {
         fn(d);
-        if (end && d.IsOpen()) d.EndDialog(42);
+        if (end && !t::EndRequested(d)) d.EndDialog(42);
     });
     return dlg.DoModal();
 }
@@ -281,6 +282,62 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonOrRunsOnOKUnlessSwallowed) {
               }),
               42);
     EXPECT_TRUE(swallowing.log.empty());
+}
+
+// Buttons 1 and 2 are OK and Cancel: without a handler of their own they
+// run OnOK and OnCancel; a handler bound to them runs instead.
+const ControlTemplate kOkCancelControls[] = {{IDOK, Kind::PushButton, "确定", 10, 10, 50, 14},
+                                             {IDCANCEL, Kind::PushButton, "取消", 70, 10, 50, 14},
+                                             {kEdit, Kind::Edit, "", 10, 30, 40, 12}};
+const DialogTemplate kOkCancelTpl{504, "", 150, 60, "宋体", 9, dlgstyle::kCaption, kOkCancelControls};
+
+struct OkCancelDialog : Dialog {
+    OkCancelDialog() : Dialog(kOkCancelTpl) {}
+    void OnOK() override { log.push_back("ok"); Dialog::OnOK(); }
+    void OnCancel() override { log.push_back("cancel"); Dialog::OnCancel(); }
+    std::vector<std::string> log;
+};
+
+TEST(DialogKeys, ButtonsOneAndTwoAreOkAndCancelUnlessBound) {
+    for (const auto& [id, bound, expected] :
+         {std::tuple{IDOK, false, "ok"}, {IDCANCEL, false, "cancel"}, {IDOK, true, "bound"}}) {
+        SCOPED_TRACE(expected);
+        OkCancelDialog dlg;
+        if (bound) dlg.OnClicked(IDOK, [&dlg] { dlg.log.push_back("bound"); });
+        const int result = RunModal(dlg, [id = id](Dialog& d) { t::Click(d, id); });
+        EXPECT_EQ(dlg.log, (std::vector<std::string>{expected}));
+        EXPECT_EQ(result, bound ? 42 : id);
+    }
+}
+
+// The default button is the one the template marks, else OK.
+TEST(DialogKeys, ReturnNeverPressesADisabledDefaultButton) {
+    TestDialog marked;
+    OkCancelDialog ok;
+    for (auto [dlg, id] : {std::pair<Dialog*, int>{&marked, kOk}, {&ok, IDOK}}) {
+        SCOPED_TRACE(id);
+        RunModal(*dlg, [id = id](Dialog& d) {
+            d.Item(id).Enable(false);
+            t::PressKey(d, kEdit, VK_RETURN);
+            EXPECT_FALSE(t::EndRequested(d));
+        });
+    }
+    EXPECT_TRUE(marked.log.empty());
+    EXPECT_TRUE(ok.log.empty());
+}
+
+TEST(DialogKeys, EscInAnOpenListClosesOnlyTheList) {
+    TestDialog dlg;
+    RunModal(dlg, [](Dialog& d) {
+        d.Item(kCombo).SetCurSel(1);
+        t::Click(d, kCombo);  // drops the list
+        ASSERT_TRUE(t::PressKeyInOpenList(0x28));  // down
+        ASSERT_TRUE(t::PressKeyInOpenList(VK_ESCAPE));
+        EXPECT_FALSE(t::PressKeyInOpenList(VK_ESCAPE)) << "the list closed";
+        EXPECT_FALSE(t::EndRequested(d));
+        EXPECT_EQ(d.Item(kCombo).GetCurSel(), 1);
+    });
+    EXPECT_TRUE(dlg.log.empty());
 }
 
 TEST(DialogMouse, ButtonDownOverAPlainLabelReachesTheDialogWithShift) {
