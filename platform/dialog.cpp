@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <map>
 
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
@@ -61,6 +64,34 @@ int MulDiv(int a, int b, int c) {
     long long n = static_cast<long long>(a) * b;
     return static_cast<int>(n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c));
 }
+
+// A font's base units as dialog templates measure by: the average width of
+// the 52 Latin letters, rounded to whole pixels, and the line height. A
+// horizontal dialog unit is a quarter of the first, a vertical one an eighth
+// of the second.
+struct BaseUnits {
+    int letters = 312, height = 12;  // the 52 letters' width and the line height, pixels
+    int Average() const { return (letters / 26 + 1) / 2; }
+};
+BaseUnits BaseUnitsOf(int pixelSize) {
+    static std::map<int, BaseUnits> cache;
+    BaseUnits b;
+    RunOnGuiThread([&] {
+        auto it = cache.find(pixelSize);
+        if (it == cache.end()) {
+            const QFontMetrics fm(detail::TemplateFont(pixelSize));
+            const int letters = fm.horizontalAdvance(
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+            it = cache.emplace(pixelSize, BaseUnits{letters, fm.height()}).first;
+        }
+        b = it->second;
+    });
+    return b;
+}
+int UnitsX(int du, const BaseUnits& b) { return MulDiv(du, b.Average(), 4); }
+int UnitsY(int du, const BaseUnits& b) { return MulDiv(du, b.height, 8); }
+
+int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
 
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -319,7 +350,8 @@ ControlState* Dialog::Impl::Find(int id) {
     return c.w ? &c : nullptr;
 }
 
-int Dialog::Impl::Px(int du) const { return MulDiv(du, px, 8); }
+int Dialog::Impl::PxX(int du) const { return UnitsX(du, BaseUnits{letters, lineHeight}); }
+int Dialog::Impl::PxY(int du) const { return UnitsY(du, BaseUnits{letters, lineHeight}); }
 
 Dialog* Dialog::Impl::TopLevel() {
     Dialog* d = self;
@@ -360,7 +392,10 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     endRequested = false;
     result = 0;
     menu.clear();  // entries belong to one opening of the window
-    px = (tpl->fontPoints * 96 + 36) / 72;
+    px = PixelsOfPoints(tpl->fontPoints);
+    const BaseUnits base = BaseUnitsOf(px);
+    letters = base.letters;
+    lineHeight = base.height;
 
     auto* win = new DialogWindow(this, parentWidget);
     window = win;
@@ -374,7 +409,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
         win->setWindowTitle(QString::fromUtf8(tpl->caption));
     }
     win->setFont(detail::TemplateFont(px));
-    const QSize client(Px(tpl->cx), Px(tpl->cy));
+    const QSize client(PxX(tpl->cx), PxY(tpl->cy));
     if (topLevel && !(tpl->style & dlgstyle::kResizable))
         win->setFixedSize(client);
     else
@@ -629,9 +664,8 @@ Rect Dialog::ScreenToClient(const Rect& screen) const {
 }
 
 Rect Dialog::MapDialogRect(const Rect& units) const {
-    const int px = (tpl_->fontPoints * 96 + 36) / 72;
-    return Rect{MulDiv(units.left, px, 8), MulDiv(units.top, px, 8), MulDiv(units.right, px, 8),
-                MulDiv(units.bottom, px, 8)};
+    const BaseUnits b = BaseUnitsOf(PixelsOfPoints(tpl_->fontPoints));
+    return Rect{UnitsX(units.left, b), UnitsY(units.top, b), UnitsX(units.right, b), UnitsY(units.bottom, b)};
 }
 
 std::vector<int> Dialog::ChildOrder() const {

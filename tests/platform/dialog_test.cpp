@@ -96,13 +96,15 @@ Rect ClientRectOf(Dialog& d, int id) { return d.ScreenToClient(d.Item(id).GetWin
 TEST(DialogGeometry, DialogUnitsBecomePixelsWithTheTemplateFont) {
     TestDialog dlg;
     RunModal(dlg, [](Dialog& d) {
-        // 9 points are 12 pixels: one unit is 1.5 pixels either way.
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 300, 225}));
-        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{15, 15, 90, 36}));
-        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{225, 15, 251, 129}));
+        // 9 points are 12 pixels of Noto Sans CJK SC: Latin letters 7 pixels
+        // wide on average, lines 17 pixels high. A unit is a quarter of the
+        // first across (1.75 pixels) and an eighth of the second down (2.125).
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 350, 319}));
+        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{18, 21, 106, 51}));
+        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{263, 21, 293, 183}));
         // A combo box shows one line; its template height is the dropped list's.
-        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{15, 45, 105, 65}));
-        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 3, 6, 12}));
+        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{18, 64, 123, 92}));
+        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 4, 7, 17}));
         EXPECT_EQ(d.ChildOrder(), (std::vector<int>{kOk, kCombo, kSlider, kVSlider, kRadioA, kRadioB, kRadioC,
                                                      kRadioD, kLabel, kEdit, kCheck, kNoId}));
     });
@@ -223,13 +225,13 @@ TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
     RunModal(dlg, [](Dialog& d) {
         const Rect w = d.GetWindowRect();
         d.MoveWindow(Rect{w.left, w.top, w.left + w.Width() + 50, w.top + w.Height() + 30});
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 200, 120}));
-        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{6, 6, 36, 18}));
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 225, 158}));
+        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{7, 9, 42, 26}));
         d.MoveChild(1, Rect{60, 10, 140, 40});
         EXPECT_EQ(ClientRectOf(d, 7), (Rect{60, 10, 140, 40}));
     });
     ASSERT_FALSE(dlg.sizes.empty());
-    EXPECT_EQ(dlg.sizes.back(), "200x120");
+    EXPECT_EQ(dlg.sizes.back(), "225x158");
 }
 
 TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
@@ -346,7 +348,7 @@ TEST(DialogMouse, ButtonDownOverAPlainLabelReachesTheDialogWithShift) {
         const Rect r = ClientRectOf(d, kLabel);
         t::MouseAt(d, Point{r.left + 5, r.top + 3}, MK_SHIFT, true);
     });
-    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 20,138"}));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 23,194"}));
 }
 
 TEST(DialogControls, AccessibleNameIsTheVisibleTextAndStaticsAskForColour) {
@@ -399,7 +401,7 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
         page.MoveWindow(Rect{10, 30, 300, 200});
         page.ShowWindow(true);
         EXPECT_EQ(page.ScreenToClient(page.GetWindowRect()).left, 0);
-        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 8 + 10);
+        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 9 + 10);
         tab.SetCurSel(1);
         EXPECT_EQ(tabChanges, 0);
         t::ChooseTab(d, kTab, 0);
