@@ -166,7 +166,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     auto fire = [d, wl, id](std::map<int, Dialog::Handler> Dialog::Impl::*m) {
         if (!wl.expired()) d->Fire(d->*m, id);
     };
-    QRect geo(d->Px(t.x), d->Px(t.y), d->Px(t.cx), d->Px(t.cy));
+    QRect geo(d->PxX(t.x), d->PxY(t.y), d->PxX(t.cx), d->PxY(t.cy));
     QWidget* w = nullptr;
 
     switch (t.kind) {
@@ -175,7 +175,9 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
         auto* b = new QPushButton(t.kind == Kind::PushButton ? text : QString(), parent);
         b->setAutoDefault(false);
         b->setDefault(t.style & style::kDefault);
-        QObject::connect(b, &QAbstractButton::clicked, b, [fire] { fire(&Dialog::Impl::clicked); });
+        QObject::connect(b, &QAbstractButton::clicked, b, [d, wl, id] {
+            if (!wl.expired()) d->Clicked(id);
+        });
         w = b;
         break;
     }
@@ -223,7 +225,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             l->setAlignment(TextAlignment(t.style) | Qt::AlignVCenter);
             // Only a label of two lines or more wraps; a one-line label keeps
             // its text on one line as drawn.
-            l->setWordWrap(geo.height() >= 2 * d->px + 4);
+            l->setWordWrap(geo.height() >= 2 * d->lineHeight);
         } else {
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
@@ -268,8 +270,8 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
         }
         QObject::connect(cb, &QComboBox::activated, cb, [fire] { fire(&Dialog::Impl::selChange); });
         // The template height is the dropped list's; the field is one line.
-        const int field = d->Px(std::min(t.cy, kComboFieldUnits));
-        const int itemHeight = d->px + 4;
+        const int field = d->PxY(std::min(t.cy, kComboFieldUnits));
+        const int itemHeight = d->lineHeight + 2;
         cb->setMaxVisibleItems(std::max(1, (geo.height() - field) / itemHeight));
         geo.setHeight(field);
         w = cb;

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <map>
 
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
@@ -61,6 +64,34 @@ int MulDiv(int a, int b, int c) {
     long long n = static_cast<long long>(a) * b;
     return static_cast<int>(n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c));
 }
+
+// A font's base units as dialog templates measure by: the average width of
+// the 52 Latin letters, rounded to whole pixels, and the line height. A
+// horizontal dialog unit is a quarter of the first, a vertical one an eighth
+// of the second.
+struct BaseUnits {
+    int letters = 312, height = 12;  // the 52 letters' width and the line height, pixels
+    int Average() const { return (letters / 26 + 1) / 2; }
+};
+BaseUnits BaseUnitsOf(int pixelSize) {
+    static std::map<int, BaseUnits> cache;
+    BaseUnits b;
+    RunOnGuiThread([&] {
+        auto it = cache.find(pixelSize);
+        if (it == cache.end()) {
+            const QFontMetrics fm(detail::TemplateFont(pixelSize));
+            const int letters = fm.horizontalAdvance(
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+            it = cache.emplace(pixelSize, BaseUnits{letters, fm.height()}).first;
+        }
+        b = it->second;
+    });
+    return b;
+}
+int UnitsX(int du, const BaseUnits& b) { return MulDiv(du, b.Average(), 4); }
+int UnitsY(int du, const BaseUnits& b) { return MulDiv(du, b.height, 8); }
+
+int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
 
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -130,7 +161,7 @@ bool Resolve(QWidget* w, Dialog::Impl*& d, int& id, QWidget*& control) {
 class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (ReturnTakenByList(e)) return true;
+        if (KeyTakenByList(e)) return true;
         Msg msg;
         switch (e->type()) {
         case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
@@ -178,22 +209,23 @@ public:
     }
 
 private:
-    // An open drop-down list takes Return as its shortcut override, picks
-    // the entry and closes; the key press that follows must not reach the
-    // dialog as Return on the box (its default OnOK would end the dialog).
-    bool ReturnTakenByList(QEvent* e) {
+    // An open drop-down list takes Return (pick the entry) and Esc (keep the
+    // old one) as its shortcut override and closes; the key press that
+    // follows must not reach the dialog as that key on the box (its default
+    // OnOK or OnCancel would end the dialog).
+    bool KeyTakenByList(QEvent* e) {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool listKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
         if (e->type() == QEvent::ShortcutOverride) {
             // Seen again by the list's parents once it has closed.
-            if (isReturn && QApplication::activePopupWidget()) returnInOpenList_ = true;
+            if (listKey && QApplication::activePopupWidget()) keyInOpenList_ = key;
             return false;
         }
-        const bool taken = std::exchange(returnInOpenList_, false);
-        return taken && isReturn && !QApplication::activePopupWidget();
+        const int taken = std::exchange(keyInOpenList_, 0);
+        return taken == key && listKey && !QApplication::activePopupWidget();
     }
-    bool returnInOpenList_ = false;
+    int keyInOpenList_ = 0;
 
     // A label the mouse passes through cannot show its own cursor; the
     // dialog shows the hand while the mouse is over such a label.
@@ -209,6 +241,21 @@ private:
         else d->window->unsetCursor();
     }
 
+    // The default button: the one the template marks, else OK (id 1), in
+    // the dialog of the control or in a dialog that holds it. Return does
+    // nothing while it is disabled.
+    static bool DefaultButtonDisabled(Dialog::Impl* d) {
+        const auto find = [d](auto&& match) -> ControlState* {
+            for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr)
+                for (ControlState& c : p->ctl)
+                    if (c.w && c.t->kind == Kind::PushButton && match(*c.t)) return &c;
+            return nullptr;
+        };
+        ControlState* def = find([](const ControlTemplate& t) { return (t.style & style::kDefault) != 0; });
+        if (!def) def = find([](const ControlTemplate& t) { return t.id == IDOK; });
+        return def && !def->w->isEnabled();
+    }
+
     static bool DefaultHandling(QEvent* e, const Msg& msg, Dialog::Impl* d, QWidget* control) {
         if (msg.type == Msg::KeyDown && !QApplication::activePopupWidget()) {
             Dialog* top = d->TopLevel();
@@ -216,7 +263,7 @@ private:
                 ControlState* c = msg.targetId ? d->Find(msg.targetId) : nullptr;
                 if (c && (c->t->kind == Kind::PushButton || c->t->kind == Kind::IconButton) && control)
                     static_cast<QAbstractButton*>(control)->click();
-                else
+                else if (!DefaultButtonDisabled(d))
                     top->OnOK();
                 return true;
             }
@@ -303,7 +350,8 @@ ControlState* Dialog::Impl::Find(int id) {
     return c.w ? &c : nullptr;
 }
 
-int Dialog::Impl::Px(int du) const { return MulDiv(du, px, 8); }
+int Dialog::Impl::PxX(int du) const { return UnitsX(du, BaseUnits{letters, lineHeight}); }
+int Dialog::Impl::PxY(int du) const { return UnitsY(du, BaseUnits{letters, lineHeight}); }
 
 Dialog* Dialog::Impl::TopLevel() {
     Dialog* d = self;
@@ -316,6 +364,18 @@ void Dialog::Impl::Fire(const std::map<int, Handler>& map, int id) {
     if (it == map.end() || !it->second) return;
     Handler h = it->second;  // the handler may replace itself
     h();
+}
+
+void Dialog::Impl::Clicked(int id) {
+    auto it = clicked.find(id);
+    if (it != clicked.end() && it->second) {
+        Handler h = it->second;  // the handler may replace itself
+        h();
+    } else if (id == IDOK) {
+        self->OnOK();
+    } else if (id == IDCANCEL) {
+        self->OnCancel();
+    }
 }
 
 void Dialog::Impl::ApplyCtlColor(ControlState& c) {
@@ -332,7 +392,10 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     endRequested = false;
     result = 0;
     menu.clear();  // entries belong to one opening of the window
-    px = (tpl->fontPoints * 96 + 36) / 72;
+    px = PixelsOfPoints(tpl->fontPoints);
+    const BaseUnits base = BaseUnitsOf(px);
+    letters = base.letters;
+    lineHeight = base.height;
 
     auto* win = new DialogWindow(this, parentWidget);
     window = win;
@@ -347,7 +410,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
         win->setWindowTitle(QString::fromUtf8(tpl->caption));
     }
     win->setFont(detail::TemplateFont(px));
-    const QSize client(Px(tpl->cx), Px(tpl->cy));
+    const QSize client(PxX(tpl->cx), PxY(tpl->cy));
     if (topLevel && !(tpl->style & dlgstyle::kResizable))
         win->setFixedSize(client);
     else
@@ -603,9 +666,8 @@ Rect Dialog::ScreenToClient(const Rect& screen) const {
 }
 
 Rect Dialog::MapDialogRect(const Rect& units) const {
-    const int px = (tpl_->fontPoints * 96 + 36) / 72;
-    return Rect{MulDiv(units.left, px, 8), MulDiv(units.top, px, 8), MulDiv(units.right, px, 8),
-                MulDiv(units.bottom, px, 8)};
+    const BaseUnits b = BaseUnitsOf(PixelsOfPoints(tpl_->fontPoints));
+    return Rect{UnitsX(units.left, b), UnitsY(units.top, b), UnitsX(units.right, b), UnitsY(units.bottom, b)};
 }
 
 std::vector<int> Dialog::ChildOrder() const {

@@ -49,6 +49,8 @@ struct Dialog::Impl {
     bool endRequested = false;
     int result = 0;
     int px = 12;                        // template font in pixels
+    int letters = 312;                  // template font: width of the 52 Latin letters, pixels
+    int lineHeight = 12;                // template font: line height, pixels
 
     bool Open() const { return window != nullptr && life != nullptr; }
     ControlState* Find(int id);         // null when closed or unknown
@@ -56,7 +58,9 @@ struct Dialog::Impl {
     void Teardown();
     void Fire(const std::map<int, Handler>& map, int id);
     void ApplyCtlColor(ControlState& c);
-    int Px(int du) const;               // dialog units to pixels (both axes)
+    int PxX(int du) const;              // horizontal dialog units to pixels
+    int PxY(int du) const;              // vertical dialog units to pixels
+    void Clicked(int id);               // a push button's click: its handler, or OK / Cancel
     Dialog* TopLevel();
 };
 

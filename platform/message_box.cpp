@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -46,11 +47,50 @@ QString QtFilter(const std::string& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+// "*.qlt", ".qlt" and "qlt" all name the suffix qlt.
+QString SuffixOf(const std::string& ext) {
+    QString q = Q(ext);
+    if (q.startsWith(u'*')) q.remove(0, 1);
+    if (q.startsWith(u'.')) q.remove(0, 1);
+    return q;
+}
+
 // The default extension goes on a name typed without one.
 std::string WithDefaultExt(const std::string& path, const std::string& ext) {
-    if (ext.empty() || !QFileInfo(Q(path)).suffix().isEmpty()) return path;
-    return path + (ext.front() == '.' ? "" : ".") + ext;
+    const QString suffix = SuffixOf(ext);
+    if (suffix.isEmpty() || !QFileInfo(Q(path)).suffix().isEmpty()) return path;
+    return path + "." + suffix.toStdString();
 }
+
+// The file dialog with its default suffix, so that its own replace question
+// covers the name the file gets. An open dialog takes a typed name without a
+// suffix as it is when such a file exists.
+class FileChooser : public QFileDialog {
+public:
+    explicit FileChooser(const FileDialogRequest& request) : open_(request.open), suffix_(SuffixOf(request.defaultExt)) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        setFileMode(open_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        setDefaultSuffix(suffix_);
+    }
+
+protected:
+    void accept() override {
+        setDefaultSuffix(suffix_);
+        if (open_) {
+            auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            const QString typed = edit ? edit->text().trimmed() : QString();
+            const QFileInfo file(directory().filePath(typed));
+            if (!typed.isEmpty() && !file.fileName().contains(u'.') && file.isFile())
+                setDefaultSuffix(QString());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool open_;
+    QString suffix_;
+};
 
 }  // namespace
 
@@ -108,22 +148,21 @@ void SetFileDialogHandler(std::function<std::optional<std::string>(const FileDia
 }
 
 std::optional<std::string> FileDialog(const FileDialogRequest& request) {
-    std::optional<std::string> chosen;
     if (auto handler = Get(g_fileHandler)) {
-        chosen = handler(request);
-    } else {
-        RunOnGuiThread([&] {
-            QFileDialog dlg;
-            dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-            dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-            const QString filter = QtFilter(request.filter);
-            if (!filter.isEmpty()) dlg.setNameFilter(filter);
-            if (!request.defaultName.empty()) dlg.selectFile(Q(request.defaultName));
-            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-                chosen = dlg.selectedFiles().front().toStdString();
-        });
+        // A test's handler stands in for the dialog, suffix rule included.
+        std::optional<std::string> chosen = handler(request);
+        if (chosen) chosen = WithDefaultExt(*chosen, request.defaultExt);
+        return chosen;
     }
-    if (chosen) chosen = WithDefaultExt(*chosen, request.defaultExt);
+    std::optional<std::string> chosen;
+    RunOnGuiThread([&] {
+        FileChooser dlg(request);
+        const QString filter = QtFilter(request.filter);
+        if (!filter.isEmpty()) dlg.setNameFilter(filter);
+        if (!request.defaultName.empty()) dlg.selectFile(Q(request.defaultName));
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().front().toStdString();
+    });
     return chosen;
 }
 

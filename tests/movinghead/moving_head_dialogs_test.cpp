@@ -45,20 +45,20 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 EXPECT_EQ(dlg.Item(kHeader1).GetText(), "41");
                 ASSERT_TRUE(pt::WaitUntil([&] { return dlg.Item(kEdit1).GetText() == "100"; }));
 
-                // Channel 41 to 128.
-                pt::DragSlider(dlg, kSlider1, 127);
+                // Channel 41 to 127.
+                pt::DragSlider(dlg, kSlider1, 128);
                 Bytes w = Next();
                 ASSERT_EQ(w.size(), 64u);
-                EXPECT_EQ(Slice(w, 0, 11), (Bytes{0xFA, 0x40, 0xF1, 0xA7, 0x01, 0x05, 0x03, 0x00, 0x03, 0xE8, 0x80, 101}));
+                EXPECT_EQ(Slice(w, 0, 11), (Bytes{0xFA, 0x40, 0xF1, 0xA7, 0x01, 0x05, 0x03, 0x00, 0x03, 0xE8, 0x7F, 101}));
                 EXPECT_EQ(Slice(w, 30, 31), (Bytes{0xFF, 0xFF}));
                 EXPECT_EQ(Slice(w, 61, 62), (Bytes{0x55, 0xFF}));
                 EXPECT_TRUE(SumOk(w));
-                EXPECT_EQ(store_.Values(MovingHeadStore::kScene, 1, 5, 3)[0], 128);
+                EXPECT_EQ(store_.Values(MovingHeadStore::kScene, 1, 5, 3)[0], 127);
 
                 // Glide box 10 checked.
                 pt::Click(dlg, kGlide10);
                 w = Next();
-                EXPECT_EQ(Slice(w, 2, 11), (Bytes{0xF1, 0xA7, 0x01, 0x05, 0x03, 0x00, 0x03, 0xE8, 0x80, 101}));
+                EXPECT_EQ(Slice(w, 2, 11), (Bytes{0xF1, 0xA7, 0x01, 0x05, 0x03, 0x00, 0x03, 0xE8, 0x7F, 101}));
                 EXPECT_EQ(Slice(w, 30, 31), (Bytes{10, 1}));
                 EXPECT_TRUE(std::all_of(w.begin() + 32, w.begin() + 61, [](auto v) { return v == 0; }));
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/clock.h"
@@ -81,11 +82,11 @@ public:
 };
 
 // Runs dlg modally with fn acting inside; fn's dialog is ended afterwards
-// unless fn ended it.
+// (result 42) unless fn ended it.
 int RunModal(Dialog& dlg, const std::function<void(Dialog&)>& fn, bool end = true) {
     t::WhenModal([fn, end](Dialog& d) {
         fn(d);
-        if (end && d.IsOpen()) d.EndDialog(42);
+        if (end && !t::EndRequested(d)) d.EndDialog(42);
     });
     return dlg.DoModal();
 }
@@ -95,13 +96,15 @@ Rect ClientRectOf(Dialog& d, int id) { return d.ScreenToClient(d.Item(id).GetWin
 TEST(DialogGeometry, DialogUnitsBecomePixelsWithTheTemplateFont) {
     TestDialog dlg;
     RunModal(dlg, [](Dialog& d) {
-        // 9 points are 12 pixels: one unit is 1.5 pixels either way.
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 300, 225}));
-        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{15, 15, 90, 36}));
-        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{225, 15, 251, 129}));
+        // 9 points are 12 pixels of Noto Sans CJK SC: Latin letters 7 pixels
+        // wide on average, lines 17 pixels high. A unit is a quarter of the
+        // first across (1.75 pixels) and an eighth of the second down (2.125).
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 350, 319}));
+        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{18, 21, 106, 51}));
+        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{263, 21, 293, 183}));
         // A combo box shows one line; its template height is the dropped list's.
-        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{15, 45, 105, 65}));
-        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 3, 6, 12}));
+        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{18, 64, 123, 92}));
+        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 4, 7, 17}));
         EXPECT_EQ(d.ChildOrder(), (std::vector<int>{kOk, kCombo, kSlider, kVSlider, kRadioA, kRadioB, kRadioC,
                                                      kRadioD, kLabel, kEdit, kCheck, kNoId}));
     });
@@ -222,13 +225,13 @@ TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
     RunModal(dlg, [](Dialog& d) {
         const Rect w = d.GetWindowRect();
         d.MoveWindow(Rect{w.left, w.top, w.left + w.Width() + 50, w.top + w.Height() + 30});
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 200, 120}));
-        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{6, 6, 36, 18}));
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 225, 158}));
+        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{7, 9, 42, 26}));
         d.MoveChild(1, Rect{60, 10, 140, 40});
         EXPECT_EQ(ClientRectOf(d, 7), (Rect{60, 10, 140, 40}));
     });
     ASSERT_FALSE(dlg.sizes.empty());
-    EXPECT_EQ(dlg.sizes.back(), "200x120");
+    EXPECT_EQ(dlg.sizes.back(), "225x158");
 }
 
 TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
@@ -283,13 +286,69 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonOrRunsOnOKUnlessSwallowed) {
     EXPECT_TRUE(swallowing.log.empty());
 }
 
+// Buttons 1 and 2 are OK and Cancel: without a handler of their own they
+// run OnOK and OnCancel; a handler bound to them runs instead.
+const ControlTemplate kOkCancelControls[] = {{IDOK, Kind::PushButton, "确定", 10, 10, 50, 14},
+                                             {IDCANCEL, Kind::PushButton, "取消", 70, 10, 50, 14},
+                                             {kEdit, Kind::Edit, "", 10, 30, 40, 12}};
+const DialogTemplate kOkCancelTpl{504, "", 150, 60, "宋体", 9, dlgstyle::kCaption, kOkCancelControls};
+
+struct OkCancelDialog : Dialog {
+    OkCancelDialog() : Dialog(kOkCancelTpl) {}
+    void OnOK() override { log.push_back("ok"); Dialog::OnOK(); }
+    void OnCancel() override { log.push_back("cancel"); Dialog::OnCancel(); }
+    std::vector<std::string> log;
+};
+
+TEST(DialogKeys, ButtonsOneAndTwoAreOkAndCancelUnlessBound) {
+    for (const auto& [id, bound, expected] :
+         {std::tuple{IDOK, false, "ok"}, {IDCANCEL, false, "cancel"}, {IDOK, true, "bound"}}) {
+        SCOPED_TRACE(expected);
+        OkCancelDialog dlg;
+        if (bound) dlg.OnClicked(IDOK, [&dlg] { dlg.log.push_back("bound"); });
+        const int result = RunModal(dlg, [id = id](Dialog& d) { t::Click(d, id); });
+        EXPECT_EQ(dlg.log, (std::vector<std::string>{expected}));
+        EXPECT_EQ(result, bound ? 42 : id);
+    }
+}
+
+// The default button is the one the template marks, else OK.
+TEST(DialogKeys, ReturnNeverPressesADisabledDefaultButton) {
+    TestDialog marked;
+    OkCancelDialog ok;
+    for (auto [dlg, id] : {std::pair<Dialog*, int>{&marked, kOk}, {&ok, IDOK}}) {
+        SCOPED_TRACE(id);
+        RunModal(*dlg, [id = id](Dialog& d) {
+            d.Item(id).Enable(false);
+            t::PressKey(d, kEdit, VK_RETURN);
+            EXPECT_FALSE(t::EndRequested(d));
+        });
+    }
+    EXPECT_TRUE(marked.log.empty());
+    EXPECT_TRUE(ok.log.empty());
+}
+
+TEST(DialogKeys, EscInAnOpenListClosesOnlyTheList) {
+    TestDialog dlg;
+    RunModal(dlg, [](Dialog& d) {
+        d.Item(kCombo).SetCurSel(1);
+        t::Click(d, kCombo);  // drops the list
+        ASSERT_TRUE(t::PressKeyInOpenList(0x28));  // down
+        ASSERT_TRUE(t::PressKeyInOpenList(VK_ESCAPE));
+        EXPECT_FALSE(t::PressKeyInOpenList(VK_ESCAPE)) << "the list closed";
+        EXPECT_FALSE(t::EndRequested(d));
+        EXPECT_EQ(d.Item(kCombo).GetCurSel(), 1);
+    });
+    EXPECT_TRUE(dlg.log.empty());
+}
+
 TEST(DialogMouse, ButtonDownOverAPlainLabelReachesTheDialogWithShift) {
     TestDialog dlg;
     RunModal(dlg, [](Dialog& d) {
         const Rect r = ClientRectOf(d, kLabel);
         t::MouseAt(d, Point{r.left + 5, r.top + 3}, MK_SHIFT, true);
     });
-    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 20,138"}));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 23,194"}));
 }
 
 TEST(DialogControls, AccessibleNameIsTheVisibleTextAndStaticsAskForColour) {
@@ -342,7 +401,7 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
         page.MoveWindow(Rect{10, 30, 300, 200});
         page.ShowWindow(true);
         EXPECT_EQ(page.ScreenToClient(page.GetWindowRect()).left, 0);
-        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 8 + 10);
+        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 9 + 10);
         tab.SetCurSel(1);
         EXPECT_EQ(tabChanges, 0);
         t::ChooseTab(d, kTab, 0);

@@ -113,7 +113,7 @@ TEST_F(SceneEffectsTest, EachEffectsControlWritesItsBytesOnTheControllersRecord)
          {{15, 0xFF}, {18, 0xAC}}},
         {"full colour speed at 255", [](auto& ed) { pt::DragSlider(ed, kFullColourSpeed, 255); }, {{16, 255}}},
         {"full colour speed list 05", [](auto& ed) { pt::ChooseItem(ed, kFullColourSpeedList, 5); }, {{16, 5}}},
-        {"full colour brightness at 9", [](auto& ed) { pt::DragSlider(ed, kFullColourBrightness, 9); }, {{17, 9}}},
+        {"full colour brightness at 8", [](auto& ed) { pt::DragSlider(ed, kFullColourBrightness, 8); }, {{17, 8}}},
         {"full colour brightness list 10", [](auto& ed) { pt::ChooseItem(ed, kFullColourBrightnessList, 16); },
          {{17, 0x10}}},
     };
