@@ -1,5 +1,6 @@
 #include "app/vantor_dlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -61,6 +62,29 @@ std::vector<TabPage> Tabs() {
         {"设备信息", &g_Dialog11, -2, 65, -21, -24},
         {"关  于", &g_QeltoDialog, -2, 35, -29, -32},
     };
+}
+
+// Each page takes its size from its own font, which can measure wider than the
+// units the tab control was laid out in: the tab control, and the window with
+// it, grow until the largest page fits at its margins.
+void FitTabToPages(platform::Dialog& window, const std::vector<TabPage>& tabs) {
+    platform::Control tabControl = window.Item(ids::kTab);
+    const platform::Rect client = tabControl.GetClientRect();
+    int growX = 0, growY = 0;
+    for (const auto& t : tabs) {
+        const platform::Rect page = t.page->GetClientRect();
+        growX = std::max(growX, page.Width() + t.left - t.right - client.Width());
+        growY = std::max(growY, page.Height() + t.top - t.bottom - client.Height());
+    }
+    if (growX <= 0 && growY <= 0) return;
+    platform::Rect tab = window.ScreenToClient(tabControl.GetWindowRect());
+    tab.right += growX;
+    tab.bottom += growY;
+    tabControl.MoveWindow(tab);
+    platform::Rect frame = window.GetWindowRect();
+    frame.right += growX;
+    frame.bottom += growY;
+    window.MoveWindow(frame);
 }
 
 }  // namespace
@@ -158,6 +182,7 @@ bool CVantorDlg::OnInitDialog() {
                                    static_cast<platform::Dialog*>(&g_Dialog11),
                                    static_cast<platform::Dialog*>(&g_QeltoDialog)})
         page->Create(*this, ids::kTab);
+    FitTabToPages(*this, tabs);
     const platform::Rect client = Item(ids::kTab).GetClientRect();
     for (const auto& t : tabs) {
         t.page->MoveWindow({client.left + t.left, client.top + t.top, client.right + t.right, client.bottom + t.bottom},

@@ -49,6 +49,10 @@ std::string Where(const QWidget* w, const QString& text, int need, int have) {
         .toStdString();
 }
 
+std::string Box(const QRect& r) {
+    return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
+}
+
 // The texts of every control in the window of w that do not fit.
 std::vector<std::string> TextsCut(QWidget* window) {
     std::vector<std::string> cut;
@@ -85,6 +89,16 @@ std::vector<std::string> TextsCut(QWidget* window) {
         // edit field of an editable list keeps two).
         const int have = field.width() - (cb->isEditable() ? 4 : 2);
         for (int i = 0; i < cb->count(); ++i) check(cb, cb->itemText(i), have);
+    }
+    // A control that reaches past the window or page holding it is cut as
+    // surely as a text is (a page wider than its place in the tab control).
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (!w->isVisibleTo(window) || w->isWindow() || !parent) continue;
+        // A group box's caption may rise a few pixels above its frame's place.
+        if (!parent->rect().adjusted(0, -3, 0, 0).contains(w->geometry()))
+            cut.push_back(Where(w, QString::fromLatin1(w->metaObject()->className()), 0, 0) + " at " +
+                          Box(w->geometry()) + " reaches past its parent's " + Box(parent->rect()));
     }
     return cut;
 }
