@@ -30,6 +30,14 @@
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/netns.h"
+#include "tests/support/clock_pump.h"
+#include "tests/support/file_dialog_answerer.h"
+#include "tests/support/memory_store.h"
+#include "central/central_page.h"
+#include "res/dialogs/central_page.h"
+#include "transfer/transfer_job.h"
+#include <cstdio>
+#include <unistd.h>
 
 using platform::SockAddr;
 using testsupport::Bytes;
@@ -384,4 +392,77 @@ TEST_F(DiscoveryTest, TheNetworkLinkTakesTheLineFromAnUnansweredPort) {
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
     g_MainDlg.DoModal();
+}
+
+// ---------------------------------------------------------------- watchdogs
+
+namespace {
+
+// Network-connected to `ours` with its identify exchange done.
+bool ConnectedTo(UdpEmulator& ours) {
+    return t::WaitUntil([] { return g_DiscoveredDevices[0][0] == 0xA7; }, 3000) &&
+           WaitFrames(ours, 2);  // the identify and the parameter read
+}
+
+}  // namespace
+
+// A code-group query whose datagram is lost times out as it does on the
+// serial line: the code boxes are disabled rather than left waiting.
+TEST_F(DiscoveryTest, ALostCodeGroupQueryDisablesTheCodeBoxes) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        namespace cp = res::central_page;
+        platform::Control box = g_Dialog4.Item(cp::kCodeBoxesInUse[0]);
+        box.Enable(true);
+        ours.Lose(0xD3);
+        t::ChooseItem(g_Dialog4, cp::kCodeGroupList, 5);
+        ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
+        EXPECT_TRUE(t::WaitUntil([&] { return !box.IsEnabled(); }, 5000)) << "the query waits for ever";
+    });
+}
+
+// A save whose block request is lost asks again and completes; a controller
+// that stops answering ends the save with its message, as on the serial line.
+TEST_F(DiscoveryTest, ASaveOverTheNetworkSurvivesALostRequestAndGivesUpOnSilence) {
+    struct Case {
+        const char* name;
+        bool silent;
+        const char* message;
+    };
+    for (const Case& c : {Case{"one lost", false, "保存完成!"}, Case{"silent", true, "保存配置失败！"}}) {
+        SCOPED_TRACE(c.name);
+        UdpEmulator ours{0xA7, "VANTOR"};
+        testsupport::MemoryStore store(ours.Model());
+        store.Fill(1, 2);
+        store.Fill(2, 1);
+        store.Fill(3, 1);
+        StartIn(Lan().peer, ours);
+        testsupport::FileDialogAnswerer files;
+        const std::string path = ::testing::TempDir() + "net_save_" + std::to_string(::getpid()) + ".qlt";
+        files.Answer(path);
+        testsupport::MessageBoxRecorder boxes;
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(ConnectedTo(ours));
+            const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            std::copy(param, param + 20, g_ParameterRecord);
+            g_ParameterRecordArrived = true;
+            for (int id : kFileAreaSpeed) dlg.Item(id).Enable(true);
+            // Block 1 of the lights goes astray once; the silent controller
+            // answers nothing after the block count.
+            if (c.silent) store.StallAfter(1);
+            else ours.Lose(0x81);
+            // Ten seconds of the watchdog pass quickly on a pumped clock.
+            testsupport::ClockPump pump(c.silent ? 20 : 1);
+            t::Click(dlg, 1415);
+            EXPECT_TRUE(boxes.WaitForCount(1, 30000)) << "the save never ended";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message});
+            if (!c.silent) {
+                EXPECT_EQ(ours.LostCount(), 1);
+            }
+            EXPECT_TRUE(t::WaitUntil([] { return !TransferJobRunning(); }, 5000));
+        });
+        std::remove(path.c_str());
+    }
 }
