@@ -110,6 +110,11 @@ namespace {
 class NetQueryWatch {
 public:
     void Pass(LinkEvents& events) {
+        // A new connection starts with no query, whatever the last one left.
+        if (LinkEpoch() != epoch_) {
+            *this = NetQueryWatch{};
+            epoch_ = LinkEpoch();
+        }
         ++passes_;
         const int queryFrames = g_QueryFrameCount.load();
         const int queryDatagrams = g_QueryLoopCount.load();
@@ -128,6 +133,7 @@ private:
     int queryPass_ = 0;
     int seenFrames_ = kNoQuery;
     int seenDatagrams_ = 0;
+    unsigned epoch_ = 0;
 };
 
 }  // namespace

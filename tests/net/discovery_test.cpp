@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "tests/support/memory_store.h"
 #include "central/central_page.h"
 #include "res/dialogs/central_page.h"
+#include "res/dialogs/sound_page.h"
+#include "sound/sound_page.h"
 #include "transfer/transfer_job.h"
 #include <cstdio>
 #include <unistd.h>
@@ -400,27 +403,47 @@ namespace {
 
 // Network-connected to `ours` with its identify exchange done.
 bool ConnectedTo(UdpEmulator& ours) {
-    return t::WaitUntil([] { return g_DiscoveredDevices[0][0] == 0xA7; }, 3000) &&
+    return t::WaitUntil(
+               [] {
+                   std::lock_guard lock(FrameLock());
+                   return g_DiscoveredDevices[0][0] == 0xA7;
+               },
+               3000) &&
            WaitFrames(ours, 2);  // the identify and the parameter read
 }
 
 }  // namespace
 
-// A code-group query whose datagram is lost times out as it does on the
-// serial line: the code boxes are disabled rather than left waiting.
-TEST_F(DiscoveryTest, ALostCodeGroupQueryDisablesTheCodeBoxes) {
-    UdpEmulator ours{0xA7, "VANTOR"};
-    StartIn(Lan().peer, ours);
-    Connected([&](platform::Dialog& dlg) {
-        ASSERT_TRUE(ConnectedTo(ours));
-        namespace cp = res::central_page;
-        platform::Control box = g_Dialog4.Item(cp::kCodeBoxesInUse[0]);
-        box.Enable(true);
-        ours.Lose(0xD3);
-        t::ChooseItem(g_Dialog4, cp::kCodeGroupList, 5);
-        ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
-        EXPECT_TRUE(t::WaitUntil([&] { return !box.IsEnabled(); }, 5000)) << "the query waits for ever";
-    });
+// A page query whose datagram is lost times out as it does on the serial
+// line: its page is disabled rather than left waiting. A code-group query
+// takes the code boxes, a step query the sound page's step editor.
+TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
+    struct Case {
+        const char* name;
+        platform::Dialog* page;
+        int list;
+        platform::Byte command;
+        int watched;
+    };
+    const Case cases[] = {
+        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 0xD3, res::central_page::kCodeBoxesInUse[0]},
+        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpEmulator ours{0xA7, "VANTOR"};
+        StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog&) {
+            ASSERT_TRUE(ConnectedTo(ours));
+            platform::Control watched = c.page->Item(c.watched);
+            c.page->Item(c.list).Enable(true);
+            watched.Enable(true);
+            ours.Lose(c.command);
+            t::ChooseItem(*c.page, c.list, 2);
+            ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
+            EXPECT_TRUE(t::WaitUntil([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
+        });
+    }
 }
 
 // A save whose block request is lost asks again and completes; a controller
@@ -463,6 +486,8 @@ TEST_F(DiscoveryTest, ASaveOverTheNetworkSurvivesALostRequestAndGivesUpOnSilence
             }
             EXPECT_TRUE(t::WaitUntil([] { return !TransferJobRunning(); }, 5000));
         });
+        // The emulator answers through the store: it stops first.
+        ours.Stop();
         std::remove(path.c_str());
     }
 }
