@@ -446,15 +446,24 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
     }
 }
 
-// A save whose block request is lost asks again and completes; a controller
-// that stops answering ends the save with its message, as on the serial line.
-TEST_F(DiscoveryTest, ASaveOverTheNetworkSurvivesALostRequestAndGivesUpOnSilence) {
+// A block request or record lost on the way is sent again and the job
+// completes; a controller that stops answering ends the job with its
+// message, as on the serial line.
+TEST_F(DiscoveryTest, TransfersOverTheNetworkSurviveALostDatagramAndGiveUpOnSilence) {
     struct Case {
         const char* name;
-        bool silent;
-        const char* message;
+        int button;
+        platform::Byte lost;  // command byte of the datagram lost; 0: silence after the count
+        std::vector<std::string> messages;
     };
-    for (const Case& c : {Case{"one lost", false, "保存完成!"}, Case{"silent", true, "保存配置失败！"}}) {
+    const Case cases[] = {
+        {"save, request lost", 1415, 0x81, {"保存完成!"}},
+        {"save, silence", 1415, 0, {"保存配置失败！"}},
+        {"load of that save, record lost", 1414, 0xFF, {"下载配置将覆盖原有数据，是否确定下载？", "加载完成!"}},
+        {"load, silence", 1414, 0, {"下载配置将覆盖原有数据，是否确定下载？", "加载配置失败！"}},
+    };
+    const std::string path = ::testing::TempDir() + "net_transfer_" + std::to_string(::getpid()) + ".qlt";
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UdpEmulator ours{0xA7, "VANTOR"};
         testsupport::MemoryStore store(ours.Model());
@@ -463,7 +472,6 @@ TEST_F(DiscoveryTest, ASaveOverTheNetworkSurvivesALostRequestAndGivesUpOnSilence
         store.Fill(3, 1);
         StartIn(Lan().peer, ours);
         testsupport::FileDialogAnswerer files;
-        const std::string path = ::testing::TempDir() + "net_save_" + std::to_string(::getpid()) + ".qlt";
         files.Answer(path);
         testsupport::MessageBoxRecorder boxes;
         Connected([&](platform::Dialog& dlg) {
@@ -472,22 +480,20 @@ TEST_F(DiscoveryTest, ASaveOverTheNetworkSurvivesALostRequestAndGivesUpOnSilence
             std::copy(param, param + 20, g_ParameterRecord);
             g_ParameterRecordArrived = true;
             for (int id : kFileAreaSpeed) dlg.Item(id).Enable(true);
-            // Block 1 of the lights goes astray once; the silent controller
-            // answers nothing after the block count.
-            if (c.silent) store.StallAfter(1);
-            else ours.Lose(0x81);
+            if (c.lost != 0) ours.Lose(c.lost);
+            else store.StallAfter(1);
             // Ten seconds of the watchdog pass quickly on a pumped clock.
-            testsupport::ClockPump pump(c.silent ? 20 : 1);
-            t::Click(dlg, 1415);
-            EXPECT_TRUE(boxes.WaitForCount(1, 30000)) << "the save never ended";
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message});
-            if (!c.silent) {
+            testsupport::ClockPump pump(c.lost == 0 ? 20 : 1);
+            t::Click(dlg, c.button);
+            EXPECT_TRUE(boxes.WaitForCount(c.messages.size(), 30000)) << "the job never ended";
+            EXPECT_EQ(boxes.Texts(), c.messages);
+            if (c.lost != 0) {
                 EXPECT_EQ(ours.LostCount(), 1);
             }
             EXPECT_TRUE(t::WaitUntil([] { return !TransferJobRunning(); }, 5000));
         });
         // The emulator answers through the store: it stops first.
         ours.Stop();
-        std::remove(path.c_str());
     }
+    std::remove(path.c_str());
 }
