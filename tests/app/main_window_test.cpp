@@ -17,6 +17,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
@@ -313,7 +314,9 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
         dlg.Item(ids::kRestartDevice).Enable(true);
 
         // Manual virtual clock: a helper looks at the page while the GUI
-        // thread sits in its pause, then lets the time run out.
+        // thread sits in its pause, then lets the time run out. The receive
+        // worker is held first, so the GUI thread is the one sleeper.
+        g_SerialReceiveThread.Suspend();
         platform::virtual_clock::Install(false);
         std::atomic<bool> heldDuringPause{false}, heldJustBeforeEnd{false};
         std::thread helper([&] {
@@ -331,6 +334,7 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
         EXPECT_EQ(platform::virtual_clock::Now() - start, 3000u);
         EXPECT_TRUE(allEnabled(true));
         platform::virtual_clock::Uninstall();
+        g_SerialReceiveThread.Resume();
         // Bytes 4..6 as the buffer held them.
         EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD9, 0xA7, 0x00, 0x00, 0x55, 0xD7}));
     });
