@@ -30,6 +30,7 @@ constexpr std::uint32_t kDisconnectPauseMs = 50;
 constexpr std::uint32_t kSelectPauseMs = 50;
 constexpr std::size_t kRxClearSize = 612;
 constexpr const char* kPortLostText = "串口连接已断开，请检查串口线后重新连接！";
+constexpr const char* kNoAnswerText = "该串口没有控制器应答，请检查连线和串口！";
 constexpr const char* kBindFailedText = "网络端口被占用，无法连接：";
 
 // The controls of both links and of the files that only a connection enables.
@@ -152,6 +153,17 @@ void CVantorDlg::OnSerialPortLost() {
     DisablePagesUnconnected();
     RestoreSerialRow(*this);
     platform::MessageBox(kPortLostText);
+}
+
+// The worker waits in this hand-over, so the port is closed under it rather
+// than the worker suspended; it idles on the closed port until a connect.
+void CVantorDlg::OnNoControllerAnswered() {
+    // Only a port still waiting for its first answer.
+    if (g_LinkKind != kLinkSerial || g_PortOpen != 1 || g_RxFrameCount.load() != 0) return;
+    g_PortOpen = 0;
+    g_ComPort.Close();
+    RestoreSerialRow(*this);
+    platform::MessageBox(kNoAnswerText);
 }
 
 void CVantorDlg::OnBnClickedNetConnect() {

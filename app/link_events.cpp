@@ -49,6 +49,10 @@ void AppLinkEvents::PortLost() {
     platform::RunOnGuiThread([] { g_MainDlg.OnSerialPortLost(); });
 }
 
+void AppLinkEvents::NoControllerAnswered() {
+    platform::RunOnGuiThread([] { g_MainDlg.OnNoControllerAnswered(); });
+}
+
 int AppLinkEvents::MovingHeadReadMode() {
     return g_Dialog6.Item(res::scene_editor::kEffectLightModeList).GetCurSel() - 1;
 }

@@ -10,6 +10,7 @@ public:
     void QueryTimedOut(platform::Byte command) override;
     void ControllerListed(int row, const std::string& ip) override;
     void PortLost() override;
+    void NoControllerAnswered() override;
     int MovingHeadReadMode() override;
 };
 

@@ -32,6 +32,7 @@
 #include "res/resources.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "transfer/transfer_job.h"
 
 namespace ids = res::main_window;
 
@@ -221,8 +222,16 @@ void CVantorDlg::OnMenuCommand(int command) {
 }
 
 bool CVantorDlg::PreTranslateMessage(const platform::Msg& msg) {
-    // Enter would end the window; Esc goes on to the default and closes it.
-    return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
+    if (msg.type != platform::Msg::KeyDown) return false;
+    // Enter would end the window.
+    if (msg.key == platform::VK_RETURN) return true;
+    // Esc closes the window at once, except in the middle of a job: then it
+    // asks as the close box does.
+    if (msg.key == platform::VK_ESCAPE && TransferJobRunning()) {
+        OnClose();
+        return true;
+    }
+    return false;
 }
 
 void CVantorDlg::OnClose() {

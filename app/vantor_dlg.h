@@ -42,6 +42,8 @@ public:
 
     // The serial port failed under a connection: back to unconnected.
     void OnSerialPortLost();
+    // Nothing answered on the port just opened: it is let go with a word.
+    void OnNoControllerAnswered();
 
     // Data exchange of the member strings: false moves them to the
     // controls, true reads the controls back.

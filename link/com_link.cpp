@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/workers.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 
 ComLink g_ComLink;
@@ -29,7 +30,37 @@ thread_local bool t_inputFlushDue = false;
 std::atomic<unsigned> g_serialSends{0};
 thread_local unsigned t_sendsAtParseStart = 0;
 thread_local bool t_receiveMarked = false;
+
+std::atomic<unsigned> g_linkEpoch{0};
+thread_local bool t_inParse = false;
+thread_local unsigned t_parseEpoch = 0;
+struct ParseOutlivedLink {};
+
+void EndParseOfGoneLink() {
+    if (t_inParse && g_linkEpoch.load() != t_parseEpoch) throw ParseOutlivedLink{};
+}
 }  // namespace
+
+void NewLinkEpoch() { g_linkEpoch.fetch_add(1); }
+unsigned LinkEpoch() { return g_linkEpoch.load(); }
+
+bool RunParse(const std::function<void()>& parse) {
+    platform::SetAfterSleepCheck(&EndParseOfGoneLink);
+    t_parseEpoch = g_linkEpoch.load();
+    struct InParse {
+        InParse() { t_inParse = true; }
+        ~InParse() { t_inParse = false; }
+    };
+    try {
+        InParse scope;
+        parse();
+    } catch (const ParseOutlivedLink&) {
+        // Left as an early end: the new connection's queues are its own.
+        EndReplyParse(false);
+        return false;
+    }
+    return true;
+}
 
 int ComLink::OpenSerial(const std::string& portName) {
     // The name is a device path and is opened as given.
@@ -41,6 +72,7 @@ int ComLink::OpenSerial(const std::string& portName) {
         return 0;
     }
     g_PortOpen = 1;
+    NewLinkEpoch();
     baudRate_ = 9600;
     g_ComPort.SetBaudRate(9600);
     g_ComPort.PurgeRx();
@@ -50,6 +82,7 @@ int ComLink::OpenSerial(const std::string& portName) {
 }
 
 void ComLink::CloseSerial() {
+    NewLinkEpoch();
     if (g_SerialReceiveThread.IsCreated()) g_SerialReceiveThread.Suspend();
     g_ComPort.Close();
 }
@@ -102,6 +135,7 @@ void ComLink::OpenNet() {
 }
 
 void ComLink::CloseNet() {
+    NewLinkEpoch();
     if (g_NetReceiveThread.IsCreated()) g_NetReceiveThread.Suspend();
     if (g_DiscoveryThread.IsCreated()) g_DiscoveryThread.Suspend();
     g_SendSocket.Close();

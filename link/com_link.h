@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ void BeginReplyParse();
 // on count as "another thread sent" for the parse that follows.
 void MarkReceiveStart();
 void EndReplyParse(bool commonEnd);
+
+// Every connect and disconnect starts a new link epoch. A parse belongs to
+// the epoch it began in: a pause of it that ends in a later epoch ends it
+// there, so no parse resumes against another connection's buffers.
+void NewLinkEpoch();
+unsigned LinkEpoch();
+// Runs one parse on the calling worker; false when it was ended that way.
+bool RunParse(const std::function<void()>& parse);
 
 // Fills a shared frame buffer and sends n bytes of it under the frame lock;
 // the transmit purge (purge true) follows once the lock is let go, since it

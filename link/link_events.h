@@ -21,6 +21,9 @@ public:
     virtual void ControllerListed(int row, const std::string& ip) = 0;
     // The serial port failed (an adapter pulled); it is closed already.
     virtual void PortLost() = 0;
+    // Nothing answered the identify on a freshly opened port, at either
+    // speed; the port is still open.
+    virtual void NoControllerAnswered() = 0;
     // Mode of the moving-head page read the worker is about to send.
     virtual int MovingHeadReadMode() = 0;
 };

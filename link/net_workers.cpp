@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/serial_receive.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
@@ -101,11 +102,48 @@ void DiscoveryThreadProc(LinkEvents& events) {
     }
 }
 
+namespace {
+
+// The page query the UDP worker watches: its counters are the datagrams
+// parsed (g_RxLoopCount on this link) and its own passes, one bounded
+// receive wait each; a query is told apart by its snapshot changing.
+class NetQueryWatch {
+public:
+    void Pass(LinkEvents& events) {
+        // A new connection starts with no query, whatever the last one left.
+        if (LinkEpoch() != epoch_) {
+            *this = NetQueryWatch{};
+            epoch_ = LinkEpoch();
+        }
+        ++passes_;
+        const int queryFrames = g_QueryFrameCount.load();
+        const int queryDatagrams = g_QueryLoopCount.load();
+        if (queryFrames == kNoQuery) return;
+        if (queryFrames != seenFrames_ || queryDatagrams != seenDatagrams_) {
+            seenFrames_ = queryFrames;
+            seenDatagrams_ = queryDatagrams;
+            queryPass_ = passes_;
+        }
+        watch_.Pass(events, g_RxLoopCount.load(), passes_, queryDatagrams, queryPass_);
+    }
+
+private:
+    QueryWatch watch_;
+    int passes_ = 0;
+    int queryPass_ = 0;
+    int seenFrames_ = kNoQuery;
+    int seenDatagrams_ = 0;
+    unsigned epoch_ = 0;
+};
+
+}  // namespace
+
 void NetReceiveThreadProc(LinkEvents& events) {
     // The counters were zeroed by the network connect before either worker
     // started; zeroing them again here could renumber a row the discovery
     // worker has already listed.
     platform::Byte datagram[kRxBufferSize];
+    NetQueryWatch queryWatch;
     while (platform::WorkerCheckpoint()) {
         platform::SockAddr from;
         const int n = g_DataSocket.RecvFrom(datagram, sizeof datagram, &from, kReceiveWaitMs);
@@ -113,12 +151,15 @@ void NetReceiveThreadProc(LinkEvents& events) {
             platform::Sleep(kClosedSocketPauseMs);
             continue;
         }
-        if (n == 0) continue;
-        g_DiscoverySenderAddr = from;
-        // Only the controller addressed may drive the parser; anything else
-        // on the segment is dropped.
-        if (from.addr != g_DeviceAddr.load().addr) continue;
-        events.ReplyArrived(datagram, n);
-        g_RxLoopCount.fetch_add(1);
+        if (n > 0) {
+            g_DiscoverySenderAddr = from;
+            // Only the controller addressed may drive the parser; anything
+            // else on the segment is dropped.
+            if (from.addr == g_DeviceAddr.load().addr && RunParse([&] { events.ReplyArrived(datagram, n); }))
+                g_RxLoopCount.fetch_add(1);
+        }
+        // A lost datagram must not leave a job or a query open for ever.
+        WatchTransfers(events);
+        queryWatch.Pass(events);
     }
 }

@@ -25,6 +25,8 @@ constexpr std::uint32_t kTimedSendPauseMs = 12;
 constexpr std::uint32_t kLoadResendPauseMs = 200;
 
 constexpr int kFallBackPass = 20;
+// About two seconds of silence after the slow-line identify: nobody there.
+constexpr int kNoAnswerPass = kFallBackPass + 400;
 constexpr int kQueryTimeoutPasses = 20;
 
 constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
@@ -128,41 +130,37 @@ void WatchLoad(LinkEvents& events) {
     }
 }
 
-// A query times out once: the same snapshot unanswered does not disable the
-// page again on every pass.
-class QueryWatch {
-public:
-    void Pass(LinkEvents& events) {
-        const int queryLoop = g_QueryLoopCount.load();
-        const int queryFrame = g_QueryFrameCount.load();
-        // A connect restarts the counters: a later query may take the same
-        // snapshot as the one that timed out before it.
-        if (tripped_ && g_RxLoopCount.load() < trippedLoop_) tripped_ = false;
-        if (g_RxFrameCount.load() != queryFrame) return;
-        if (g_RxLoopCount.load() - queryLoop <= kQueryTimeoutPasses) return;
-        if (tripped_ && queryLoop == trippedLoop_ && queryFrame == trippedFrame_) return;
-        tripped_ = true;
-        trippedLoop_ = queryLoop;
-        trippedFrame_ = queryFrame;
-        BYTE command;
-        {
-            std::lock_guard lock(FrameLock());
-            command = g_CommandFrame[2];
-        }
-        if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
-    }
+}  // namespace
 
-private:
-    bool tripped_ = false;
-    int trippedLoop_ = 0;
-    int trippedFrame_ = 0;
-};
+void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses) {
+    // A connect restarts the counters: a later query may take the same
+    // snapshot as the one that timed out before it.
+    if (tripped_ && passes < trippedLoop_) tripped_ = false;
+    if (frames != queryFrames) return;
+    if (passes - queryPasses <= kQueryTimeoutPasses) return;
+    if (tripped_ && queryPasses == trippedLoop_ && queryFrames == trippedFrame_) return;
+    tripped_ = true;
+    trippedLoop_ = queryPasses;
+    trippedFrame_ = queryFrames;
+    BYTE command;
+    {
+        std::lock_guard lock(FrameLock());
+        command = g_CommandFrame[2];
+    }
+    if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
+}
+
+namespace {
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
-// seals and sends it, and clears the pending code.
+// seals and sends it, and clears the pending code if it is still the one
+// sent: a request queued meanwhile waits for the next pass. A pause that
+// outlives its connection sends nothing.
 template <class Fill>
-void TimedSend(Fill fill) {
+void TimedSend(int pending, Fill fill) {
+    const unsigned epoch = LinkEpoch();
     platform::Sleep(kTimedSendPauseMs);
+    if (LinkEpoch() != epoch) return;
     {
         std::lock_guard lock(FrameLock());
         fill(g_CommandFrame);
@@ -170,13 +168,13 @@ void TimedSend(Fill fill) {
         g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
     }
     PurgeTransmit();
-    g_PendingCommand = PENDING_IDLE;
+    g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
 }
 
 void SendPendingRequest(LinkEvents& events) {
     const int pending = g_PendingCommand.load();
     if (pending >= PENDING_READ_SCENE && pending <= PENDING_READ_SCENE + 36) {
-        TimedSend([pending](BYTE* f) {
+        TimedSend(pending, [pending](BYTE* f) {
             f[2] = CMD_READ_SCENE;
             f[4] = static_cast<BYTE>(pending - PENDING_READ_SCENE);
         });
@@ -184,7 +182,7 @@ void SendPendingRequest(LinkEvents& events) {
     if (g_PendingCommand.load() == PENDING_MH_READ) {
         // Asked before the frame lock is taken: it reads a control.
         const int mode = events.MovingHeadReadMode();
-        TimedSend([mode](BYTE* f) {
+        TimedSend(PENDING_MH_READ, [mode](BYTE* f) {
             f[2] = CMD_MH_READ_STEP_PAGE;
             f[4] = static_cast<BYTE>(mode);
             f[5] = 1;
@@ -192,14 +190,14 @@ void SendPendingRequest(LinkEvents& events) {
         });
     }
     if (g_PendingCommand.load() == PENDING_SC_READ) {
-        TimedSend([](BYTE* f) {
+        TimedSend(PENDING_SC_READ, [](BYTE* f) {
             f[2] = CMD_SC_READ_STEP_PAGE;
             f[5] = 1;
             f[6] = 1;
         });
     }
     if (g_PendingCommand.load() == PENDING_CHEER_BOO_READ) {
-        TimedSend([](BYTE* f) {
+        TimedSend(PENDING_CHEER_BOO_READ, [](BYTE* f) {
             f[0] = FRAME_START_TOOL;
             f[2] = CMD_READ_EFFECT_STEP;
             f[4] = 7;
@@ -207,11 +205,16 @@ void SendPendingRequest(LinkEvents& events) {
         });
     }
     if (g_PendingCommand.load() == PENDING_CODE_TABLE_READ) {
-        TimedSend([](BYTE* f) { f[2] = CMD_READ_CODE_TABLE; });
+        TimedSend(PENDING_CODE_TABLE_READ, [](BYTE* f) { f[2] = CMD_READ_CODE_TABLE; });
     }
 }
 
 }  // namespace
+
+void WatchTransfers(LinkEvents& events) {
+    WatchSave(events);
+    WatchLoad(events);
+}
 
 void SerialReceiveThreadProc(LinkEvents& events) {
     ArrivalTest arrival;
@@ -238,18 +241,19 @@ void SerialReceiveThreadProc(LinkEvents& events) {
             WaitForQuietLine(arrival);
             BYTE reply[kSerialReadMax];
             const int n = g_ComLink.Read(reply);
-            events.ReplyArrived(reply, n);
-            ++g_RxFrameCount;
+            // A parse ended by a disconnect is no frame of the new connection.
+            if (RunParse([&] { events.ReplyArrived(reply, n); })) ++g_RxFrameCount;
         }
 
         platform::Sleep(kPassPauseMs);
         const int passes = ++g_RxLoopCount;
 
         if (g_RxFrameCount.load() == 0 && passes == kFallBackPass) FallBackToSlowLine();
+        if (g_RxFrameCount.load() == 0 && passes == kNoAnswerPass) events.NoControllerAnswered();
 
-        WatchSave(events);
-        WatchLoad(events);
-        queryWatch.Pass(events);
+        WatchTransfers(events);
+        queryWatch.Pass(events, g_RxFrameCount.load(), g_RxLoopCount.load(), g_QueryFrameCount.load(),
+                        g_QueryLoopCount.load());
         SendPendingRequest(events);
     }
 }

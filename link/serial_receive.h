@@ -6,3 +6,21 @@
 
 // The procedure of g_SerialReceiveThread.
 void SerialReceiveThreadProc(LinkEvents& events);
+
+// The transfer watchdogs, run by either receive worker between frames:
+// re-sends of an unanswered request and the give-up of a stalled job.
+void WatchTransfers(LinkEvents& events);
+
+// The page-query time-out: a code-group or step query that more than 20
+// passes of its worker go by without a frame times out, once per query.
+// frames and passes are the worker's counters, queryFrames and queryPasses
+// the same two as the query's snapshot holds them.
+class QueryWatch {
+public:
+    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);
+
+private:
+    bool tripped_ = false;
+    int trippedLoop_ = 0;
+    int trippedFrame_ = 0;
+};

@@ -104,7 +104,11 @@ void GuiSleep(std::uint32_t ms) {
     --rt.sleepers;
 }
 
+thread_local void (*t_afterSleep)() = nullptr;
+
 }  // namespace
+
+void SetAfterSleepCheck(void (*check)()) { t_afterSleep = check; }
 
 std::uint32_t GetTickCount() {
     Runtime& rt = Rt();
@@ -120,6 +124,7 @@ void Sleep(std::uint32_t ms) {
     } else {
         PlainSleep(ms);
     }
+    if (t_afterSleep != nullptr) t_afterSleep();
 }
 
 namespace virtual_clock {

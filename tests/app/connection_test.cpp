@@ -9,6 +9,7 @@
 #include "app/vantor_dlg.h"
 #include "link/workers.h"
 #include "link/com_link.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/serial_port.h"
 #include "platform/testing.h"
@@ -258,5 +259,27 @@ TEST_F(SerialConnectTest, APortThatVanishesEndsTheConnection) {
         for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
         ASSERT_TRUE(t::WaitUntil([&] { return boxes.Count() == 1; }, 3000));
         EXPECT_EQ(boxes.Texts()[0], "串口连接已断开，请检查串口线后重新连接！");
+    });
+}
+
+// Nothing answers the identify, nor its repeat at 4800 baud: the user is
+// told, and the port is let go with the window unconnected.
+TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
+    emu.Model().SetSilent(true);
+    testsupport::MessageBoxRecorder boxes;
+    WithMainWindow([&](platform::Dialog& dlg) {
+        // The worker's passes run on the clock: seconds of silence at once.
+        platform::virtual_clock::Install(true);
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
+        platform::virtual_clock::Uninstall();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
+        ASSERT_TRUE(WaitFrames(emu, 2));
+        EXPECT_EQ(emu.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, kIdentify}));
+        EXPECT_EQ(g_PortOpen.load(), 0);
+        EXPECT_TRUE(PortIsFree(emu.SlavePath()));
+        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+        for (int id : {kSerialConnect, kPortList, kNetConnect, kIpList}) EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
+        for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
     });
 }

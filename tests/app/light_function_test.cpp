@@ -27,6 +27,7 @@
 #include "scenes/scene_page.h"
 #include "sound/cheer_boo_dialog.h"
 #include "sound/sound_page.h"
+#include "tests/support/bounded_wait.h"
 
 namespace {
 
@@ -367,6 +368,8 @@ TEST_F(LightFunctionTest, DisableLightControlsDisablesTheModeListFirstFromAnyThr
             EXPECT_EQ(vc::Sleepers(), 1);
             EXPECT_TRUE(Page(131).Item(1375).IsEnabled());
             vc::Advance(1);
+        } else {
+            vc::Advance(100);  // the worker's pause ends all the same
         }
         EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
         worker.join();
@@ -376,14 +379,8 @@ TEST_F(LightFunctionTest, DisableLightControlsDisablesTheModeListFirstFromAnyThr
 
 TEST_F(LightFunctionTest, ModelRulesRunFromAWorkerThread) {
     WithPages([&] {
-        std::atomic<bool> done{false};
         std::string name = "previous";
-        std::thread worker([&] {
-            g_LightFunction.ApplyModelCodeNetwork(0xAD, &name);
-            done = true;
-        });
-        EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
-        worker.join();
+        testsupport::RunOnThread([&] { g_LightFunction.ApplyModelCodeNetwork(0xAD, &name); });
         EXPECT_EQ(name, "MT-360");
         EXPECT_EQ(Disabled({102, 129, 130, 131, 132}), kEffectFiles + kCheerBoo);
         EXPECT_FALSE(Page(131).IsWindowVisible());

@@ -17,6 +17,7 @@
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "res/dialogs/main_window.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace ids = res::main_window;
@@ -28,13 +29,7 @@ namespace {
 // while the main window's loop serves the hand-overs.
 void FromWorker(const std::function<void()>& body) {
     t::WhenModal([&](platform::Dialog& dlg) {
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            body();
-            done = true;
-        });
-        EXPECT_TRUE(t::WaitUntil([&] { return done.load(); }, 5000));
-        worker.join();
+        testsupport::RunOnThread(body);
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
     g_MainDlg.DoModal();

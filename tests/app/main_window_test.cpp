@@ -4,9 +4,6 @@
 // network forms).
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -20,6 +17,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
@@ -33,7 +31,9 @@
 #include "res/dialogs/sound_page.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/emulator.h"
+#include "tests/support/loopback_controller.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace {
@@ -51,6 +51,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(emu_.Start());
         emu_.Model().SetSilent(true);  // nothing comes back, so the parser stays out of it
+        // Whatever earlier tests left: start-up leaves the record alone.
+        std::fill(std::begin(g_ParameterRecord), std::end(g_ParameterRecord), BYTE{0});
         g_LinkKind = kLinkSerial;
         g_CentralOnlyMode = 0;
         g_DeviceType = 0xA7;
@@ -100,41 +102,6 @@ protected:
     }
 
     testsupport::SerialEmulator emu_;
-};
-
-// A loopback listener that stands in for the controller on the network link.
-class LoopbackController {
-public:
-    LoopbackController() {
-        EXPECT_TRUE(listener_.Open());
-        EXPECT_TRUE(listener_.Bind(0, 0x7F000001));
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        EXPECT_EQ(getsockname(listener_.Fd(), reinterpret_cast<sockaddr*>(&a), &len), 0);
-        savedAddr_ = g_DeviceAddr.load();
-        g_DeviceAddr = platform::SockAddr{0x7F000001, ntohs(a.sin_port)};
-        if (!g_SendSocket.IsOpen()) {
-            EXPECT_TRUE(g_SendSocket.Open());
-            openedSend_ = true;
-        }
-        g_LinkKind = kLinkNet;
-    }
-    ~LoopbackController() {
-        g_LinkKind = kLinkSerial;
-        g_DeviceAddr = savedAddr_;
-        if (openedSend_) g_SendSocket.Close();
-    }
-    Bytes Next() {
-        platform::Byte buf[64];
-        platform::SockAddr from;
-        const int n = listener_.RecvFrom(buf, sizeof buf, &from, 3000);
-        return n > 0 ? Bytes(buf, buf + n) : Bytes{};
-    }
-
-private:
-    platform::UdpSocket listener_;
-    platform::SockAddr savedAddr_;
-    bool openedSend_ = false;
 };
 
 TEST_F(MainWindowTest, StartUpState) {
@@ -280,7 +247,9 @@ TEST_F(MainWindowTest, CentralOnlyModeFreezesTheTabs) {
 TEST_F(MainWindowTest, NetworkFormsOfDeviceInfoAndRestart) {
     Run([&](CVantorDlg& dlg) {
         {
-            LoopbackController controller;
+            testsupport::LoopbackController controller;
+            ASSERT_TRUE(controller.Ok());
+            g_LinkKind = kLinkNet;
             pt::ChooseTab(dlg, ids::kTab, 5);
             // Bytes 7 and 8 as the buffer held them.
             EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x33, 0x44, 0xFA}));
@@ -291,6 +260,7 @@ TEST_F(MainWindowTest, NetworkFormsOfDeviceInfoAndRestart) {
             // Bytes 4..6 and 8 as last held (the device-info query left FF FF FF and 44).
             EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xD9, 0xA7, 0xFF, 0xFF, 0xFF, 0x82, 0x44, 0x47}));
             platform::virtual_clock::Uninstall();
+            g_LinkKind = kLinkSerial;
         }
         EXPECT_EQ(SentBefore(), Bytes{}) << "the network form reached the serial port";
     });
@@ -344,12 +314,14 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
         dlg.Item(ids::kRestartDevice).Enable(true);
 
         // Manual virtual clock: a helper looks at the page while the GUI
-        // thread sits in its pause, then lets the time run out.
+        // thread sits in its pause, then lets the time run out. The receive
+        // worker is held first, so the GUI thread is the one sleeper.
+        g_SerialReceiveThread.Suspend();
         platform::virtual_clock::Install(false);
         std::atomic<bool> heldDuringPause{false}, heldJustBeforeEnd{false};
         std::thread helper([&] {
-            if (!testsupport::WaitFor([] { return platform::virtual_clock::Sleepers() == 1; }, 3000)) return;
-            heldDuringPause = allEnabled(false);
+            // Missed or not, the clock moves on: the GUI thread's pause ends.
+            if (testsupport::AwaitSleepers(1)) heldDuringPause = allEnabled(false);
             platform::virtual_clock::Advance(2999);
             heldJustBeforeEnd = allEnabled(false);
             platform::virtual_clock::Advance(1);
@@ -362,6 +334,7 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
         EXPECT_EQ(platform::virtual_clock::Now() - start, 3000u);
         EXPECT_TRUE(allEnabled(true));
         platform::virtual_clock::Uninstall();
+        g_SerialReceiveThread.Resume();
         // Bytes 4..6 as the buffer held them.
         EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD9, 0xA7, 0x00, 0x00, 0x55, 0xD7}));
     });

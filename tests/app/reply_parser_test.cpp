@@ -32,6 +32,7 @@
 #include "res/dialogs/settings_page.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -130,13 +131,7 @@ protected:
 
     // The parser on a worker thread, as the receive workers call it.
     static void ParseOnWorker() {
-        std::atomic<bool> done{false};
-        std::thread t([&] {
-            ParseArrived();
-            done = true;
-        });
-        EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }, 10000));
-        t.join();
+        testsupport::RunOnThread([] { ParseArrived(); });
     }
 
     static void FillList(platform::Dialog& page, int id, int items) {

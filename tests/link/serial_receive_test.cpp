@@ -263,6 +263,26 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
     });
 }
 
+// A request queued while the worker pauses before sending the previous one
+// is not lost: it goes out on a later pass.
+TEST_F(SerialReceiveTest, ARequestQueuedDuringATimedSendsPauseIsKept) {
+    Hosted([&] {
+        {
+            const platform::Byte held[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x00};
+            std::lock_guard lock(FrameLock());
+            for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
+        }
+        g_PendingCommand = 1003;
+        // The first pass ends at 5 ms and pauses 12 ms before its send.
+        host_.At(10, [] { g_PendingCommand = 1005; });
+        Start();
+        ASSERT_TRUE(Wait([&] { return emu_.Model().ReceivedFrames().size() >= 2; }));
+        ASSERT_TRUE(Wait([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+        EXPECT_EQ(FramesSent(), (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D},
+                                                    {0xFA, 0x08, 0xC1, 0xA7, 0x05, 0x00, 0x00, 0x6F}}));
+    });
+}
+
 // ---------------------------------------------------------------- watchdogs
 
 struct WatchCase {

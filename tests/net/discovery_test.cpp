@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/netns.h"
+#include "tests/support/clock_pump.h"
+#include "tests/support/file_dialog_answerer.h"
+#include "tests/support/memory_store.h"
+#include "central/central_page.h"
+#include "res/dialogs/central_page.h"
+#include "res/dialogs/sound_page.h"
+#include "sound/sound_page.h"
+#include "transfer/transfer_job.h"
+#include <cstdio>
+#include <unistd.h>
 
 using platform::SockAddr;
 using testsupport::Bytes;
@@ -384,4 +395,110 @@ TEST_F(DiscoveryTest, TheNetworkLinkTakesTheLineFromAnUnansweredPort) {
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
     g_MainDlg.DoModal();
+}
+
+// ---------------------------------------------------------------- watchdogs
+
+namespace {
+
+// Network-connected to `ours` with its identify exchange done.
+bool ConnectedTo(UdpEmulator& ours) {
+    return t::WaitUntil(
+               [] {
+                   std::lock_guard lock(FrameLock());
+                   return g_DiscoveredDevices[0][0] == 0xA7;
+               },
+               3000) &&
+           WaitFrames(ours, 2);  // the identify and the parameter read
+}
+
+}  // namespace
+
+// A page query whose datagram is lost times out as it does on the serial
+// line: its page is disabled rather than left waiting. A code-group query
+// takes the code boxes, a step query the sound page's step editor.
+TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
+    struct Case {
+        const char* name;
+        platform::Dialog* page;
+        int list;
+        platform::Byte command;
+        int watched;
+        std::vector<std::string> messages;  // what the user is told
+    };
+    const Case cases[] = {
+        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 0xD3, res::central_page::kCodeBoxesInUse[0],
+         {"未能读到该组编码，请检查连接后重新选择组号！"}},
+        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog&) {
+            ASSERT_TRUE(ConnectedTo(ours));
+            platform::Control watched = c.page->Item(c.watched);
+            c.page->Item(c.list).Enable(true);
+            watched.Enable(true);
+            ours.Lose(c.command);
+            t::ChooseItem(*c.page, c.list, 2);
+            ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
+            EXPECT_TRUE(t::WaitUntil([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
+            if (!c.messages.empty()) boxes.WaitForCount(c.messages.size());
+            EXPECT_EQ(boxes.Texts(), c.messages);
+        });
+    }
+}
+
+// A block request or record lost on the way is sent again and the job
+// completes; a controller that stops answering ends the job with its
+// message, as on the serial line.
+TEST_F(DiscoveryTest, TransfersOverTheNetworkSurviveALostDatagramAndGiveUpOnSilence) {
+    struct Case {
+        const char* name;
+        int button;
+        platform::Byte lost;  // command byte of the datagram lost; 0: silence after the count
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"save, request lost", 1415, 0x81, {"保存完成!"}},
+        {"save, silence", 1415, 0, {"保存配置失败！"}},
+        {"load of that save, record lost", 1414, 0xFF, {"下载配置将覆盖原有数据，是否确定下载？", "加载完成!"}},
+        {"load, silence", 1414, 0, {"下载配置将覆盖原有数据，是否确定下载？", "加载配置失败！"}},
+    };
+    const std::string path = ::testing::TempDir() + "net_transfer_" + std::to_string(::getpid()) + ".qlt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpEmulator ours{0xA7, "VANTOR"};
+        testsupport::MemoryStore store(ours.Model());
+        store.Fill(1, 2);
+        store.Fill(2, 1);
+        store.Fill(3, 1);
+        StartIn(Lan().peer, ours);
+        testsupport::FileDialogAnswerer files;
+        files.Answer(path);
+        testsupport::MessageBoxRecorder boxes;
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(ConnectedTo(ours));
+            const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            std::copy(param, param + 20, g_ParameterRecord);
+            g_ParameterRecordArrived = true;
+            for (int id : kFileAreaSpeed) dlg.Item(id).Enable(true);
+            if (c.lost != 0) ours.Lose(c.lost);
+            else store.StallAfter(1);
+            // Ten seconds of the watchdog pass quickly on a pumped clock.
+            testsupport::ClockPump pump(c.lost == 0 ? 20 : 1);
+            t::Click(dlg, c.button);
+            EXPECT_TRUE(boxes.WaitForCount(c.messages.size(), 30000)) << "the job never ended";
+            EXPECT_EQ(boxes.Texts(), c.messages);
+            if (c.lost != 0) {
+                EXPECT_EQ(ours.LostCount(), 1);
+            }
+            EXPECT_TRUE(t::WaitUntil([] { return !TransferJobRunning(); }, 5000));
+        });
+        // The emulator answers through the store: it stops first.
+        ours.Stop();
+    }
+    std::remove(path.c_str());
 }

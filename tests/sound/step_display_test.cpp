@@ -16,6 +16,7 @@
 #include "protocol/effect_step.h"
 #include "res/dialogs/main_window.h"
 #include "sound/sound_page.h"
+#include "tests/support/bounded_wait.h"
 
 namespace {
 
@@ -100,13 +101,7 @@ void InModal(platform::Dialog& d, const std::function<void()>& fn) {
 
 // From a worker, as the parser calls them.
 void OnWorker(const std::function<void()>& fn) {
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        fn();
-        done = true;
-    });
-    EXPECT_TRUE(platform::testing::WaitUntil([&] { return done.load(); }));
-    t.join();
+    testsupport::RunOnThread(fn);
 }
 
 const int kChannelSlider[20] = {1534, 1537, 1538, 1539, 1540, 1541, 1542, 1543, 1544, 1545,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
@@ -57,6 +58,14 @@ protected:
     virtual Bytes CommandFrame() const { return {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}; }
     // The folder's own state, after the common link state is set.
     virtual void ResetState() {}
+    // As the controller's parameter answer of this connection left things:
+    // at 9600 baud, so a file job may start.
+    static void ParameterAnswerArrived() {
+        const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::copy(param, param + 20, g_ParameterRecord);
+        g_ParameterRecordArrived = true;
+        g_StaticSetDialog.m_BaudIndex = 1;
+    }
     // Called once the emulator has stopped.
     virtual void RestoreState() {}
     // The link the window runs on; a fatal failure in OpenLink skips the body.

@@ -283,6 +283,11 @@ bool UdpEmulator::WaitForFrames(std::size_t count, int timeoutMs) {
     return WaitFor([&] { return model_.ReceivedFrames().size() >= count; }, timeoutMs);
 }
 
+void UdpEmulator::Lose(std::uint8_t command, int count) {
+    std::lock_guard lock(loseMu_);
+    toLose_[command] += count;
+}
+
 bool UdpEmulator::WaitForProbes(int count, int timeoutMs) {
     return WaitFor([&] { return probes_.load() >= count; }, timeoutMs);
 }
@@ -303,6 +308,15 @@ void UdpEmulator::Run() {
             to.sin_port = htons(8090);
             ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
             continue;
+        }
+        if (n > 2) {
+            std::lock_guard lock(loseMu_);
+            auto it = toLose_.find(buf[2]);
+            if (it != toLose_.end() && it->second > 0) {
+                --it->second;
+                ++lost_;
+                continue;
+            }
         }
         auto replies = model_.Feed(buf, static_cast<std::size_t>(n), /*network=*/true);
         model_.ResetAssembly();  // one datagram, one frame

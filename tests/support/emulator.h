@@ -104,6 +104,10 @@ public:
     int ProbesSeen() const { return probes_.load(); }
     bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
     bool WaitForProbes(int count, int timeoutMs = 3000);
+    // The next `count` datagrams whose command (byte 2) is `command` are
+    // lost on the way: the controller neither sees nor answers them.
+    void Lose(std::uint8_t command, int count = 1);
+    int LostCount() const { return lost_.load(); }
     // The text the emulator answers a probe with: fields separated by "&",
     // the identification text at offset 24.
     static std::string DiscoveryReply(const std::string& identification, const std::string& name);
@@ -116,6 +120,9 @@ private:
     int fd_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> probes_{0};
+    std::mutex loseMu_;
+    std::map<std::uint8_t, int> toLose_;  // guarded by loseMu_
+    std::atomic<int> lost_{0};
     std::thread thread_;
 };
 

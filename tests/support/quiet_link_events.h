@@ -10,6 +10,7 @@ struct QuietLinkEvents : LinkEvents {
     void QueryTimedOut(platform::Byte) override {}
     void ControllerListed(int, const std::string&) override {}
     void PortLost() override {}
+    void NoControllerAnswered() override {}
     int MovingHeadReadMode() override { return 0; }
 };
 

@@ -30,6 +30,7 @@
 #include "protocol/frames.h"
 #include "transfer/transfer_job.h"
 #include "tests/support/connected_window.h"
+#include "tests/support/clock_pump.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
@@ -102,33 +103,7 @@ inline void WriteFile(const std::string& path, const Bytes& data) {
 
 inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// The virtual clock in manual mode, moved on `rate` ms per millisecond of
-// real time while it lives.
-class ClockPump {
-public:
-    explicit ClockPump(int rate) : rate_(rate) {
-        platform::virtual_clock::Install(false);
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                platform::virtual_clock::Advance(static_cast<std::uint32_t>(rate_.load()));
-            }
-        });
-    }
-    void SetRate(int rate) { rate_ = rate; }
-    ~ClockPump() {
-        stop_ = true;
-        thread_.join();
-        platform::virtual_clock::Uninstall();
-    }
-    ClockPump(const ClockPump&) = delete;
-    ClockPump& operator=(const ClockPump&) = delete;
-
-private:
-    std::atomic<int> rate_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+using testsupport::ClockPump;
 
 // Consecutive repeats dropped: the order of what was asked or written.
 inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
@@ -139,11 +114,7 @@ inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
 class TransferTest : public testsupport::ConnectedWindowTest {
 protected:
     void ResetState() override {
-        // The controller's parameter answer of this connection, at 9600.
-        const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        std::copy(param, param + 20, g_ParameterRecord);
-        g_ParameterRecordArrived = true;
-        g_StaticSetDialog.m_BaudIndex = 1;
+        ParameterAnswerArrived();
         dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
     }
 

@@ -1,0 +1,152 @@
+// What a connection's end does to the work still under way on it: a parse
+// paused inside its reply, and a file job when the user presses Esc.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/settings_page.h"
+#include "app/vantor_dlg.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/testing.h"
+#include "protocol/frames.h"
+#include "res/dialogs/main_window.h"
+#include "transfer/transfer_job.h"
+#include "tests/support/connected_window.h"
+#include "tests/support/file_dialog_answerer.h"
+#include "tests/support/memory_store.h"
+#include "tests/support/message_box_recorder.h"
+
+namespace {
+
+namespace ids = res::main_window;
+namespace pt = platform::testing;
+namespace vc = platform::virtual_clock;
+using testsupport::Bytes;
+
+class ConnectionLifetimeTest : public testsupport::ConnectedWindowTest {
+protected:
+    // Waits (real time) until the port holds n bytes: what the emulator
+    // wrote has arrived.
+    static bool PortHolds(std::size_t n) {
+        return pt::WaitUntil([n] {
+            std::size_t in = 0, out = 0;
+            return g_ComPort.QueueCounts(&in, &out) && in >= n;
+        });
+    }
+    static bool PortEmpty() {
+        std::size_t in = 0, out = 0;
+        return g_ComPort.QueueCounts(&in, &out) && in == 0;
+    }
+};
+
+// A scene record whose parse is in its pause before the levels are shown
+// when the user disconnects and connects again: the parse ends with the old
+// connection and copies nothing into the scene record.
+TEST_F(ConnectionLifetimeTest, ADisconnectEndsAParseInItsPause) {
+    InWindow(
+        [&](platform::Dialog& dlg) {
+            emu_.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
+            ASSERT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }));
+            // Whatever answers the parameter read is through.
+            ASSERT_TRUE(Pump([&] { return emu_.Model().ReceivedFrames().size() >= 1; }));
+            int seen = g_RxFrameCount.load(), since = g_RxLoopCount.load();
+            ASSERT_TRUE(Pump([&] {
+                if (g_RxFrameCount.load() != seen || !PortEmpty()) {
+                    seen = g_RxFrameCount.load();
+                    since = g_RxLoopCount.load();
+                }
+                return g_RxLoopCount.load() - since >= 10;
+            }));
+            {
+                std::lock_guard lock(FrameLock());
+                std::fill(g_SceneRecord, g_SceneRecord + 64, BYTE{0x5A});
+            }
+
+            Bytes record(64, 0x28);
+            for (std::size_t i = 5; i < 32; ++i) record[i] = 1;
+            record[0] = 0xFD;
+            record[1] = 0x40;
+            record[2] = 0xC1;
+            record[3] = 0xA7;
+            record[4] = 3;
+            testsupport::SealFrame(record);
+            const int frames = g_RxFrameCount.load();
+            emu_.Inject(record);
+            ASSERT_TRUE(PortHolds(64));
+            // Read by the worker: its parse has begun and sits in its pause.
+            ASSERT_TRUE(Pump([] { return PortEmpty(); }));
+            vc::Advance(100);
+            ASSERT_EQ(g_RxFrameCount.load(), frames) << "the parse did not pause";
+
+            // Disconnect and connect again; the pauses of the handlers run
+            // on the clock by themselves meanwhile.
+            vc::Install(true);
+            pt::Click(dlg, ids::kSerialConnect);
+            ASSERT_EQ(dlg.Item(ids::kSerialConnect).GetText(), "连接");
+            pt::TypeText(dlg, ids::kSerialPortList, emu_.SlavePath());
+            pt::Click(dlg, ids::kSerialConnect);
+            vc::Install(false);
+
+            // The old parse's pause runs out; the new connection's answer is
+            // handled.
+            vc::Advance(600);
+            EXPECT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }));
+            {
+                std::lock_guard lock(FrameLock());
+                EXPECT_EQ(Bytes(g_SceneRecord, g_SceneRecord + 64), Bytes(64, 0x5A))
+                    << "the parse went on into the next connection";
+            }
+
+            vc::Install(true);
+            pt::Click(dlg, ids::kSerialConnect);
+        },
+        Clock::ByHand);
+}
+
+class WindowJobTest : public testsupport::ConnectedWindowTest {
+protected:
+    void ResetState() override { ParameterAnswerArrived(); }
+    testsupport::MemoryStore store_{emu_.Model()};
+    testsupport::FileDialogAnswerer files_;
+};
+
+// Esc in the middle of a save asks what the close box asks; "No" keeps the
+// window and the save goes on to its end.
+TEST_F(WindowJobTest, EscDuringASaveAsksBeforeClosing) {
+    store_.Fill(1, 2);
+    store_.Fill(2, 1);
+    store_.Fill(3, 1);
+    const std::string path = ::testing::TempDir() + "esc_save_" + std::to_string(::getpid()) + ".qlt";
+    files_.Answer(path);
+    store_.StallAfter(2);  // the count and block 1; block 2 waits
+    testsupport::MessageBoxRecorder boxes(platform::IDNO);
+    InWindow([&](platform::Dialog& dlg) {
+        for (int id : {ids::kAreaAll, ids::kSaveConfig, ids::kHighSpeed, ids::kLowSpeed}) dlg.Item(id).Enable(true);
+        pt::Click(dlg, ids::kSaveConfig);
+        ASSERT_TRUE(pt::WaitUntil([&] { return store_.TransferFrames().size() >= 3; }));
+        ASSERT_TRUE(TransferJobRunning());
+
+        pt::PressKey(dlg, 0, platform::VK_ESCAPE);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Records()[0].text, "是否确定退出？");
+        EXPECT_EQ(boxes.Records()[0].title, "警告！");
+        EXPECT_FALSE(pt::EndRequested(dlg));
+
+        store_.StallAfter(-1);
+        ASSERT_TRUE(boxes.WaitForCount(2, 20000));
+        EXPECT_EQ(boxes.Texts()[1], "保存完成!");
+        EXPECT_TRUE(pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+        WaitLineSettled();
+    });
+    std::remove(path.c_str());
+}
+
+}  // namespace
