@@ -9,7 +9,7 @@
 // How long an editor waits for its records before it gives up on them.
 inline constexpr unsigned kRecordWatchdogMs = 5000;
 
-inline constexpr const char* kRecordNotReadText = "未能读取控制器数据，请关闭后重新打开！";
+inline constexpr const char* kRecordNotReadText = "未能读取控制器数据，请重试！";
 
 // Lists lose their selection, radio buttons and check boxes their check;
 // other controls keep what they show.

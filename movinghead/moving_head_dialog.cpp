@@ -266,7 +266,9 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     g_PendingCommand = PENDING_NONE;
     const int entry = Item(mh::kCurrentStepList).GetCurSel();
     if (entry < 0) return;
-    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(entry != 0);
+    // The previous-step copy waits for the new step's page: its answer
+    // enables it by the step it brings.
+    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(false);
     const BYTE command = spec_.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {

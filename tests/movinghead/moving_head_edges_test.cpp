@@ -387,3 +387,31 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
         });
     });
 }
+
+namespace mhtest {
+
+// The previous-step copy waits for the chosen step's page; a learning
+// answer is taken whatever its sum.
+TEST_F(MovingHeadTest, StepCopyWaitsForTheStepsPageAndLearningAnswersAreNotSumTested) {
+    store_.PutMode(MovingHeadStore::kScene, 3, 12, 0xC0);
+    Run([&] {
+        InSceneDialog(4, [&](platform::Dialog& d) {
+            WaitOpened(d, 12);
+            ASSERT_FALSE(d.Item(1666).IsEnabled());
+            pt::ChooseItem(d, kStepList, 1);
+            // Still step 1's page: nothing to copy from yet.
+            EXPECT_FALSE(d.Item(1666).IsEnabled());
+            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 2 && d.Item(1666).IsEnabled(); }));
+            WaitLineSettled();
+
+            Bytes learned = PageAnswer(0x9E, 3, 6, 2, 0x04, 0x00, 0x10);
+            learned[63] ^= 0x5A;
+            InjectParsed(learned);
+            EXPECT_EQ(d.Item(kStepList).GetCurSel(), 5);
+            std::lock_guard lock(FrameLock());
+            EXPECT_EQ(Bytes(g_StepPageRecord, g_StepPageRecord + 64), learned);
+        });
+    });
+}
+
+}  // namespace mhtest

@@ -246,7 +246,7 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
         EXPECT_EQ(boxes.Count(), 0u);
         ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请关闭后重新打开！"});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int lamp = 0; lamp < 12; ++lamp) {
             SCOPED_TRACE(lamp + 1);
             // Record 26 never came: its lists show nothing, not "0".

@@ -173,7 +173,7 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
             EXPECT_EQ(ed.Item(kGradientModeList).GetCurSel(), 0);
             EXPECT_EQ(boxes.Count(), 0u);
             ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请关闭后重新打开！"});
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
             for (int id : {kEffectLightList, kGradientModeList, kFullColourModeList})
                 EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
             // What the scene record brought stays.
