@@ -286,6 +286,8 @@ bool Dialog6::OnInitDialog() {
 // and closing and opening again asks anew.
 void Dialog6::OnTimer(int id) {
     if (id != kReadWatchdogTimer) return;
+    // Not over the moving-head dialog opened from here: asked again later.
+    if (g_Dialog8.IsOpen()) return;
     KillTimer(kReadWatchdogTimer);
     if (m_SceneRecordIn && m_EffectsRecordIn) return;
     m_GaveUp = true;

@@ -17,6 +17,7 @@
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "res/dialogs/main_window.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace ids = res::main_window;
 namespace t = platform::testing;
@@ -71,6 +72,8 @@ TEST(AppLinkEventsTest, AQueryTimeOutDisablesThePageOfItsRequest) {
     };
     for (const Case& c : {Case{0xD3, true, false}, Case{0xE2, false, true}, Case{0xC1, false, false}}) {
         SCOPED_TRACE(int(c.command));
+        // The step query's time-out also tells the user.
+        testsupport::MessageBoxRecorder boxes;
         FromWorker([&] {
             platform::RunOnGuiThread([] {
                 PageItem(132, 1174).Enable(true);
