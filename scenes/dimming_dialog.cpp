@@ -63,6 +63,8 @@ Dialog5::Dialog5() : Dialog(res::kDimmingDialogTemplate) {
 }
 
 bool Dialog5::OnInitDialog() {
+    // Before any control is set: the lists follow their sliders from the start.
+    m_GaveUp = false;
     SetIcon(kIconResource);
     for (const DimmingSide* side : {&kUpper, &kLower}) {
         for (int lamp = 0; lamp < kLamps; ++lamp) {
@@ -85,7 +87,6 @@ bool Dialog5::OnInitDialog() {
     m_LowerShown = false;
     m_UpperShown = false;
     m_ModeChosen.fill(false);
-    m_GaveUp = false;
     m_Hold.Reset();
     HoldEdits();
     SetTimer(kReadWatchdogTimer, kRecordWatchdogMs);

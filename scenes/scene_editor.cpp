@@ -224,6 +224,8 @@ Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) {
 }
 
 bool Dialog6::OnInitDialog() {
+    // Before any control is set: the lists follow their sliders from the start.
+    m_GaveUp = false;
     // A size message of this opening must not scale from the last one's.
     g_SceneEditorRects.clear();
     SetWindowText("场景" + g_SceneNumberText + "  编程");
@@ -274,7 +276,6 @@ bool Dialog6::OnInitDialog() {
         m_SceneRecordIn = false;
         m_EffectsRecordIn = false;
     }
-    m_GaveUp = false;
     m_Showing = false;
     m_Hold.Reset();
     HoldEdits();

@@ -120,6 +120,7 @@ bool StepEditorPage::EditsMode(BYTE mode) const {
 }
 
 bool StepEditorPage::OnInitDialog() {
+    unread_ = false;
     for (const LevelChannel& ch : kChannels) {
         platform::Control values = Item(ch.value);
         for (int i = 0; i < kValueEntries; ++i) values.InsertString(i, g_StringControl.NumberToDigits(2 * i));
