@@ -144,9 +144,9 @@ std::vector<int> SceneRecordControls() {
     return v;
 }
 std::vector<int> EffectsRecordControls() {
-    return {ids::kGradientModeList,     ids::kGradientSpeedList,        ids::kGradientUpperList,
-            ids::kGradientLowerList,    ids::kFullColourModeList,       ids::kFullColourSpeedList,
-            ids::kFullColourBrightnessList, ids::kBassModeList,         ids::kMicShakeModeList,
+    return {ids::kGradientModeList,         ids::kGradientSpeedList,   ids::kGradientUpperList,
+            ids::kGradientLowerList,        ids::kFullColourModeList,  ids::kFullColourSpeedList,
+            ids::kFullColourBrightnessList, ids::kBassModeList,        ids::kMicShakeModeList,
             ids::kEffectLightModeList};
 }
 bool MirrorsEffects(const SliderMirror& m) { return &m - kMirrors.data() > rec::kSwitchCount; }
@@ -295,7 +295,7 @@ void Dialog6::OnTimer(int id) {
     if (!m_SceneRecordIn) BlankUnreadControls(*this, SceneRecordControls());
     if (!m_EffectsRecordIn) {
         BlankUnreadControls(*this, EffectsRecordControls());
-        for (int id : ids::kGradientChannel) Item(id).SetText("");
+        for (int button : ids::kGradientChannel) Item(button).SetText("");
     }
     platform::MessageBox(kRecordNotReadText);
 }
