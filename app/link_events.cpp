@@ -10,6 +10,7 @@
 #include "res/dialogs/main_window.h"
 #include "res/dialogs/scene_editor.h"
 #include "scenes/scene_editor.h"
+#include "sound/step_editor_page.h"
 #include "transfer/block_transfer.h"
 
 AppLinkEvents g_AppLinkEvents;
@@ -32,7 +33,7 @@ void AppLinkEvents::QueryTimedOut(platform::Byte command) {
     if (command == CMD_READ_CODE_GROUP) {
         CodeGroupQueryTimedOut();
     } else if (command == CMD_READ_EFFECT_STEP) {
-        g_LightFunction.DisableLightControls();
+        StepQueryTimedOut();
     }
 }
 

@@ -310,7 +310,8 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x40, CMD_READ_SCENE, CMD_WRITE_SCENE)) return Record(0x40, ParseSceneRecordReply);
     if (Fd(0x40, CMD_COPY_SCENE)) return Record(0x40, ParseSceneCopySourceReply);
     if (Fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(0x14, ParseSceneEffectsReply);
-    if (b[0] == 0xFD && b[1] == 0x30) return b[2] == CMD_READ_EFFECT_STEP ? Record(0x30, ParseEffectStepReply) : true;
+    if (b[0] == 0xFD && b[1] == 0x30)
+        return b[2] == CMD_READ_EFFECT_STEP ? (ApplyStepModelRule(), Record(0x30, ParseEffectStepReply)) : true;
     if (b[0] == 0xFC) return b[4] == 0xB9 ? ParseSceneReport() : true;
     if (b[0] == 0xFB) return b[2] == 0xC0 && b[27] == 0xFC ? ParseSceneEchoReport() : true;
     // The transfer's replies are matched to their request before their sum

@@ -34,6 +34,8 @@ constexpr const char* kRangeTitle = "警告";
 constexpr const char* kCopyTitle = "警告！";
 constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确定要继续吗?";
 constexpr const char* kBatchTitle = "提示!";
+constexpr const char* kNoPageText = "尚未读到当前步骤的数据，请稍后再试！";
+constexpr const char* kNoSourceStepText = "没有可复制的源步骤！";
 constexpr const char* kAllText = "全部";
 constexpr const char* kPageText = "page";
 constexpr int kIconResource = 172;
@@ -180,19 +182,50 @@ void MovingHeadDialog::EnableEditorAfterCopy() {
 
 int MovingHeadDialog::PageShown() const { return spec_.pageSelected->load() == 1 ? g_MhPage.load() + 1 : 1; }
 
-void MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
+bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
     g_PendingCommand = PENDING_NONE;
     const BYTE page = static_cast<BYTE>(PageShown());
+    bool held = false;
     {
         std::lock_guard lock(FrameLock());
-        if (!HoldsOwnPage()) return;
-        BYTE* r = g_StepPageRecord;
-        r[rec::kPage] = page;
-        edit(r);
-        rec::SealPageWrite(r, spec_.writePage, spec_.scene);
-        g_ComLink.Send(r, kRecord64Size);
+        held = HoldsOwnPage();
+        if (held) {
+            BYTE* r = g_StepPageRecord;
+            r[rec::kPage] = page;
+            edit(r);
+            rec::SealPageWrite(r, spec_.writePage, spec_.scene);
+            g_ComLink.Send(r, kRecord64Size);
+        }
+    }
+    if (!held) {
+        platform::MessageBox(kNoPageText);
+        return false;
     }
     PurgeTransmit();
+    return true;
+}
+
+bool MovingHeadDialog::HeldPage(BYTE* out) const {
+    std::lock_guard lock(FrameLock());
+    if (!HoldsOwnPage()) return false;
+    std::memcpy(out, g_StepPageRecord, kRecord64Size);
+    return true;
+}
+
+void MovingHeadDialog::ShowHeldRunTime() {
+    BYTE r[kRecord64Size];
+    if (!HeldPage(r)) return;
+    const int ms = spec_.scene ? Clamp(rec::RunTime(r), 0, rec::kMaxRunTime) : rec::RunTime(r);
+    Item(spec_.ids->runTimeSlider).SetPos(ms);
+    Item(mh::kRunTimeEdit).SetText(std::to_string(ms));
+}
+
+void MovingHeadDialog::ShowHeldChannel(int k) {
+    BYTE r[kRecord64Size];
+    if (!HeldPage(r)) return;
+    const int v = r[rec::kFirstValue + k];
+    Item(mh::kChannelSlider[k]).SetPos(rec::kMaxValue - v);
+    Item(mh::kChannelEdit[k]).SetText(g_StringControl.NumberToDigits(v));
 }
 
 bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill) {
@@ -216,21 +249,28 @@ bool MovingHeadDialog::PreTranslateMessage(const platform::Msg& msg) {
 
 void MovingHeadDialog::ApplyRunTimeText() {
     int ms = g_StringControl.DecimalTextToInt(Item(mh::kRunTimeEdit).GetText());
-    // Text that is not a number has had its "ERROR!"; nothing is written for it.
-    if (ms == kNotANumber) return;
+    // Text that is not a number has had its "ERROR!"; nothing is written
+    // for it and the box shows the page's run time again.
+    if (ms == kNotANumber) {
+        ShowHeldRunTime();
+        return;
+    }
     if (ms < 0 || ms > rec::kMaxRunTime) {
         platform::MessageBox(kRunTimeRangeText, kRangeTitle);
         ms = Clamp(ms, 0, rec::kMaxRunTime);
     }
-    WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); });
+    if (!WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); })) ShowHeldRunTime();
 }
 
 void MovingHeadDialog::ApplyChannelText(int k) {
     const int typed = g_StringControl.DecimalTextToInt(Item(mh::kChannelEdit[k]).GetText());
-    if (typed == kNotANumber) return;
+    if (typed == kNotANumber) {
+        ShowHeldChannel(k);
+        return;
+    }
     const int v = Clamp(typed, 0, rec::kMaxValue);
     Item(mh::kChannelSlider[k]).SetPos(rec::kMaxValue - v);
-    WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = static_cast<BYTE>(v); });
+    if (!WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = static_cast<BYTE>(v); })) ShowHeldChannel(k);
 }
 
 void MovingHeadDialog::OnNMCustomdrawChannelSlider(int k) {
@@ -239,7 +279,7 @@ void MovingHeadDialog::OnNMCustomdrawChannelSlider(int k) {
 
 void MovingHeadDialog::OnNMReleasedcaptureChannelSlider(int k) {
     const BYTE v = static_cast<BYTE>(rec::kMaxValue - Item(mh::kChannelSlider[k]).GetPos());
-    WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = v; });
+    if (!WritePage([k, v](BYTE* r) { r[rec::kFirstValue + k] = v; })) ShowHeldChannel(k);
 }
 
 void MovingHeadDialog::OnBnClickedChannelPage(int p) {
@@ -266,7 +306,9 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     g_PendingCommand = PENDING_NONE;
     const int entry = Item(mh::kCurrentStepList).GetCurSel();
     if (entry < 0) return;
-    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(entry != 0);
+    // The previous-step copy waits for the new step's page: its answer
+    // enables it by the step it brings.
+    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(false);
     const BYTE command = spec_.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
@@ -304,7 +346,7 @@ void MovingHeadDialog::OnNMCustomdrawRunTime() {
 
 void MovingHeadDialog::OnNMReleasedcaptureRunTime() {
     const int ms = Item(spec_.ids->runTimeSlider).GetPos();
-    WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); });
+    if (!WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); })) ShowHeldRunTime();
 }
 
 void MovingHeadDialog::OnBnClickedPageZero() {
@@ -348,9 +390,10 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
     const BYTE srcPage = pageEntry <= 0 ? rec::kAll : static_cast<BYTE>(pageEntry);
     const BYTE srcMode = SourceModeFor(Item(mh::kCopySourceModeList).GetCurSel());
     g_PendingCommand = PENDING_NONE;
-    {
-        std::lock_guard lock(FrameLock());
-        if (!HoldsOwnPage()) return;
+    BYTE held[kRecord64Size];
+    if (!HeldPage(held)) {
+        platform::MessageBox(kNoPageText);
+        return;
     }
     (g_LightFunction.*spec_.disableEditor)();
     g_CopyOwner = spec_.copyOwner;
@@ -365,14 +408,17 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
 
 void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
     if (!Yes(spec_.stepCopyQuestions[which], kCopyTitle)) return;
-    int step = 0;
-    {
-        std::lock_guard lock(FrameLock());
-        if (!HoldsOwnPage()) return;
-        step = g_StepPageRecord[rec::kStep];
+    BYTE held[kRecord64Size];
+    if (!HeldPage(held)) {
+        platform::MessageBox(kNoPageText);
+        return;
     }
+    const int step = held[rec::kStep];
     // The buttons follow the step shown; a source before step 1 does not exist.
-    if (step - back < 1) return;
+    if (step - back < 1) {
+        platform::MessageBox(kNoSourceStepText);
+        return;
+    }
     g_CopyState = spec_.stepCopyState;
     g_PendingCommand = PENDING_NONE;
     g_CopyOwner = spec_.copyOwner;

@@ -118,9 +118,9 @@ protected:
     // What a run-mode choice writes.
     virtual void PutRunMode(BYTE* rec, int entry) const = 0;
 
-    // Read, edit, write back of the page shown: refused unless the buffer
-    // holds a page of this opening's mode.
-    void WritePage(const std::function<void(BYTE* rec)>& edit);
+    // Read, edit, write back of the page shown: refused, with a word to
+    // the user, unless the buffer holds a page of this opening's mode.
+    bool WritePage(const std::function<void(BYTE* rec)>& edit);
     // A command built from the page held (mode, step, page); refused like a write.
     bool SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE* rec)>& fill);
     const MovingHeadSpec& Spec() const { return spec_; }
@@ -129,6 +129,11 @@ protected:
 private:
     void ApplyRunTimeText();
     void ApplyChannelText(int k);
+    // A refused edit's control back to what the page held shows; left as
+    // it is while this opening holds no page.
+    void ShowHeldRunTime();
+    void ShowHeldChannel(int k);
+    bool HeldPage(BYTE* out) const;
     void StepCopy(int which, int back, bool allPages);
     void SendLearn(BYTE command, BYTE kind, bool pageAsHeld);
     void SendFill(BYTE value);

@@ -83,12 +83,6 @@ void CheckStepMode(BYTE mode) {
     for (int i = 0; i < 3; ++i) g_Dialog9.Item(mh::kSoundStepModeRadios[i]).SetCheck(kModes[i] == mode ? 1 : 0);
 }
 
-bool SumOk(const BYTE* r, int n) {
-    BYTE sum = 0;
-    for (int i = 0; i < n - 1; ++i) sum = static_cast<BYTE>(sum + r[i]);
-    return sum == r[n - 1];
-}
-
 }  // namespace
 
 bool ParseMhStepPageReadReply() {
@@ -251,12 +245,7 @@ bool ParseConsoleLearnReply() {
         g_Dialog8.Item(mh::kCurrentStepList).SetCurSel(step - 1);
         if (step == 1) g_Dialog8.Item(scene::kCopyPreviousStepButton).Enable(false);
     };
-    // These answers carry no tested sum; a damaged one is shown but never
-    // kept, so no later write sends its bytes back.
-    if (!SumOk(r, kRecord64Size)) {
-        platform::RunOnGuiThread(show);
-        return true;
-    }
+    // The controller sends these answers with any sum: none is tested.
     MovingHeadDialog& open = g_Dialog9.IsOpen() ? static_cast<MovingHeadDialog&>(g_Dialog9)
                                                 : static_cast<MovingHeadDialog&>(g_Dialog8);
     open.TakePageAnswer(r, show);

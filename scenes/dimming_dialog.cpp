@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "display/pages.h"
+#include "display/record_watchdog.h"
+#include "platform/message_box.h"
 #include "link/device_commands.h"
 #include "protocol/commands.h"
 #include "protocol/scene_records.h"
@@ -22,6 +24,10 @@ constexpr int kLamps = ids::kLampCount;
 constexpr int kValueItems = 51;  // "0", "2" .. "100"
 constexpr int kBottom = rec::kLevelMax;  // position of limit 0
 constexpr int kTop = 0;                  // position of limit 100
+constexpr int kReadWatchdogTimer = 1;
+
+// The slider position that shows a record's limit byte.
+int PositionOf(BYTE limit) { return limit >= rec::kLevelMax ? kTop : kBottom - limit; }
 
 const DimmingSide kLower{ids::kLowerSlider, ids::kLowerValueList, g_DimmingLowerRecord, rec::kDimmingLowerRecord,
                          kBottom};
@@ -57,6 +63,8 @@ Dialog5::Dialog5() : Dialog(res::kDimmingDialogTemplate) {
 }
 
 bool Dialog5::OnInitDialog() {
+    // Before any control is set: the lists follow their sliders from the start.
+    m_GaveUp = false;
     SetIcon(kIconResource);
     for (const DimmingSide* side : {&kUpper, &kLower}) {
         for (int lamp = 0; lamp < kLamps; ++lamp) {
@@ -78,9 +86,27 @@ bool Dialog5::OnInitDialog() {
     }
     m_LowerShown = false;
     m_UpperShown = false;
+    m_ModeChosen.fill(false);
     m_Hold.Reset();
     HoldEdits();
+    SetTimer(kReadWatchdogTimer, kRecordWatchdogMs);
     return true;
+}
+
+// The controls of a record that never came show nothing; the edits stay
+// held, and closing and opening again asks anew.
+void Dialog5::OnTimer(int id) {
+    if (id != kReadWatchdogTimer) return;
+    KillTimer(kReadWatchdogTimer);
+    if (m_LowerShown && m_UpperShown) return;
+    m_GaveUp = true;
+    std::vector<int> blank;
+    for (int lamp = 0; lamp < kLamps; ++lamp) {
+        if (!m_LowerShown) blank.insert(blank.end(), {ids::kModeList[lamp], ids::kLowerValueList[lamp]});
+        if (!m_UpperShown) blank.push_back(ids::kUpperValueList[lamp]);
+    }
+    BlankUnreadControls(*this, blank);
+    platform::MessageBox(kRecordNotReadText);
 }
 
 // Enter never closes the dialog; Esc does, through the cancel.
@@ -102,15 +128,20 @@ void Dialog5::ReleaseIfBothShown() {
     if (m_LowerShown && m_UpperShown) m_Hold.Release(*this, EditControlIds());
 }
 
+// A record that comes after the watchdog gave up fills its blanked lists.
 void Dialog5::LowerRecordShown() {
     if (!IsOpen()) return;
     m_LowerShown = true;
+    if (m_GaveUp)
+        for (int lamp = 0; lamp < kLamps; ++lamp) OnNMCustomdrawSlider(kLower, lamp);
     ReleaseIfBothShown();
 }
 
 void Dialog5::UpperRecordShown() {
     if (!IsOpen()) return;
     m_UpperShown = true;
+    if (m_GaveUp)
+        for (int lamp = 0; lamp < kLamps; ++lamp) OnNMCustomdrawSlider(kUpper, lamp);
     ReleaseIfBothShown();
 }
 
@@ -137,21 +168,32 @@ int Dialog5::ModeByte(int lamp) {
     return sel < 0 ? -1 : rec::kSwitchOn + sel;
 }
 
+// A list can show neither a byte outside its rows nor lamp 1's 12 apart
+// from its empty row, so only a mode the user chose is written.
 void Dialog5::AddModes(Changes& changes) {
     for (int lamp = 0; lamp < kLamps; ++lamp)
-        if (const int mode = ModeByte(lamp); mode >= 0) changes.emplace_back(rec::kLampSwitch + lamp, mode);
+        if (const int mode = ModeByte(lamp); m_ModeChosen[lamp] && mode >= 0)
+            changes.emplace_back(rec::kLampSwitch + lamp, mode);
 }
 
-void Dialog5::AddLimits(const DimmingSide& side, Changes& changes) {
-    for (int lamp = 0; lamp < kLamps; ++lamp) changes.emplace_back(rec::kLampLevel + lamp, LimitShown(side, lamp));
+// A slider shows an odd limit one lower once sent, and none above 100: an
+// untouched slider leaves its lamp's byte alone.
+std::vector<Dialog5::Limit> Dialog5::Limits(const DimmingSide& side, int changedLamp) {
+    std::vector<Limit> limits;
+    for (int lamp = 0; lamp < kLamps; ++lamp)
+        limits.push_back({rec::kLampLevel + lamp, LimitShown(side, lamp),
+                          lamp == changedLamp ? -1 : Item(side.sliders[lamp]).GetPos()});
+    return limits;
 }
 
-void Dialog5::WriteRecord(const DimmingSide& side, const Changes& changes) {
+void Dialog5::WriteRecord(const DimmingSide& side, const Changes& changes, const std::vector<Limit>& limits) {
     WriteRecordIfReady(
         side.record, rec::kSize, CMD_WRITE_SCENE, [this] { return RecordsReadyLocked(); },
         [&] {
             side.record[rec::kScene] = side.number;
             for (const auto& [offset, value] : changes) side.record[offset] = static_cast<BYTE>(value);
+            for (const Limit& l : limits)
+                if (l.keptAt != PositionOf(side.record[l.offset])) side.record[l.offset] = static_cast<BYTE>(l.value);
         });
 }
 
@@ -159,8 +201,7 @@ void Dialog5::OnSliderReleased(const DimmingSide& side, int lamp) {
     OrderCheck(side, lamp);
     Changes changes;
     AddModes(changes);
-    AddLimits(side, changes);
-    WriteRecord(side, changes);
+    WriteRecord(side, changes, Limits(side, lamp));
 }
 
 void Dialog5::OnValueList(const DimmingSide& side, int lamp) {
@@ -180,13 +221,13 @@ void Dialog5::OnCbnSelchangeLowerValue(int lamp) { OnValueList(kLower, lamp); }
 void Dialog5::OnCbnSelchangeLampMode(int lamp) {
     const int mode = ModeByte(lamp);
     if (mode < 0) return;
-    Changes changes{{rec::kLampSwitch + lamp, mode}};
-    AddLimits(kLower, changes);
-    WriteRecord(kLower, changes);
+    m_ModeChosen[lamp] = true;
+    WriteRecord(kLower, {{rec::kLampSwitch + lamp, mode}}, Limits(kLower, -1));
 }
 
 // The list follows its slider whoever moved it; a selection by program
 // sends nothing.
 void Dialog5::OnNMCustomdrawSlider(const DimmingSide& side, int lamp) {
+    if (m_GaveUp && !(side.record == g_DimmingLowerRecord ? m_LowerShown : m_UpperShown)) return;
     Item(side.lists[lamp]).SetCurSel((rec::kLevelMax - Item(side.sliders[lamp]).GetPos()) / 2);
 }

@@ -1,5 +1,6 @@
 // Dimming dialog: upper and lower limits of the twelve lamps (modal).
 #pragma once
+#include <array>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     bool OnInitDialog() override;
     bool PreTranslateMessage(const platform::Msg& msg) override;
     void OnClose() override;
+    // The read watchdog: records still missing are reported and their
+    // controls blanked.
+    void OnTimer(int id) override;
 
     // Handler families; lamp 0..11.
     void OnNMReleasedcaptureLowerSlider(int lamp);
@@ -55,15 +59,30 @@ private:
     void OnSliderReleased(const DimmingSide& side, int lamp);
     void OnValueList(const DimmingSide& side, int lamp);
     using Changes = std::vector<std::pair<int, int>>;
+    // A limit the slider shows, and the position at which the slider shows
+    // the record's byte as it is: -1 for a lamp the user changed, whose
+    // limit is written whatever the record holds.
+    struct Limit {
+        int offset;
+        int value;
+        int keptAt;
+    };
     void AddModes(Changes& changes);
-    void AddLimits(const DimmingSide& side, Changes& changes);
+    // Every lamp's limit; only the changed lamp's is written for certain.
+    std::vector<Limit> Limits(const DimmingSide& side, int changedLamp);
     // The side's record with its number at byte 4 and the changes, on the
-    // bytes the controller last sent.
-    void WriteRecord(const DimmingSide& side, const Changes& changes);
+    // bytes the controller last sent; a limit whose slider still shows the
+    // record's byte leaves that byte as it is.
+    void WriteRecord(const DimmingSide& side, const Changes& changes, const std::vector<Limit>& limits = {});
 
     std::atomic<bool> m_LowerShown{false};
     std::atomic<bool> m_UpperShown{false};
     EditHold m_Hold;  // GUI thread only
+    // Lamps whose mode the user chose in this opening (GUI thread only): the
+    // others' mode bytes go back as the controller sent them.
+    std::array<bool, 12> m_ModeChosen{};
+    // The watchdog gave up on the records (GUI thread only).
+    bool m_GaveUp = false;
 };
 
 // The controller's last record 25, kept apart from g_SceneRecord, which

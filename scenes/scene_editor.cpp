@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/pages.h"
+#include "display/record_watchdog.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
@@ -44,6 +45,8 @@ constexpr unsigned kCloseBlinkMs = 100;
 constexpr int kEffectLightPrograms = 16;  // items 1..16; 0 off, 17 not controlled
 constexpr int kEffectLightNotControlledItem = 17;
 constexpr const char* kCopyQuestion = "确定要复制源场景到当前场景?";
+constexpr const char* kCopySourceUnknownText = "请从列表中选择源场景！";
+constexpr int kReadWatchdogTimer = 1;
 // Parameter bytes of the microphone-shake timing; the bytes after them go
 // as 0xFF.
 constexpr int kShakeIntervalByte = 12;
@@ -131,6 +134,23 @@ const std::vector<int>& EditControlIds() {
     return v;
 }
 
+// The outputs' and the global brightness's controls show the scene record;
+// the rest of the editing controls the effects record.
+std::vector<int> SceneRecordControls() {
+    std::vector<int> v;
+    for (const SceneOutput& o : kOutputs) v.insert(v.end(), {o.switchList, o.levelList});
+    v.insert(v.end(), {ids::kGlobalBrightnessList, ids::kSwitchModeFixed, ids::kSwitchModeSwitch,
+                       ids::kBrightnessModeFixed, ids::kBrightnessModeInherit});
+    return v;
+}
+std::vector<int> EffectsRecordControls() {
+    return {ids::kGradientModeList,         ids::kGradientSpeedList,   ids::kGradientUpperList,
+            ids::kGradientLowerList,        ids::kFullColourModeList,  ids::kFullColourSpeedList,
+            ids::kFullColourBrightnessList, ids::kBassModeList,        ids::kMicShakeModeList,
+            ids::kEffectLightModeList};
+}
+bool MirrorsEffects(const SliderMirror& m) { return &m - kMirrors.data() > rec::kSwitchCount; }
+
 // Lists filled by index, in index order.
 void FillNumbers(platform::Control list, int count, int step = 1) {
     for (int i = 0; i < count; ++i) list.InsertString(i, g_StringControl.NumberToDigits(i * step));
@@ -204,6 +224,8 @@ Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) {
 }
 
 bool Dialog6::OnInitDialog() {
+    // Before any control is set: the lists follow their sliders from the start.
+    m_GaveUp = false;
     // A size message of this opening must not scale from the last one's.
     g_SceneEditorRects.clear();
     SetWindowText("场景" + g_SceneNumberText + "  编程");
@@ -254,9 +276,28 @@ bool Dialog6::OnInitDialog() {
         m_SceneRecordIn = false;
         m_EffectsRecordIn = false;
     }
+    m_Showing = false;
     m_Hold.Reset();
     HoldEdits();
+    SetTimer(kReadWatchdogTimer, kRecordWatchdogMs);
     return true;
+}
+
+// What the missing records would fill shows nothing; the edits stay held,
+// and closing and opening again asks anew.
+void Dialog6::OnTimer(int id) {
+    if (id != kReadWatchdogTimer) return;
+    // Not over the moving-head dialog opened from here: asked again later.
+    if (g_Dialog8.IsOpen()) return;
+    KillTimer(kReadWatchdogTimer);
+    if (m_SceneRecordIn && m_EffectsRecordIn) return;
+    m_GaveUp = true;
+    if (!m_SceneRecordIn) BlankUnreadControls(*this, SceneRecordControls());
+    if (!m_EffectsRecordIn) {
+        BlankUnreadControls(*this, EffectsRecordControls());
+        for (int button : ids::kGradientChannel) Item(button).SetText("");
+    }
+    platform::MessageBox(kRecordNotReadText);
 }
 
 void Dialog6::FillLists() {
@@ -347,7 +388,13 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
         }
         const bool wasHeld = m_Hold.IsHeld();
         ReleaseEdits();
+        m_Showing = true;
         fn();
+        m_Showing = false;
+        // Lists blanked by the watchdog follow their sliders again once
+        // their record is in.
+        if (m_GaveUp)
+            for (const SliderMirror& m : kMirrors) OnNMCustomdrawSlider(m);
         bool ready;
         {
             std::lock_guard lock(FrameLock());
@@ -404,6 +451,7 @@ void Dialog6::OnBnClickedBrightnessModeInherit() { WriteSceneByte(rec::kBrightne
 // Follows every repaint: selecting by program raises no change, so
 // nothing is sent while a thumb is dragged.
 void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
+    if (m_GaveUp && !m_Showing && !(MirrorsEffects(m) ? m_EffectsRecordIn : m_SceneRecordIn)) return;
     const int pos = Item(m.slider).GetPos();
     int index = pos;
     if (m.scale == SliderMirror::InvertedLevel) index = (rec::kLevelMax - pos) / 2;
@@ -509,10 +557,14 @@ void Dialog6::OnCbnSelchangeFullColourMode() {
 }
 
 // hold: 0 or 1 from the radios, kShakeHoldUnset from the interval list.
+// With no interval chosen its byte stays as the controller sent it: the
+// first pair then writes the hold byte, as the second does.
 void Dialog6::WriteMicShakeTiming(int hold) {
-    const BYTE interval = static_cast<BYTE>(std::max(0, Item(ids::kMicShakeIntervalList).GetCurSel()));
+    const int row = Item(ids::kMicShakeIntervalList).GetCurSel();
+    if (row < 0 && hold == kShakeHoldUnset) return;
     const BYTE h = hold == kShakeHoldUnset ? kShakeUnset : static_cast<BYTE>(hold);
-    WriteParameterBytes({{kShakeIntervalByte, interval},
+    WriteParameterBytes({row < 0 ? std::pair<int, BYTE>{kShakeHoldByte, h}
+                                 : std::pair<int, BYTE>{kShakeIntervalByte, static_cast<BYTE>(row)},
                          {kShakeHoldByte, h},
                          {14, kShakeUnset},
                          {15, kShakeUnset},
@@ -530,7 +582,12 @@ void Dialog6::OnBnClickedMicShakeHoldOn() { WriteMicShakeTiming(1); }
 void Dialog6::OnBnClickedCopyToCurrent() {
     platform::Control source = Item(ids::kCopySourceList);
     const int index = source.GetCurSel();
-    if (index < 0 || source.GetText() != source.GetLBText(index)) return;
+    if (index < 0 || source.GetText() != source.GetLBText(index)) {
+        platform::MessageBox(kCopySourceUnknownText);
+        // The field shows the source a copy would take again.
+        source.SetCurSel(std::max(index, 0));
+        return;
+    }
     if (platform::MessageBox(kCopyQuestion, "提示", platform::MB_YESNO) != platform::IDYES) return;
     SendShared(g_CommandFrame, kCommandFrameSize, [index] {
         g_CommandFrame[2] = CMD_COPY_SCENE;

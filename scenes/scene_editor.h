@@ -51,6 +51,9 @@ public:
     bool PreTranslateMessage(const platform::Msg& msg) override;
     void OnClose() override;
     void OnSize(int cx, int cy) override;
+    // The read watchdog: records still missing are reported and the
+    // controls they would fill blanked.
+    void OnTimer(int id) override;
 
     // Outputs and levels; lamp 0..11, channel 0..14.
     void OnCbnSelchangeLampSwitch(int lamp);
@@ -128,6 +131,10 @@ private:
     std::atomic<bool> m_SceneRecordIn{false};
     std::atomic<bool> m_EffectsRecordIn{false};
     EditHold m_Hold;  // GUI thread only
+    // The watchdog gave up on the records (GUI thread only); a value list
+    // then follows its slider only once the slider's record is in.
+    bool m_GaveUp = false;
+    bool m_Showing = false;  // a record is being shown (GUI thread only)
 };
 
 // The dialog's window rectangle and its children's, recorded at opening.

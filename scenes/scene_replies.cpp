@@ -115,9 +115,8 @@ void ShowEffectLightMode(BYTE mode) {
         const bool small = SmallModel();
         list.SetCurSel(small ? 0 : mode);
         scenes.Enable(!small);
-    } else if (list.GetCurSel() != 0) {
-        list.SetCurSel(1);
     } else {
+        // Mode 0 is "关": no programme, whatever the list showed before.
         list.SetCurSel(0);
         scenes.Enable(false);
     }

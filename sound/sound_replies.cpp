@@ -13,15 +13,18 @@
 
 namespace es = effect_step;
 
-bool ParseEffectStepReply() {
-    BYTE rec[kEffectStepSize];
-    std::memcpy(rec, g_RxBuffer, kEffectStepSize);
-
+// Before the sum test: even a damaged answer shows the controller is there.
+void ApplyStepModelRule() {
     const BYTE model = g_DeviceType;
     if (model == 0xAC || model == 0xAD)
         g_LightFunction.DisableLightControls();
     else
         g_LightFunction.EnableLightControls();
+}
+
+bool ParseEffectStepReply() {
+    BYTE rec[kEffectStepSize];
+    std::memcpy(rec, g_RxBuffer, kEffectStepSize);
 
     StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)
                                                                   : static_cast<StepEditorPage&>(g_Dialog10);

@@ -3,4 +3,7 @@
 // follows.
 #pragma once
 
+// The model's rule for the step editor, applied to every step answer
+// before its sum is tested.
+void ApplyStepModelRule();
 bool ParseEffectStepReply();

@@ -5,10 +5,13 @@
 #include <mutex>
 
 #include "display/pages.h"
+#include "display/record_watchdog.h"
 #include "display/sound_lamps.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
+#include "platform/thread.h"
+#include "sound/sound_page.h"
 #include "platform/message_box.h"
 #include "protocol/effect_step.h"
 #include "protocol/string_control.h"
@@ -117,6 +120,7 @@ bool StepEditorPage::EditsMode(BYTE mode) const {
 }
 
 bool StepEditorPage::OnInitDialog() {
+    unread_ = false;
     for (const LevelChannel& ch : kChannels) {
         platform::Control values = Item(ch.value);
         for (int i = 0; i < kValueEntries; ++i) values.InsertString(i, g_StringControl.NumberToDigits(2 * i));
@@ -327,14 +331,17 @@ void StepEditorPage::OnBnClickedTest() {
 }
 
 void StepEditorPage::OnNMCustomdrawChannelSlider(int channel) {
+    if (unread_) return;
     Item(kChannels[channel].value).SetCurSel(es::ValueEntryForSlider(Item(kChannels[channel].slider).GetPos()));
 }
 
 void StepEditorPage::OnNMCustomdrawFullColour(int which) {
+    if (unread_) return;
     Item(kFullColour[which].list).SetCurSel(Item(kFullColour[which].slider).GetPos());
 }
 
 void StepEditorPage::OnNMCustomdrawDuration() {
+    if (unread_) return;
     Item(spec_.durationEdit).SetText(std::to_string(Item(spec_.durationSlider).GetPos()));
 }
 
@@ -353,6 +360,7 @@ void StepEditorPage::ShowExecutionMode(BYTE mode, bool firstStep) {
 }
 
 bool StepEditorPage::ShowStep(const BYTE* rec) {
+    unread_ = false;
     if (waiting_ && EditsMode(rec[es::kMode])) {
         waiting_ = false;
         // Before the levels, which disable the sliders of channels not
@@ -397,4 +405,27 @@ bool StepEditorPage::ShowStep(const BYTE* rec) {
     Item(spec_.durationSlider).SetPos(ms);
     Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
     return readStepOne;
+}
+
+void StepEditorPage::ShowStepUnread() {
+    unread_ = true;
+    std::vector<int> blank{ids::kStepList};
+    for (const LevelChannel& c : kChannels) blank.insert(blank.end(), {c.onOff, c.value});
+    for (const FullColourControl& fc : kFullColour) blank.push_back(fc.list);
+    if (spec_.executionRadios)
+        for (const ExecutionRadio& r : kExecutionRadios) blank.push_back(r.id);
+    BlankUnreadControls(*this, blank);
+    Item(spec_.durationEdit).SetText("");
+}
+
+void StepQueryTimedOut() {
+    BYTE mode = 0;
+    {
+        std::lock_guard lock(FrameLock());
+        mode = g_CommandFrame[4];
+    }
+    g_LightFunction.DisableLightControls();
+    // The cheer and boo dialog stays editable on the step it shows.
+    if (g_Dialog3.EditsMode(mode)) platform::RunOnGuiThread([] { g_Dialog3.ShowStepUnread(); });
+    platform::MessageBox(kRecordNotReadText);
 }

@@ -52,6 +52,10 @@ public:
     // Fills the controls from a step answer (GUI thread). True when step 1 of
     // the answer's mode is to be read instead.
     bool ShowStep(const BYTE* rec);
+    // The step asked for never came (GUI thread): what the controls show
+    // belongs to no answer, so the lists and the duration show nothing
+    // until the next answer.
+    void ShowStepUnread();
 
     // Mode selection reads a step and arms the page watchdog; step selection
     // only reads.
@@ -90,4 +94,9 @@ private:
 
     StepEditorSpec spec_;
     bool waiting_ = false;  // GUI thread only
+    bool unread_ = false;   // GUI thread only: blanked by ShowStepUnread
 };
+
+// The receive worker's step query time-out: the sound-control page's step
+// editor is disabled (and blanked when it asked), and the user told.
+void StepQueryTimedOut();

@@ -67,7 +67,7 @@ TEST(AppLinkEventsTest, AQueryTimeOutDisablesThePageOfItsRequest) {
     };
     for (const Case& c : {Case{0xD3, true, false}, Case{0xE2, false, true}, Case{0xC1, false, false}}) {
         SCOPED_TRACE(int(c.command));
-        testsupport::MessageBoxRecorder boxes;  // the code-group time-out tells the user
+        testsupport::MessageBoxRecorder boxes;  // the code-group and step time-outs tell the user
         FromWorker([&] {
             platform::RunOnGuiThread([] {
                 PageItem(132, 1174).Enable(true);

@@ -363,7 +363,8 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
         InSceneDialog(1, [&](platform::Dialog& d) {
             EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x00, 0x01, 0x01, 0x9D}));
             EXPECT_FALSE(d.Item(kSlider1).IsEnabled());
-            // Whatever reaches the handlers sends nothing.
+            // Whatever reaches the handlers sends nothing; an edit says why.
+            testsupport::MessageBoxRecorder boxes;
             g_Dialog8.OnBnClickedPageZero();
             g_Dialog8.OnBnClickedPageFull();
             g_Dialog8.OnBnClickedStepZero();
@@ -373,6 +374,7 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
             g_Dialog8.OnNMReleasedcaptureChannelSlider(0);
             g_Dialog8.OnBnClickedGlide(1);
             ExpectNothingSent();
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>(3, "尚未读到当前步骤的数据，请稍后再试！"));
 
             store_.SetAnswering(true);
             InjectParsed(PageAnswer(0xF2, 0x00, 1, 1, 0, 0x03, 0xE8));
@@ -387,3 +389,59 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
         });
     });
 }
+
+namespace mhtest {
+
+// The previous-step copy waits for the chosen step's page; a learning
+// answer is taken whatever its sum.
+TEST_F(MovingHeadTest, StepCopyWaitsForTheStepsPageAndLearningAnswersAreNotSumTested) {
+    store_.PutMode(MovingHeadStore::kScene, 3, 12, 0xC0);
+    Run([&] {
+        InSceneDialog(4, [&](platform::Dialog& d) {
+            WaitOpened(d, 12);
+            ASSERT_FALSE(d.Item(1666).IsEnabled());
+            pt::ChooseItem(d, kStepList, 1);
+            // Still step 1's page: nothing to copy from yet.
+            EXPECT_FALSE(d.Item(1666).IsEnabled());
+            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 2 && d.Item(1666).IsEnabled(); }));
+            WaitLineSettled();
+
+            Bytes learned = PageAnswer(0x9E, 3, 6, 2, 0x04, 0x00, 0x10);
+            learned[63] ^= 0x5A;
+            InjectParsed(learned);
+            EXPECT_EQ(d.Item(kStepList).GetCurSel(), 5);
+            std::lock_guard lock(FrameLock());
+            EXPECT_EQ(Bytes(g_StepPageRecord, g_StepPageRecord + 64), learned);
+        });
+    });
+}
+
+// A refused edit says why and its control shows the page held again.
+TEST_F(MovingHeadTest, RefusedEditsSayWhyAndShowThePageAgain) {
+    store_.PutMode(MovingHeadStore::kScene, 3, 12, 0xC0);
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
+    Run([&] {
+        InSceneDialog(4, [&](platform::Dialog& d) {
+            WaitOpened(d, 12);
+            const std::string runTime = d.Item(kRunTimeEdit).GetText();
+            const std::string channel = d.Item(kEdit1).GetText();
+            const int slider = d.Item(kSlider1).GetPos();
+            pt::TypeText(d, kRunTimeEdit, "12a");
+            pt::PressKey(d, kRunTimeEdit, platform::VK_RETURN);
+            pt::TypeText(d, kEdit1, "x");
+            pt::PressKey(d, kEdit1, platform::VK_RETURN);
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"ERROR!", "ERROR!"}));
+            EXPECT_EQ(d.Item(kRunTimeEdit).GetText(), runTime);
+            EXPECT_EQ(d.Item(kEdit1).GetText(), channel);
+            EXPECT_EQ(d.Item(kSlider1).GetPos(), slider);
+            // At step 1 there is no step before to copy from.
+            boxes.Clear();
+            g_Dialog8.OnBnClickedCopyPreviousStep();
+            ASSERT_EQ(boxes.Count(), 2u);
+            EXPECT_EQ(boxes.Texts()[1], "没有可复制的源步骤！");
+            ExpectNothingSent();
+        });
+    });
+}
+
+}  // namespace mhtest

@@ -45,6 +45,12 @@ protected:
     Bytes CommandFrame() const override { return {0xFA, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}; }
     void ResetState() override {
         std::memset(g_StepPageRecord, 0, sizeof g_StepPageRecord);
+        // A batch learning sends byte 6 as the last 10-byte command left it.
+        std::memset(g_CommandFrame10, 0, sizeof g_CommandFrame10);
+        g_CopyState = COPY_IDLE;
+        g_MhLastStep = 0;
+        g_MhSoundLastStep = 0;
+        g_MhPage = 0;
         g_QueryLoopCount = 0;
         g_QueryFrameCount = 0;
     }

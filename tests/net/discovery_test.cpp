@@ -429,7 +429,8 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
     const Case cases[] = {
         {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 0xD3, res::central_page::kCodeBoxesInUse[0],
          {"未能读到该组编码，请检查连接后重新选择组号！"}},
-        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList, {}},
+        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList,
+         {"未能读取控制器数据，请重试！"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

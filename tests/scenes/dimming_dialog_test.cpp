@@ -2,6 +2,7 @@
 // 26 read from the emulator over the pty, limits and modes written back.
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace {
 
@@ -178,11 +179,98 @@ TEST_F(DimmingDialogTest, EachOpeningWaitsForItsOwnRecords) {
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[0]).IsEnabled(); }));
     });
+    // The next opening waits for its own read, not this one's.
+    emu_.Model().TakeFrames();
     emu_.Model().SetSilent(true);
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
         EXPECT_FALSE(d.Item(kLower[0]).IsEnabled());
         EXPECT_EQ(d.Item(kLower[0]).GetPos(), 100);
+    });
+}
+
+// Bytes a lamp's controls cannot show (a mode of 12 in a list showing
+// "可调", an odd limit, a mode byte of record 26 that is no dimming mode)
+// go back as the controller sent them unless the user changed that lamp.
+TEST_F(DimmingDialogTest, UntouchedLampsGoBackAsTheControllerSentThem) {
+    Bytes r25 = testsupport::PatternDimming(25);
+    r25[5] = 12;   // lamp 1: shown as "可调"
+    r25[34] = 37;  // lamp 3's lower limit: odd
+    Bytes r26 = testsupport::PatternDimming(26);
+    for (int i = 5; i <= 16; ++i) r26[static_cast<std::size_t>(i)] = 0x2A;  // no dimming mode
+    r26[35] = 75;  // lamp 4's upper limit: odd
+    store_.SetScene(25, r25);
+    store_.SetScene(26, r26);
+    // Writes are stored without an echo.
+    emu_.Model().SetHandler(0xC2, [this](const Bytes& f) {
+        store_.SetScene(f[4], f);
+        return std::vector<Bytes>{};
+    });
+    auto write = [](Bytes r, std::initializer_list<std::pair<int, int>> changes) {
+        r[0] = 0xFA, r[1] = 0x40, r[2] = 0xC2, r[3] = 0xA7;
+        for (auto [i, v] : changes) r[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+        return Sealed(r);
+    };
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return d.Item(kLower[0]).IsEnabled(); }));
+        SentFrames();
+        EXPECT_EQ(Shown(d, kMode[0]), "可调");
+        EXPECT_EQ(d.Item(kLower[2]).GetPos(), 63);
+
+        // Lamp 6's lower slider to 40: lamp 1 keeps 12, lamp 3 keeps 37.
+        pt::DragSlider(d, kLower[5], 60);
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{write(r25, {{37, 40}})});
+        // Lamp 2's mode: record 25 alone, lamp 3 still 37.
+        pt::ChooseItem(d, kMode[1], 0);
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{write(r25, {{37, 40}, {6, 10}})});
+        // Lamp 1's upper slider to 90: record 26 with lamp 2's chosen mode,
+        // the other mode bytes and lamp 4's 75 as they came.
+        pt::DragSlider(d, kUpper[0], 10);
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{write(r26, {{32, 90}, {6, 10}})});
+        // A lamp the user moves goes out as its slider shows it.
+        pt::DragSlider(d, kLower[2], 63);
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{write(r25, {{37, 40}, {6, 10}, {34, 36}})});
+    });
+}
+
+// A record that never comes: after the watchdog the dialog says so, shows
+// no made-up values, stays closable, and opening it again asks again.
+TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
+    // Record 25 comes, record 26 never does.
+    emu_.Model().SetHandler(0xC1, [this](const Bytes& f) {
+        return f[4] == 26 ? std::vector<Bytes>{} : std::vector<Bytes>{Answer(f[4])};
+    });
+    testsupport::MessageBoxRecorder boxes;
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
+        ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
+        EXPECT_EQ(boxes.Count(), 0u);
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+        for (int lamp = 0; lamp < 12; ++lamp) {
+            SCOPED_TRACE(lamp + 1);
+            // Record 26 never came: its lists show nothing, not "0".
+            EXPECT_EQ(d.Item(kUpperList[lamp]).GetCurSel(), -1);
+            EXPECT_FALSE(d.Item(kUpper[lamp]).IsEnabled());
+        }
+        // What record 25 brought stays.
+        EXPECT_EQ(Shown(d, kLowerList[3]), "16");
+        EXPECT_EQ(d.Item(kMode[1]).GetCurSel(), 1);
+        // Repaints put nothing back.
+        d.Item(kUpper[0]).SetPos(100);
+        EXPECT_EQ(d.Item(kUpperList[0]).GetCurSel(), -1);
+        SentFrames();
+        pt::CloseBox(d);
+        EXPECT_TRUE(pt::EndRequested(d));
+    });
+    emu_.Model().SetSilent(true);
+    OpenDimming([&](platform::Dialog& d) {
+        ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x19}).empty(); }));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, 10000));
+        for (int lamp = 0; lamp < 12; ++lamp)
+            for (int id : {kMode[lamp], kUpperList[lamp], kLowerList[lamp]}) EXPECT_EQ(d.Item(id).GetCurSel(), -1) << id;
+        pt::CloseBox(d);
+        EXPECT_TRUE(pt::EndRequested(d));
     });
 }
 

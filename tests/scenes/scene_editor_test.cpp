@@ -310,7 +310,7 @@ TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
 
 TEST_F(SceneEditorTest, EffectLightModeAndGradientChannels) {
     struct Case { const char* name; BYTE device; int before; BYTE mode; int item; bool scenesEnabled; };
-    for (const Case& c : {Case{"0 while mode 5", 0xA7, 5, 0, 1, true}, Case{"0 while off", 0xA7, 0, 0, 0, false},
+    for (const Case& c : {Case{"0 while mode 5", 0xA7, 5, 0, 0, false}, Case{"0 while off", 0xA7, 0, 0, 0, false},
                           Case{"not controlled", 0xA7, 5, 0xAC, 17, false}, Case{"mode 7", 0xA7, 0, 7, 7, true},
                           Case{"mode 7 on MT-340", 0xAC, 5, 7, 0, false}}) {
         SCOPED_TRACE(c.name);

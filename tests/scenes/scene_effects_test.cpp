@@ -173,17 +173,21 @@ TEST_F(SceneEffectsTest, CopyAsksThenRunsTheThreeStepSequenceOntoTheEditedScene)
         EXPECT_EQ(boxes.Records()[0].type, platform::MB_YESNO);
         EXPECT_TRUE(SentFrames().empty());
 
-        // Typed text that names no item copies nothing and asks nothing.
+        // Typed text that names no item copies nothing: it says why and
+        // the field shows the listed source again.
         pt::TypeText(ed, kCopySource, "3x");
         pt::Click(ed, kCopy);
-        EXPECT_EQ(boxes.Count(), 1u);
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Records()[1].text, "请从列表中选择源场景！");
+        EXPECT_EQ(boxes.Records()[1].type, platform::MB_OK);
+        EXPECT_EQ(ed.Item(kCopySource).GetText(), "3");
         EXPECT_TRUE(SentFrames().empty());
 
         boxes.SetReply(platform::IDYES);
         pt::ChooseItem(ed, kCopySource, 3);
         Mark();
         pt::Click(ed, kCopy);
-        EXPECT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Count(), 3u);
         // Scene 3's record and effects come back written as scene 5's.
         Bytes scene = store_.Scene(3);
         scene[4] = 5;
@@ -304,6 +308,30 @@ TEST_F(SceneEffectsTest, ShakeTimingWritesTheParameterRecordOnlyAfterItsAnswer) 
             EXPECT_EQ(SentFrames(), std::vector<Bytes>{Sealed(expected)});
         }
         EXPECT_EQ(boxes.Count(), 1u);
+    });
+}
+
+// With no interval chosen (the controller's byte is no row of the list),
+// a continuation radio leaves the interval byte as the controller sent it.
+TEST_F(SceneEffectsTest, ShakeHoldWithNoIntervalChosenKeepsTheIntervalByte) {
+    emu_.Model().SetHandler(0xD0, [](const Bytes&) { return std::vector<Bytes>{}; });
+    Bytes parameters(20);
+    for (int i = 0; i < 19; ++i) parameters[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x30 + i);
+    parameters[0] = 0xFD, parameters[1] = 0x14, parameters[2] = 0xD5, parameters[3] = 0xA7;
+    parameters[12] = 0xFF;
+    {
+        std::lock_guard lock(FrameLock());
+        std::copy(parameters.begin(), parameters.end(), g_ParameterRecord);
+        g_ParameterRecordArrived = true;
+    }
+    g_MicShakeInterval = 0xFF;
+    OpenEditor(kScene27Button, [&](platform::Dialog& ed) {
+        ASSERT_EQ(ed.Item(kShakeInterval).GetCurSel(), -1);
+        pt::Click(ed, kShakeOn);
+        Bytes expected = parameters;
+        expected[0] = 0xFA, expected[2] = 0xD0, expected[13] = 1;
+        for (int i = 14; i <= 18; ++i) expected[static_cast<std::size_t>(i)] = 0xFF;
+        EXPECT_EQ(SentFrames(), std::vector<Bytes>{Sealed(expected)});
     });
 }
 

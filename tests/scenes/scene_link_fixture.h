@@ -39,6 +39,8 @@ protected:
         std::fill(std::begin(g_SceneEffectsRecord), std::end(g_SceneEffectsRecord), 0);
         std::fill(std::begin(g_DimmingLowerRecord), std::end(g_DimmingLowerRecord), 0);
         std::fill(std::begin(g_DimmingUpperRecord), std::end(g_DimmingUpperRecord), 0);
+        g_MicShakeInterval = 0;
+        g_MicShakeContinue = 0;
     }
     void RestoreState() override { g_SceneTestMode = 0; }
 

@@ -1,6 +1,7 @@
 // The scene page and the scene editor end to end: the real main window, the
 // real serial receive worker and the emulator's scene memory behind a pty.
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace {
 
@@ -149,6 +150,50 @@ TEST_F(SceneLinkTest, DimmingButtonLeavesTheRecord25ReadAndOpensTheDimmingDialog
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
         EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xC1}),
                   (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83}}));
+    });
+}
+
+// Records that never come: after the watchdog the editor says so, shows no
+// made-up values, stays closable, and opening it again asks again.
+TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
+    emu_.Model().SetHandler(0xCA, [](const Bytes&) { return std::vector<Bytes>{}; });
+    testsupport::MessageBoxRecorder boxes;
+    auto open = [&](const std::function<void(platform::Dialog&)>& fn) {
+        pt::WhenModal([&](platform::Dialog& ed) {
+            fn(ed);
+            pt::PressKey(ed, 0, platform::VK_ESCAPE);
+            EXPECT_TRUE(pt::EndRequested(ed));
+        });
+        pt::Click(g_Dialog1, kScene3Button);
+    };
+    Run([&] {
+        // The scene record comes, its effects never do.
+        open([&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return ed.Item(kGlobalSlider).GetPos() == 64; }));
+            EXPECT_EQ(ed.Item(kGradientModeList).GetCurSel(), 0);
+            EXPECT_EQ(boxes.Count(), 0u);
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            for (int id : {kEffectLightList, kGradientModeList, kFullColourModeList})
+                EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
+            // What the scene record brought stays.
+            EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 2);
+            EXPECT_EQ(ed.Item(kGlobalList).GetCurSel(), 32);
+            EXPECT_FALSE(ed.Item(kLamp1Slider).IsEnabled());
+        });
+        // Nothing comes: no lamp is shown "开" at level 0.
+        emu_.Model().ClearReceived();
+        emu_.Model().SetSilent(true);
+        open([&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x03}).empty(); }));
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, 10000));
+            for (int id : {kLamp1Switch, kLamp2Switch, kLamp1Level, kGlobalList, kEffectLightList})
+                EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
+            EXPECT_EQ(ed.Item(kSwitchFixed).GetCheck(), 0);
+            // A repaint puts no level back.
+            ed.Item(kLamp1Slider).SetPos(100);
+            EXPECT_EQ(ed.Item(kLamp1Level).GetCurSel(), -1);
+        });
     });
 }
 

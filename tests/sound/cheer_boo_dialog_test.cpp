@@ -355,9 +355,12 @@ TEST_F(CheerBooDialogTest, WithoutAnAnswerToItsModeReadTheWatchdogDisablesTheSou
         WaitForCheerStep1();
         // The step answer enabled the sound-control page's editor.
         ASSERT_TRUE(g_Dialog3.Item(kModeList).IsEnabled());
+        testsupport::MessageBoxRecorder boxes;
         emu_.Model().SetSilent(true);
         pt::ChooseItem(d, kModeList, 1);
         EXPECT_TRUE(pt::WaitUntil([] { return !g_Dialog3.Item(kModeList).IsEnabled() && !g_Dialog3.Item(1090).IsEnabled(); }));
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int id : {kModeList, kStepList, kLed1RedSlider, kLamp1Slider, kTest, kEffectLight, kDurationEdit})
             EXPECT_TRUE(d.Item(id).IsEnabled()) << id;
     });

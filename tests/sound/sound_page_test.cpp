@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vantor_dlg.h"
+#include "display/light_function.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
@@ -278,6 +279,7 @@ TEST_F(SoundPageTest, WithoutAnAnswerToTheModeReadTheWatchdogDisablesThePage) {
         ShowMode3();
         emu_.Model().SetSilent(true);
         emu_.Model().ClearReceived();
+        testsupport::MessageBoxRecorder boxes;
         pt::ChooseItem(Page(), kModeList, 4);
         ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x05, 0x01, 0x55, 0xE6}));
@@ -286,10 +288,21 @@ TEST_F(SoundPageTest, WithoutAnAnswerToTheModeReadTheWatchdogDisablesThePage) {
                 if (Page().Item(id).IsEnabled()) return false;
             return true;
         }));
+        // The user is told, and mode 3's values are not passed off as mode 5's.
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+        for (int id : {kStepList, kLamp1Value, kLamp1OnOff, kLed2GreenValue, kModeListFc, kSpeedList, kBrightnessList})
+            EXPECT_EQ(Page().Item(id).GetCurSel(), -1) << id;
+        EXPECT_EQ(Page().Item(kDurationEdit).GetText(), "");
+        EXPECT_EQ(Page().Item(kDoubleStep).GetCheck(), 0);
+        Page().Item(kLamp1Slider).SetPos(50);
+        EXPECT_EQ(Page().Item(kLamp1Value).GetCurSel(), -1);
         // The next answer brings the page back.
         emu_.Model().SetSilent(false);
         pt::ChooseItem(Page(), kStepList, 0);
         EXPECT_TRUE(pt::WaitUntil([] { return Page().Item(kModeList).IsEnabled() && Page().Item(kTotalSteps).IsEnabled(); }));
+        EXPECT_TRUE(pt::WaitUntil([] { return Page().Item(kDurationEdit).GetText() != ""; }));
+        EXPECT_NE(Page().Item(kLamp1Value).GetCurSel(), -1);
     });
 }
 
@@ -406,5 +419,24 @@ TEST_F(SoundPageTest, CheerAndBooAnswersFillTheirDialogAfterAPauseAndLeaveThePag
         pt::DragSlider(Page(), kLamp1Slider, 30);
         ExpectNothingSent();
         EXPECT_TRUE(store_.Writes().empty());
+    });
+}
+
+// The model's rule comes before the sum test: an answer with a bad sum still
+// brings back a page that a time-out disabled, and changes nothing else.
+TEST_F(SoundPageTest, ABadSumStillAppliesTheModelRule) {
+    Run([&](platform::Dialog&) {
+        ShowMode3();
+        g_LightFunction.DisableLightControls();
+        ASSERT_FALSE(Page().Item(kModeList).IsEnabled());
+        testsupport::MessageBoxRecorder boxes;
+        Bytes bad = Answer({{6, 0}});
+        bad[47] ^= 0x5A;
+        emu_.Inject(bad);
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts()[0], "数据未接收完全，请重新发送！");
+        EXPECT_TRUE(Page().Item(kModeList).IsEnabled());
+        EXPECT_TRUE(Page().Item(kLed2GreenSlider).IsEnabled());
+        EXPECT_TRUE(std::equal(kMode3Step1.begin(), kMode3Step1.end(), g_EffectStepFrame));
     });
 }
