@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "display/pages.h"
+#include "display/typed_text.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
@@ -39,7 +40,7 @@ constexpr const char* kNoSourceStepText = "没有可复制的源步骤！";
 constexpr const char* kAllText = "全部";
 constexpr const char* kPageText = "page";
 constexpr int kIconResource = 172;
-constexpr int kNotANumber = -1;  // DecimalTextToInt after its "ERROR!"
+constexpr int kNotANumber = -1;  // TypedDecimal after its "ERROR!"
 constexpr int kRunTimeTick = 5;
 constexpr int kCopySourceStepWithLastPage = 32;  // source step "32" goes with page 10
 constexpr platform::Color kStatusColour{0, 0, 255};
@@ -248,7 +249,7 @@ bool MovingHeadDialog::PreTranslateMessage(const platform::Msg& msg) {
 }
 
 void MovingHeadDialog::ApplyRunTimeText() {
-    int ms = g_StringControl.DecimalTextToInt(Item(mh::kRunTimeEdit).GetText());
+    int ms = TypedDecimal(Item(mh::kRunTimeEdit).GetText());
     // Text that is not a number has had its "ERROR!"; nothing is written
     // for it and the box shows the page's run time again.
     if (ms == kNotANumber) {
@@ -263,7 +264,7 @@ void MovingHeadDialog::ApplyRunTimeText() {
 }
 
 void MovingHeadDialog::ApplyChannelText(int k) {
-    const int typed = g_StringControl.DecimalTextToInt(Item(mh::kChannelEdit[k]).GetText());
+    const int typed = TypedDecimal(Item(mh::kChannelEdit[k]).GetText());
     if (typed == kNotANumber) {
         ShowHeldChannel(k);
         return;

@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include "platform/message_box.h"
-
 StringControl g_StringControl;
 
 namespace {
@@ -15,8 +13,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-void ShowError() { platform::MessageBox("ERROR!", "", platform::MB_OK); }
 
 }  // namespace
 
@@ -59,33 +55,32 @@ void StringControl::BytesToHex(int count, char* out, const BYTE* in) const {
     }
 }
 
-void StringControl::HexTextToBytes(BYTE* out, const std::string& text) const {
-    HexTextToBytes(out, static_cast<int>(text.size() / 2), text);
+bool StringControl::HexTextToBytes(BYTE* out, const std::string& text) const {
+    return HexTextToBytes(out, static_cast<int>(text.size() / 2), text);
 }
 
-void StringControl::HexTextToBytes(BYTE* out, int capacity, const std::string& text) const {
+bool StringControl::HexTextToBytes(BYTE* out, int capacity, const std::string& text) const {
     int written = 0;
     for (std::size_t i = 0; i + 1 < text.size() && written < capacity; i += 2, ++written) {
         int high = HexValue(text[i]);
         int low = HexValue(text[i + 1]);
         if (high < 0 || low < 0) {
             out[written] = 0;
-            ShowError();
-            return;
+            return false;
         }
         out[written] = static_cast<BYTE>(16 * high + low);
     }
+    return true;
 }
 
-int StringControl::DecimalTextToInt(const std::string& text) const {
+int StringControl::DecimalTextToInt(const std::string& text, int* bad) const {
     int value = 0;
-    bool bad = false;
+    int nonDigits = 0;
     for (char c : text) {
         // A UTF-8 character counts once: its continuation bytes are skipped.
         if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
         if (c < '0' || c > '9') {
-            ShowError();
-            bad = true;
+            ++nonDigits;
             continue;
         }
         int digit = c - '0';
@@ -94,7 +89,8 @@ int StringControl::DecimalTextToInt(const std::string& text) const {
         else
             value = value * 10 + digit;
     }
-    return bad ? -1 : value;
+    if (bad) *bad = nonDigits;
+    return nonDigits > 0 ? -1 : value;
 }
 
 int StringControl::RoundDownToEven(int v) const { return (v > 0 && v % 2 != 0) ? v - 1 : v; }

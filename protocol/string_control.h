@@ -27,17 +27,17 @@ public:
     void BytesToHex(int count, char* out, const BYTE* in) const;
 
     // Two hex digits per byte, written from out[0]. A bad character sets
-    // that pair's byte to 0, shows "ERROR!" and stops; an odd last
-    // character is ignored. out needs text.size() / 2 bytes. Shows a message
-    // box: never call it with the frame lock held.
-    void HexTextToBytes(BYTE* out, const std::string& text) const;
+    // that pair's byte to 0, stops and gives false; an odd last character is
+    // ignored. out needs text.size() / 2 bytes. The caller tells the user.
+    bool HexTextToBytes(BYTE* out, const std::string& text) const;
     // The same, writing at most capacity bytes; pairs beyond it are not read.
-    void HexTextToBytes(BYTE* out, int capacity, const std::string& text) const;
+    bool HexTextToBytes(BYTE* out, int capacity, const std::string& text) const;
 
-    // Decimal value of the text. Every non-digit character (UTF-8) shows
-    // "ERROR!" and the text is read on; such text gives -1 so callers' range
-    // checks reject it. Digits beyond the int range saturate at INT_MAX.
-    int DecimalTextToInt(const std::string& text) const;
+    // Decimal value of the text. Every non-digit character (UTF-8) is counted
+    // in *bad when given, and the text is read on; such text gives -1 so
+    // callers' range checks reject it. Digits beyond the int range saturate
+    // at INT_MAX.
+    int DecimalTextToInt(const std::string& text, int* bad = nullptr) const;
 
     // v - 1 for positive odd v, else v: levels are sent even.
     int RoundDownToEven(int v) const;

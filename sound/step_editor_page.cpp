@@ -7,6 +7,7 @@
 #include "display/pages.h"
 #include "display/record_watchdog.h"
 #include "display/sound_lamps.h"
+#include "display/typed_text.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
@@ -300,7 +301,7 @@ void StepEditorPage::ApplyDurationText() {
     // A request the receive worker has not sent yet is dropped.
     g_PendingCommand = PENDING_NONE;
     *spec_.durationText = Item(spec_.durationEdit).GetText();
-    int ms = g_StringControl.DecimalTextToInt(*spec_.durationText);
+    int ms = TypedDecimal(*spec_.durationText);
     // Text that is not a number has had its "ERROR!"; nothing is written for it.
     if (ms < 0) return;
     if (ms > es::kMaxDuration) {

@@ -110,16 +110,11 @@ TEST(HexTextToBytesTest, ConvertsPairsAndStopsAtBadCharacter) {
     for (const HexCase& c : cases) {
         testsupport::MessageBoxRecorder boxes;
         Bytes out(8, 0xEE);
-        sc.HexTextToBytes(out.data(), c.text);
+        EXPECT_EQ(sc.HexTextToBytes(out.data(), c.text), c.boxes == 0) << "text \"" << c.text << "\"";
         Bytes expected = c.expected;
         expected.resize(8, 0xEE);
         EXPECT_EQ(out, expected) << "text \"" << c.text << "\"";
-        ASSERT_EQ(boxes.Count(), static_cast<size_t>(c.boxes)) << "text \"" << c.text << "\"";
-        for (const auto& r : boxes.Records()) {
-            EXPECT_EQ(r.text, "ERROR!");
-            EXPECT_EQ(r.title, "Vantor");  // no title of its own: the application's
-            EXPECT_EQ(r.type, platform::MB_OK);
-        }
+        EXPECT_EQ(boxes.Count(), 0u) << "the byte layer shows no window";
     }
 }
 
@@ -133,16 +128,14 @@ TEST(HexTextToBytesTest, BoundedFormNeverWritesPastCapacity) {
     sc.HexTextToBytes(out.data(), 0, "11");
     EXPECT_EQ(out, (Bytes{0xEE, 0xEE, 0xEE, 0xEE}));
 
-    // The pair past the capacity is not read, so it raises no box.
+    // The pair past the capacity is not read, so it is no error.
     out.assign(4, 0xEE);
-    sc.HexTextToBytes(out.data(), 1, "11GG");
+    EXPECT_TRUE(sc.HexTextToBytes(out.data(), 1, "11GG"));
     EXPECT_EQ(out, (Bytes{0x11, 0xEE, 0xEE, 0xEE}));
 
-    testsupport::MessageBoxRecorder boxes;
     out.assign(4, 0xEE);
-    sc.HexTextToBytes(out.data(), 2, "1G22");
+    EXPECT_FALSE(sc.HexTextToBytes(out.data(), 2, "1G22"));
     EXPECT_EQ(out, (Bytes{0x00, 0xEE, 0xEE, 0xEE}));
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR!"});
 }
 
 TEST(DecimalTextToIntTest, Digits) {
@@ -160,17 +153,19 @@ TEST(DecimalTextToIntTest, LongDigitStringsSaturate) {
     EXPECT_EQ(sc.DecimalTextToInt("99999999999999999999"), INT_MAX);
 }
 
-TEST(DecimalTextToIntTest, OneErrorPerBadCharacterAndOutOfRangeResult) {
+TEST(DecimalTextToIntTest, EachBadCharacterCountsAndTheResultIsOutOfRange) {
     StringControl sc;
     struct Case {
         const char* text;
-        size_t boxes;
+        int bad;
     };
-    const Case cases[] = {{"12a3", 1}, {"-5", 1}, {"1 2 3", 2}, {"a-b", 3}, {"５", 1}, {"１２", 2}};
+    const Case cases[] = {{"12a3", 1}, {"-5", 1}, {"1 2 3", 2}, {"a-b", 3}, {"５", 1}, {"１２", 2}, {"42", 0}};
     for (const Case& c : cases) {
         testsupport::MessageBoxRecorder boxes;
-        EXPECT_EQ(sc.DecimalTextToInt(c.text), -1) << c.text;
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>(c.boxes, "ERROR!")) << c.text;
+        int bad = -7;
+        EXPECT_EQ(sc.DecimalTextToInt(c.text, &bad), c.bad ? -1 : 42) << c.text;
+        EXPECT_EQ(bad, c.bad) << c.text;
+        EXPECT_EQ(boxes.Count(), 0u) << "the byte layer shows no window";
     }
 }
 
