@@ -143,7 +143,11 @@ protected:
         const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         std::copy(param, param + 20, g_ParameterRecord);
         g_ParameterRecordArrived = true;
+        g_SpeedBackPending = false;
+        g_SpeedBackTime = 0;
         g_StaticSetDialog.m_BaudIndex = 1;
+        // Frames sent or heard at a speed other than the line's are lost.
+        emu_.ModelLine(true);
         dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
     }
 
