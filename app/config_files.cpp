@@ -90,10 +90,9 @@ void StartLoad(CVantorDlg& dlg, bool movingHeads) {
     }
     g_LoadAllAreas = all;
     TakeFirstRecord(at);
-    const BYTE* first = g_TransferRecordSize.load() == kSmallBlockSize ? g_SmallBlockRecord : g_MemoryBlockRecord;
     ShowMainStatus(kLoadingText);
-    dlg.Item(ids::kProgress).SetPos(first[g_TransferRecordSize.load() == kSmallBlockSize ? small_block::kBlockHigh
-                                                                                           : memory_block::kBlockHigh]);
+    // The bar runs once over the whole load, from its start.
+    dlg.Item(ids::kProgress).SetPos(0);
     g_PendingCommand = TRANSFER_LOADING;
     ArmLoadGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), !movingHeads);

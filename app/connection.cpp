@@ -46,7 +46,7 @@ void PutIdentify(BYTE* frame) {
 // Pages as they are with no controller behind them.
 void DisablePagesUnconnected() {
     // A transfer cannot outlive its link; a save's temporary file goes.
-    AbandonTransferJob();
+    EndTransferJobOnDisconnect();
     g_CenterControl.DisableCodeBoxes();
     g_LightFunction.DisableLightControls();
     g_LightFunction.DisableSceneButtons();

@@ -8,6 +8,8 @@ std::atomic<int> g_QueryLoopCount{0};
 std::atomic<int> g_QueryFrameCount{kNoQuery};
 std::atomic<std::int64_t> g_SaveRequestTime{0};
 std::atomic<std::int64_t> g_LoadRequestTime{0};
+std::atomic<std::int64_t> g_SpeedBackTime{0};
+std::atomic<int> g_LoadResends{0};
 std::atomic<std::int64_t> g_SaveElapsed{0};
 std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};

@@ -39,6 +39,12 @@ constexpr int kNoLoadWatch = 2000;
 extern std::atomic<std::int64_t> g_SaveRequestTime;
 extern std::atomic<std::int64_t> g_LoadRequestTime;
 extern std::atomic<std::int64_t> g_SaveElapsed;
+// A job's end asked the controller back to the normal speed and the port
+// waits for its answer: the tick it was asked at, 0 when nothing waits.
+extern std::atomic<std::int64_t> g_SpeedBackTime;
+// Re-sends of the load's record in flight by the watchdog, each of which the
+// controller may acknowledge once more.
+extern std::atomic<int> g_LoadResends;
 
 // The connected controller's model code, and central-only mode.
 extern std::atomic<platform::Byte> g_DeviceType;

@@ -32,6 +32,9 @@ constexpr int kQueryTimeoutPasses = 20;
 constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
 constexpr std::int32_t kLoadResendFrom = 301, kLoadResendTo = 999;
 constexpr std::int32_t kTransferGiveUpAfter = 10000;
+// A controller that does not answer the request back to the normal speed is
+// taken to be there already.
+constexpr std::int32_t kSpeedBackGiveUpAfter = 1000;
 
 constexpr const char* kSaveFailedText = "保存配置失败！";
 constexpr const char* kLoadFailedText = "加载配置失败！";
@@ -98,9 +101,10 @@ void WatchSave(LinkEvents& events) {
         std::lock_guard lock(FrameLock());
         g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
     } else if (elapsed > kTransferGiveUpAfter) {
-        platform::MessageBox(kSaveFailedText);
+        // The job's traces go before the message is shown.
         g_SaveRequestTime = kNoSaveWatch;
         AbandonTransfer(events);
+        platform::MessageBox(kSaveFailedText);
     }
 }
 
@@ -121,13 +125,21 @@ void WatchLoad(LinkEvents& events) {
                 g_MemoryBlockRecord[memory_block::kModel] = g_DeviceType.load();
                 g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
             }
+            ++g_LoadResends;
         }
         platform::Sleep(kLoadResendPauseMs);
     } else if (elapsed > kTransferGiveUpAfter) {
-        platform::MessageBox(kLoadFailedText);
         g_LoadRequestTime = kNoLoadWatch;
         AbandonTransfer(events);
+        platform::MessageBox(kLoadFailedText);
     }
+}
+
+void WatchSpeedBack(LinkEvents& events) {
+    const std::int64_t since = g_SpeedBackTime.load();
+    if (since <= 0 || ElapsedSince(since) <= kSpeedBackGiveUpAfter) return;
+    g_SpeedBackTime = 0;
+    events.TransferAbandoned();
 }
 
 }  // namespace
@@ -214,6 +226,7 @@ void SendPendingRequest(LinkEvents& events) {
 void WatchTransfers(LinkEvents& events) {
     WatchSave(events);
     WatchLoad(events);
+    WatchSpeedBack(events);
 }
 
 void SerialReceiveThreadProc(LinkEvents& events) {

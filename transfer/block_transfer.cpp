@@ -15,6 +15,7 @@
 #include "protocol/memory_block.h"
 #include "protocol/string_control.h"
 #include "transfer/transfer_job.h"
+#include "transfer/transfer_replies.h"
 #include "transfer/transfer_ui.h"
 
 std::atomic<bool> g_LoadAllAreas{true};
@@ -128,6 +129,7 @@ void OnTransferSpeedAnswer(BYTE code) {
     if (rate == 0) return;
     SetPortRate(rate);
     const int size = code <= 0xA4 ? kSmallBlockSize : kMemoryBlockSize;
+    if (ConfigSaveRuns() || ConfigLoadRuns()) SetMainProgress(0);
     if (ConfigSaveRuns()) {
         g_TransferRecordSize = size;
         if (size == kSmallBlockSize) {
@@ -145,6 +147,7 @@ void OnTransferSpeedAnswer(BYTE code) {
             FailTransferJob(kProtocolMismatchText);
             return;
         }
+        StartLoadAckLedger();
         SendLoadRecord();
         return;
     }
@@ -152,18 +155,31 @@ void OnTransferSpeedAnswer(BYTE code) {
     if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) {
         // A programme is 32 memory block records.
         if (size != kMemoryBlockSize) {
-            FailTransferJob(kProtocolMismatchText);
+            FailTransferJob(ProgrammeSaveRuns() ? kProgrammeSaveMismatchText : kProtocolMismatchText);
             return;
         }
         g_TransferRecordSize = kMemoryBlockSize;
-        if (ProgrammeSaveRuns())
+        if (ProgrammeSaveRuns()) {
             SendCommandFrame(true);
-        else
+        } else {
+            StartLoadAckLedger();
             SendLoadRecord();
+        }
     }
 }
 
+void BeginJobEnd() {
+    if (g_LinkKind == kLinkSerial) g_SpeedBackPending = true;
+}
+
+void AskNormalSpeed(bool rewriteModel) {
+    SendSpeedRequest(NormalSpeedCode(), rewriteModel);
+    if (g_SpeedBackPending.load()) g_SpeedBackTime = WatchTick();
+}
+
 void ReReadLoadedProgramme() {
+    g_SpeedBackTime = 0;
+    g_SpeedBackPending = false;
     BYTE command = 0;
     if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
@@ -183,16 +199,37 @@ void ReReadLoadedProgramme() {
 
 void FailTransferJob(const std::string& text) {
     if (!g_TransferFile.IsOpen()) return;
+    BeginJobEnd();
     ClearJob();
     if (!text.empty()) platform::MessageBox(text);
-    // The controller may be at the transfer speed: it is asked back and the
-    // port goes with it at once, so no answer is needed to get back.
-    SendSpeedRequest(NormalSpeedCode(), true);
-    SetPortRate(NormalBaudRate());
+    // The controller is at the transfer speed: it is asked back, and the
+    // port follows its answer.
+    AskNormalSpeed(true);
     platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
 }
 
 void AbandonTransferJob() {
-    if (!g_TransferFile.IsOpen()) return;
+    if (g_TransferFile.IsOpen()) {
+        g_SpeedBackTime = 0;
+        g_SpeedBackPending = false;
+        ClearJob();
+        return;
+    }
+    // The normal speed's answer never came: the controller is taken to be
+    // there, and the port goes there too.
+    if (!g_SpeedBackPending.load()) return;
+    SetPortRate(NormalBaudRate());
+    ReReadLoadedProgramme();
+}
+
+void EndTransferJobOnDisconnect() {
+    g_SpeedBackTime = 0;
+    g_SpeedBackPending = false;
+    if (!g_TransferFile.IsOpen()) {
+        ClearProgrammeFlags();
+        return;
+    }
+    const bool saving = g_TransferFile.IsSaving();
     ClearJob();
+    platform::MessageBox(saving ? kSaveCutText : kLoadCutText);
 }

@@ -44,17 +44,26 @@ void ArmLoadGiveUpOnly();
 // The speed answer of a transfer (0xA1..0xA6): the port follows and the job's
 // first request or record goes out.
 void OnTransferSpeedAnswer(platform::Byte code);
-// A normal-speed answer after a programme load: page 1 of the step shown is
-// read again.
+// A job ends: from here until the normal speed's answer the job still counts
+// as running (serial link).
+void BeginJobEnd();
+// The end's request back to the normal speed; the port follows its answer
+// (the speed switch of the parser), or the serial worker gives up on it.
+void AskNormalSpeed(bool rewriteModel);
+// A normal-speed answer: a job's end waiting for it is over, and after a
+// programme load page 1 of the step shown is read again.
 void ReReadLoadedProgramme();
 
 // A job that cannot go on: text shown (none when empty), the file closed (a
 // save's temporary file removed), the controls back, the normal speed asked
 // for and the port at it.
 void FailTransferJob(const std::string& text);
-// The watchdog gave up (it showed its message and set the port), or the link
-// went away under the job: the job ends without a word to the controller.
+// The watchdog gave up (it showed its message and set the port): the job ends
+// without a word to the controller. A job's end whose normal speed was never
+// answered ends with the port at the normal speed.
 void AbandonTransferJob();
+// The link went away under the job: it ends, and says so.
+void EndTransferJobOnDisconnect();
 
 // Texts of the transfer.
 inline constexpr const char* kSavingText = "正在保存配置，请稍候...";
@@ -72,3 +81,8 @@ inline constexpr const char* kCannotCreateText = "无法创建文件：";
 inline constexpr const char* kDamagedFileText = "文件已损坏，不能加载：";
 inline constexpr const char* kAreaMissingText = "文件中没有所选区域的数据！";
 inline constexpr const char* kProtocolMismatchText = "文件的记录格式与控制器的传输方式不符，加载已取消！";
+inline constexpr const char* kProgrammeSaveMismatchText = "控制器的传输方式不能保存摇头灯程序，保存失败！";
+inline constexpr const char* kSaveCutText = "连接已断开，保存失败！";
+inline constexpr const char* kLoadCutText = "连接已断开，加载未完成！";
+inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
+inline constexpr const char* kNoParametersText = "尚未收到控制器参数，请稍候再试！";

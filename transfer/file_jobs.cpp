@@ -15,7 +15,15 @@ bool FileJobMayStart() {
     }
     // One job at a time; and the speed request is built on the controller's
     // own parameter record, never on zeros.
-    return !TransferJobRunning() && g_ParameterRecordArrived.load();
+    if (TransferJobRunning()) {
+        platform::MessageBox(kJobRunningText, kHintTitle);
+        return false;
+    }
+    if (!g_ParameterRecordArrived.load()) {
+        platform::MessageBox(kNoParametersText, kHintTitle);
+        return false;
+    }
+    return true;
 }
 
 std::string ModelNameOfCommandFrame() {

@@ -7,8 +7,8 @@
 
 #include "platform/types.h"
 
-// False (after "串口未连接！") with no link; false, silently, while another
-// file job runs or the controller's parameter record has not come yet.
+// False, after a message saying why, with no link ("串口未连接！"), while
+// another file job runs, or before the controller's parameter record came.
 bool FileJobMayStart();
 
 // Model name for byte 3 of g_CommandFrame (empty without one) + text +

@@ -88,12 +88,18 @@ void LoadProgramme(const Programme& p) {
     if (g_TransferFile.Length() == 0) return refuse(kEmptyFileText, kHintTitle);
     if (g_TransferFile.Length() != kProgrammeFileSize) return refuse(kWrongTypeText, kHintTitle);
     if (!LoadFileIsWhole()) return;
+    // A programme file is what a programme save writes: the 32 blocks of one
+    // window, in order, all of the moving-head area.
     const auto data = g_TransferFile.Contents();
-    std::size_t at = 0;
-    while (at < data.size() && data[at + memory_block::kKind] != AREA_MOVING_HEADS) at += kMemoryBlockSize;
-    if (at >= data.size()) return refuse(kNotMovingHeadFileText, "");
+    const int firstBlock = BlockNumber(&data[memory_block::kBlockHigh]);
+    for (std::size_t r = 0; r < kProgrammeBlocks; ++r) {
+        const BYTE* record = &data[r * kMemoryBlockSize];
+        if (record[memory_block::kKind] != AREA_MOVING_HEADS) return refuse(kNotMovingHeadFileText, "");
+        if (BlockNumber(record + memory_block::kBlockHigh) != firstBlock + static_cast<int>(r))
+            return refuse(kWrongTypeText, kHintTitle);
+    }
 
-    g_TransferFile.Seek(at);
+    g_TransferFile.Seek(0);
     {
         std::lock_guard lock(FrameLock());
         g_TransferFile.Read(g_MemoryBlockRecord, kMemoryBlockSize);

@@ -19,12 +19,19 @@ std::atomic<int> g_MhSoundMode{0};
 std::atomic<int> g_BlockCount{0};
 
 TransferFile g_TransferFile;
+std::atomic<bool> g_SpeedBackPending{false};
 
 namespace {
 std::mutex g_pathLock;
 std::string g_TransferFilePath;
 
 std::string Reason(int err) { return std::strerror(err); }
+
+constexpr const char* kNotRegularFile = "不是普通文件";
+constexpr const char* kTooLargeFile = "文件过大，不是配置文件";
+// Block numbers are 16-bit: no file holds more than every block of the four
+// areas.
+constexpr std::uint64_t kLargestBlockFile = 4ull * 65535 * 527;
 }  // namespace
 
 std::string TransferFilePath() {
@@ -40,9 +47,20 @@ void SetTransferFilePath(std::string path) {
 bool TransferFile::Create(const std::string& path, std::string* reason) {
     std::lock_guard lock(mu_);
     if (open_) return false;
-    // Beside the chosen file, so the rename stays on one file system.
+    // The chosen name must be one the finished file can take.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (reason) *reason = S_ISDIR(st.st_mode) ? Reason(EISDIR) : kNotRegularFile;
+        return false;
+    }
+    // Beside the chosen file, so the rename stays on one file system. One
+    // left by a save that never ended is replaced.
     const std::string temp = path + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
+        if (reason) *reason = Reason(errno);
+        return false;
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (reason) *reason = Reason(errno);
         return false;
@@ -58,14 +76,28 @@ bool TransferFile::Create(const std::string& path, std::string* reason) {
 bool TransferFile::OpenForReading(const std::string& path, std::string* reason) {
     std::lock_guard lock(mu_);
     if (open_) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO with no writer must not hold the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (reason) *reason = Reason(errno);
         return false;
     }
+    // Only a regular file of a size a block file can have is read: it is
+    // read whole, on the window's thread.
+    struct stat st {};
+    const char* refused = nullptr;
+    if (::fstat(fd, &st) != 0) refused = "";
+    else if (!S_ISREG(st.st_mode)) refused = kNotRegularFile;
+    else if (static_cast<std::uint64_t>(st.st_size) > kLargestBlockFile) refused = kTooLargeFile;
+    if (refused) {
+        if (reason) *reason = *refused ? refused : Reason(errno);
+        ::close(fd);
+        return false;
+    }
     std::vector<platform::Byte> data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     platform::Byte chunk[65536];
-    for (;;) {
+    while (data.size() <= kLargestBlockFile) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -77,8 +109,13 @@ bool TransferFile::OpenForReading(const std::string& path, std::string* reason) 
         data.insert(data.end(), chunk, chunk + n);
     }
     ::close(fd);
+    if (data.size() > kLargestBlockFile) {
+        if (reason) *reason = kTooLargeFile;
+        return false;
+    }
     data_ = std::move(data);
     pos_ = 0;
+    start_ = 0;
     open_ = true;
     saving_ = false;
     path_ = path;
@@ -155,6 +192,23 @@ bool TransferFile::AtEnd() const {
 void TransferFile::Seek(std::size_t position) {
     std::lock_guard lock(mu_);
     pos_ = position < data_.size() ? position : data_.size();
+    start_ = pos_;
+}
+
+int TransferFile::Progress(std::size_t end) const {
+    std::lock_guard lock(mu_);
+    if (end <= start_) return 100;
+    const std::size_t done = pos_ < end ? pos_ - start_ : end - start_;
+    return static_cast<int>(done * 100 / (end - start_));
+}
+
+std::size_t TransferFile::RunEnd(std::size_t n, std::size_t kindAt) const {
+    std::lock_guard lock(mu_);
+    if (n == 0 || start_ + n > data_.size()) return data_.size();
+    const platform::Byte kind = data_[start_ + kindAt];
+    std::size_t at = start_;
+    while (at + n <= data_.size() && data_[at + kindAt] == kind) at += n;
+    return at;
 }
 
 bool TransferFile::Read(platform::Byte* out, std::size_t n) {
@@ -175,11 +229,12 @@ void TransferFile::Close() {
     }
     data_.clear();
     pos_ = 0;
+    start_ = 0;
     open_ = false;
     saving_ = false;
 }
 
-bool TransferJobRunning() { return g_TransferFile.IsOpen(); }
+bool TransferJobRunning() { return g_TransferFile.IsOpen() || g_SpeedBackPending.load(); }
 
 bool ProgrammeSaveRuns() { return g_MhSceneFileSaving.load() == 1 || g_MhSoundFileSaving.load() == 1; }
 

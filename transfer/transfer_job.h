@@ -40,7 +40,8 @@ public:
     // and the chosen file is as it was.
     bool Commit(std::string* reason);
 
-    // Load: the whole file, the read position and the next n bytes.
+    // Load: the whole file, the read position and the next n bytes. Seek
+    // also marks where the load starts, for its progress.
     std::vector<platform::Byte> Contents() const;
     std::size_t Length() const;
     std::size_t Position() const;
@@ -49,6 +50,12 @@ public:
     // Copies the next n bytes to out and moves on; false (nothing copied) when
     // fewer than n remain.
     bool Read(platform::Byte* out, std::size_t n);
+    // Load progress in hundredths: the share of the records from the start to
+    // `end` that have been read.
+    int Progress(std::size_t end) const;
+    // The end of the run of records of the start's kind (record size n, kind
+    // byte at kindAt).
+    std::size_t RunEnd(std::size_t n, std::size_t kindAt) const;
 
     // Ends the job's file: a save's temporary file is removed, so the chosen
     // file stays as it was.
@@ -63,6 +70,7 @@ private:
     std::string tempPath_;
     std::vector<platform::Byte> data_;
     std::size_t pos_ = 0;
+    std::size_t start_ = 0;
 };
 
 extern TransferFile g_TransferFile;
@@ -70,7 +78,12 @@ extern TransferFile g_TransferFile;
 std::string TransferFilePath();
 void SetTransferFilePath(std::string path);
 
-// A file job runs (its file is open): the file buttons start no other.
+// A job's end asked the controller back to the normal speed and the port
+// waits for its answer (or for the serial worker to give up on it).
+extern std::atomic<bool> g_SpeedBackPending;
+
+// A file job runs (its file is open, or its end waits for the normal speed):
+// the file buttons start no other.
 bool TransferJobRunning();
 // Any programme-file job flag is set.
 bool ProgrammeSaveRuns();

@@ -3,6 +3,8 @@
 // second answer to a request already answered, is dropped at the common end.
 #include "transfer/transfer_replies.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -30,19 +32,31 @@ constexpr std::uint32_t kAfterResendMs = 10;
 constexpr std::uint32_t kProgrammeBlockMs = 20;
 constexpr std::uint32_t kProgrammeAckMs = 150;
 constexpr std::uint32_t kAfterLoadEndMs = 150;
-// Progress divisors: a full configuration file's length per hundredth.
-constexpr std::size_t kLoadProgressBytes = 57200;
-constexpr std::size_t kSmallLoadProgressBytes = 7200;
-
 bool SumMatches(int n) { return ReplySumMatches(n); }
-void Resend(const BYTE* frame, int n) { ResendEndingParse(frame, n); }
+
+// A save's request asked again after a bad sum: it gets its own wait.
+void Resend(const BYTE* frame, int n) {
+    ResendEndingParse(frame, n);
+    ArmSaveWatch();
+}
 
 void ResendLoadRecord(BYTE* record, int n, int modelAt) {
     EndReplyParse(false);
-    std::lock_guard lock(FrameLock());
-    record[modelAt] = g_DeviceType.load();
-    g_ComLink.Send(record, n);
+    {
+        std::lock_guard lock(FrameLock());
+        record[modelAt] = g_DeviceType.load();
+        g_ComLink.Send(record, n);
+        ++g_LoadResends;
+    }
+    ArmLoadWatch();
 }
+
+// Acknowledgements of the short form (FD 08 C7) carry no block number: those
+// that came while the record in flight was current, and the ones still owed
+// by the record before it (one per send of it beyond the acknowledgements it
+// had), which are not taken for the record in flight. Parser thread only.
+std::atomic<int> g_acksOfCurrent{0};
+std::atomic<int> g_acksOwed{0};
 
 BYTE Model() { return g_DeviceType.load(); }
 
@@ -89,6 +103,7 @@ void FailWrite(const std::string& reason) {
 }
 
 void EndSave() {
+    BeginJobEnd();
     g_SaveRequestTime = kNoSaveWatch;
     g_PendingCommand = PENDING_IDLE;
     std::string reason;
@@ -100,7 +115,7 @@ void EndSave() {
     else
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
     // The port follows when the controller answers.
-    SendSpeedRequest(NormalSpeedCode(), true);
+    AskNormalSpeed(true);
 }
 
 // An area's last block came (or the area is empty): the next area's count,
@@ -133,7 +148,14 @@ bool TakeCount(int n, BYTE askedCommand, BYTE requestCommand, int recordSize) {
     return true;
 }
 
-int SaveProgress(int block) { return block / (g_BlockCount.load() / 100 + 1); }
+// The bar runs once over the whole save: a full save's three areas share it.
+int SaveProgress(BYTE kind, int block) {
+    const int count = std::max(1, g_BlockCount.load());
+    const bool threeAreas = kind <= AREA_CENTRAL && g_CentralOnlyMode.load() != 1;
+    const int areas = threeAreas ? 3 : 1;
+    const int index = threeAreas ? kind - AREA_LIGHTS : 0;
+    return (index * 100 + std::min(block, count) * 100 / count) / areas;
+}
 
 // The programme window of the running programme job.
 struct Window {
@@ -149,6 +171,7 @@ Window ProgrammeWindow() {
 }
 
 void EndProgrammeJob(const char* doneText) {
+    BeginJobEnd();
     g_SaveRequestTime = kNoSaveWatch;
     g_LoadRequestTime = kNoLoadWatch;
     std::string reason;
@@ -176,11 +199,12 @@ void ProgrammeSaveStep(int block) {
     if (block == w.last) {
         EndProgrammeJob(kSaveDoneText);
         ClearProgrammeFlags();
-        SendSpeedRequest(NormalSpeedCode(), false);
+        AskNormalSpeed(false);
     }
 }
 
 void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
+    BeginJobEnd();
     g_TransferFile.Close();
     g_LoadRequestTime = kNoLoadWatch;
     {
@@ -193,8 +217,9 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     HideMainProgress();
     platform::MessageBox(kLoadDoneText, kHintTitle);
     platform::Sleep(kAfterLoadEndMs);
-    SendSpeedRequest(NormalSpeedCode(), true);
-    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(NormalBaudRate());
+    // The controller answers at the transfer speed: the port follows the
+    // answer, not before.
+    AskNormalSpeed(true);
     platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
 }
 
@@ -210,7 +235,6 @@ void SendRecord(BYTE* record, int n, Seal seal) {
 struct Layout {
     BYTE* record;
     int size, kindAt, modelAt, blockAt;
-    std::size_t progressBytes;
     void (*seal)(BYTE*);
 };
 
@@ -223,8 +247,11 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind) {
     }
     ArmLoadWatch();
     ShowMainCounter(next[l.blockAt + 1]);
-    const int block = BlockNumber(next + l.blockAt);
-    const int progress = block / static_cast<int>(g_TransferFile.Length() / l.progressBytes + 1);
+    // The share of the load's records sent, once over the whole job.
+    const std::size_t end = g_LoadAllAreas.load() ? g_TransferFile.Length()
+                                                  : g_TransferFile.RunEnd(static_cast<std::size_t>(l.size),
+                                                                          static_cast<std::size_t>(l.kindAt));
+    const int progress = g_TransferFile.Progress(end);
     if (next[l.kindAt] != ackedKind && !g_LoadAllAreas.load()) {
         // The next record belongs to an area that was not chosen.
         EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
@@ -259,14 +286,14 @@ void ProgrammeLoadStep(int ackedBlock) {
         SendRecord(g_MemoryBlockRecord, kMemoryBlockSize, SealMemory);
         return;
     }
-    // The end of the file, or a record of another area: the job ends. The
-    // loading flag stays until the speed answer re-reads the page.
+    // The end of the file (checked whole: every record is of the area). The
+    // loading flag stays until the controller's answer to the normal speed,
+    // read at the transfer speed, moves the port and re-reads the page.
     g_PendingCommand = PENDING_IDLE;
     EndProgrammeJob(kLoadDoneText);
     g_MhSceneFileSaving = 0;
     g_MhSoundFileSaving = 0;
-    SendSpeedRequest(NormalSpeedCode(), false);
-    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(NormalBaudRate());
+    AskNormalSpeed(false);
     platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
 }
 
@@ -325,7 +352,7 @@ bool ParseMemoryBlockReply() {
         return true;
     }
     ShowMainCounter(b[memory_block::kBlockLow]);
-    SetMainProgress(SaveProgress(block));
+    SetMainProgress(SaveProgress(kind, block));
     if (block < g_BlockCount.load())
         Request(CMD_READ_BLOCK, kind, block + 1);
     else
@@ -356,7 +383,7 @@ bool ParseSmallBlockReply() {
         return true;
     }
     ShowMainCounter(b[small_block::kBlockLow]);
-    SetMainProgress(SaveProgress(block));
+    SetMainProgress(SaveProgress(kind, block));
     if (block < g_BlockCount.load()) {
         Request(CMD_READ_SMALL_BLOCK, kind, block + 1);
         if (g_CentralOnlyMode.load() == 1) platform::Sleep(kAfterCountMs);
@@ -382,28 +409,54 @@ bool ParseBlockWriteAckReply() {
         ResendLoadRecord(g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kModel);
         return false;
     }
+    g_LoadResends = 0;
     if (programme) {
         ProgrammeLoadStep(BlockNumber(b + 5));
         return true;
     }
     return NextLoadRecord({g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kKind, memory_block::kModel,
-                           memory_block::kBlockHigh, kLoadProgressBytes, SealMemory},
+                           memory_block::kBlockHigh, SealMemory},
                           b[4]);
 }
 
 bool ParseSmallBlockAckReply() {
     if (!LoadRuns(kSmallBlockSize)) return true;
-    BYTE sentKind;
+    BYTE sentKind, sentHigh, sentLow;
     {
         std::lock_guard lock(FrameLock());
         sentKind = g_SmallBlockRecord[small_block::kKind];
+        sentHigh = g_SmallBlockRecord[small_block::kBlockHigh];
+        sentLow = g_SmallBlockRecord[small_block::kBlockLow];
     }
     if (b[4] != sentKind) return true;
+    // The long form names the block it acknowledges: only the record in
+    // flight's moves the load on.
+    const bool namesBlock = b[1] == 0x0A;
+    if (namesBlock && (b[5] != sentHigh || b[6] != sentLow)) return true;
+    if (!namesBlock) {
+        ++g_acksOfCurrent;
+        // A duplicate of the record before, re-sent: not this record's.
+        if (g_acksOwed.load() > 0) {
+            --g_acksOwed;
+            return true;
+        }
+    }
     if (!SumMatches(b[1])) {
         ResendLoadRecord(g_SmallBlockRecord, kSmallBlockSize, small_block::kModel);
         return false;
     }
+    // Every send of this record beyond the acknowledgements it had may still
+    // be acknowledged.
+    g_acksOwed = namesBlock ? 0 : std::max(0, 1 + g_LoadResends.load() - g_acksOfCurrent.load());
+    g_acksOfCurrent = 0;
+    g_LoadResends = 0;
     return NextLoadRecord({g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
-                           small_block::kBlockHigh, kSmallLoadProgressBytes, SealSmall},
+                           small_block::kBlockHigh, SealSmall},
                           b[4]);
+}
+
+void StartLoadAckLedger() {
+    g_acksOfCurrent = 0;
+    g_acksOwed = 0;
+    g_LoadResends = 0;
 }

@@ -10,6 +10,8 @@ bool ParseSmallBlockAckReply();
 bool ParseBlockCountReply();
 bool ParseMemoryBlockReply();
 bool ParseBlockWriteAckReply();
+// A load's first record goes out: no acknowledgement is owed or counted yet.
+void StartLoadAckLedger();
 
 // Shared with the other branches: the received sum of the reply's n bytes
 // against the sum recomputed into its last byte; and a re-send that ends the

@@ -68,8 +68,8 @@ double SaveModelMs() {
 double LoadModelMs() {
     double ms = ExchangeMs(kSpeedFrame, kSpeedFrame, 9600);
     ms += kAllBlocks * ExchangeMs(kRecord, kAck, 115200);
-    // The speed back goes out without waiting for its answer.
-    return ms + kAfterLoadEndMs + WireMs(kSpeedFrame, 115200);
+    // The port goes back with the controller's answer to the speed back.
+    return ms + kAfterLoadEndMs + ExchangeMs(kSpeedFrame, kSpeedFrame, 115200);
 }
 
 // Waits in a real event loop, as the window does, so that a call the worker

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -170,6 +171,65 @@ std::vector<Bytes> ControllerModel::Answer(const Bytes& frame, bool network) {
 
 // ---------------------------------------------------------------- serial
 
+namespace {
+// The kernel's termios2, which carries the rate as a number; on the master
+// of a pty it reads the slave's settings, the speed the tool set.
+struct KernelTermios2 {
+    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed, c_ospeed;
+};
+const unsigned long kTcGets2 = _IOR('T', 0x2A, KernelTermios2);
+
+long WireUs(std::size_t bytes, int rate) { return static_cast<long>(bytes * 10'000'000 / static_cast<std::size_t>(rate)); }
+
+// The line speed a parameter answer (FD 14 D0 or D5) leaves, 0 for none.
+int RateAfter(const Bytes& reply) {
+    if (reply.size() != 20 || reply[0] != 0xFD || (reply[2] != 0xD0 && reply[2] != 0xD5)) return 0;
+    return RateOfSpeedCode(reply[5]);
+}
+}  // namespace
+
+int RateOfSpeedCode(std::uint8_t code) {
+    switch (code) {
+    case 0x48: return 4800;
+    case 0x96: return 9600;
+    case 0xA1: return 14400;
+    case 0xA2: return 19200;
+    case 0xA3:
+    case 0xA5: return 38400;
+    case 0xA4: return 56000;
+    case 0xA6: return 115200;
+    default: return 0;
+    }
+}
+
+int SerialEmulator::ToolRate() const {
+    KernelTermios2 t{};
+    if (master_ < 0 || ::ioctl(master_, kTcGets2, &t) != 0) return 0;
+    return static_cast<int>(t.c_ospeed);
+}
+
+void SerialEmulator::Answer(const Bytes& reply) {
+    if (!modelLine_) {
+        Inject(reply);
+        return;
+    }
+    const int rate = model_.LineRate();
+    const bool heardAtStart = ToolRate() == rate;
+    std::this_thread::sleep_for(std::chrono::microseconds(WireUs(reply.size(), rate)));
+    if (heardAtStart && ToolRate() == rate) {
+        Inject(reply);
+    } else {
+        // What a receiver at another speed makes of it.
+        ++garbled_;
+        Inject(Bytes(reply.size(), 0x00));
+    }
+    // The controller's side follows its parameter answer once it is out.
+    if (const int after = RateAfter(reply)) model_.SetLineRate(after);
+}
+
 SerialEmulator::SerialEmulator(std::uint8_t model) : model_(model) {}
 
 SerialEmulator::~SerialEmulator() { Stop(); }
@@ -225,12 +285,22 @@ void SerialEmulator::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
+        // The speed the bytes were sent at: the tool changes its speed only
+        // once what it wrote has had its wire time.
+        const int sentAt = ToolRate();
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0) continue;
+        if (modelLine_ && sentAt != model_.LineRate()) {
+            misheard_ += static_cast<std::size_t>(n);
+            model_.ResetAssembly();
+            continue;
+        }
         auto replies = model_.Feed(buf, static_cast<std::size_t>(n));
         if (replies.empty()) continue;
+        // The request's own wire time passes before the controller has all of it.
+        if (modelLine_) std::this_thread::sleep_for(std::chrono::microseconds(WireUs(static_cast<std::size_t>(n), model_.LineRate())));
         if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
-        for (const auto& reply : replies) Inject(reply);
+        for (const auto& reply : replies) Answer(reply);
     }
 }
 

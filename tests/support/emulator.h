@@ -19,6 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Sum of bytes 0..n-2 into byte n-1.
 void SealFrame(Bytes& frame);
+// The line speed of a speed code of the parameter record, 0 for none.
+int RateOfSpeedCode(std::uint8_t code);
 
 class ControllerModel {
 public:
@@ -36,6 +38,10 @@ public:
     std::uint8_t Model() const;
     void SetSilent(bool silent);            // answer nothing
     void CorruptNextSum();                  // the next reply carries a wrong sum
+    // The controller's side of the serial line: 9600 at first, then the
+    // speed of its last parameter answer (see SerialEmulator::ModelLine).
+    int LineRate() const { return lineRate_.load(); }
+    void SetLineRate(int rate) { lineRate_ = rate; }
 
     // Feeds received bytes; complete frames are recorded and answered.
     std::vector<Bytes> Feed(const std::uint8_t* data, std::size_t len, bool network = false);
@@ -55,6 +61,7 @@ private:
     std::uint8_t model_;
     bool silent_ = false;
     bool corruptNext_ = false;
+    std::atomic<int> lineRate_{9600};
     std::map<std::uint8_t, Handler> handlers_;
     std::map<std::uint8_t, Handler> familyHandlers_;
     Bytes pending_;
@@ -73,6 +80,18 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
     ControllerModel& Model() { return model_; }
     void SetReplyDelayMs(int ms) { delayMs_ = ms; }
+    // Models the line's speed: the controller's side runs at the model's
+    // LineRate, the tool's side at the speed the tool set on its end of the
+    // pty. Bytes the tool sends at
+    // another speed are not understood, and every answer takes its wire
+    // time and reaches the tool as garbage unless the tool's side is at the
+    // controller's speed all the while.
+    void ModelLine(bool on) { modelLine_ = on; }
+    // The speed the tool's end of the pty is set to.
+    int ToolRate() const;
+    // Bytes the controller could not make out, and answers the tool could not.
+    std::size_t MisheardBytes() const { return misheard_.load(); }
+    std::size_t GarbledAnswers() const { return garbled_.load(); }
     // Waits (bounded, real time) until `count` frames have arrived.
     bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
     // Writes raw bytes to the tool (unsolicited frames, garbage); after Stop,
@@ -81,7 +100,12 @@ public:
 
 private:
     void Run();
+    // Sends one answer over the modelled line.
+    void Answer(const Bytes& reply);
     ControllerModel model_;
+    std::atomic<bool> modelLine_{false};
+    std::atomic<std::size_t> misheard_{0};
+    std::atomic<std::size_t> garbled_{0};
     std::mutex masterMu_;  // Stop's close against helpers' injections
     int master_ = -1;
     std::string slavePath_;

@@ -9,16 +9,8 @@ namespace testsupport {
 
 namespace {
 int BaudOf(std::uint8_t code) {
-    switch (code) {
-    case 0x48: return 4800;
-    case 0xA1: return 14400;
-    case 0xA2: return 19200;
-    case 0xA3:
-    case 0xA5: return 38400;
-    case 0xA4: return 56000;
-    case 0xA6: return 115200;
-    default: return 9600;
-    }
+    const int rate = RateOfSpeedCode(code);
+    return rate != 0 ? rate : 9600;
 }
 
 Bytes Sealed(Bytes f) {
@@ -42,6 +34,7 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
             // holds from the next frame on.
             if (paced_) waitUs = static_cast<long>((f.size() + r.size()) * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
             speed_ = r[5];
+            if (speed_ == 0x48 || speed_ == 0x96) normalSpeed_ = speed_;
         }
         if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
         return std::vector<Bytes>{Sealed(r)};
@@ -78,17 +71,25 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
         return Take(f, {Sealed(r)});
     });
     model.SetHandler(0xC7, [this](const Bytes& f) {
+        bool answered, shortAck;
         {
             std::lock_guard lock(mu_);
             blocks_[{f[4], f[5] * 256 + f[6]}] = Bytes(f.begin() + 7, f.begin() + 71);
+            answered = unacknowledged_ != std::pair<int, int>{f[4], f[5] * 256 + f[6]};
+            shortAck = shortAcks_;
         }
+        if (!answered) return Take(f, {});
+        if (shortAck) return Take(f, {Sealed({0xFD, 0x08, 0xC7, model_.Model(), f[4], 0, 0, 0})});
         return Take(f, {Ack(0xC7, model_.Model(), f[4], f[5], f[6])});
     });
     model.SetFamilyHandler(0xAA, [this](const Bytes& f) {
+        bool answered;
         {
             std::lock_guard lock(mu_);
             blocks_[{f[8], f[9] * 256 + f[10]}] = Bytes(f.begin() + 11, f.begin() + 523);
+            answered = unacknowledged_ != std::pair<int, int>{f[8], f[9] * 256 + f[10]};
         }
+        if (!answered) return Take(f, {});
         return Take(f, {Ack(0x80, model_.Model(), f[8], f[9], f[10])});
     });
 }
@@ -99,11 +100,20 @@ std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answ
         std::lock_guard lock(mu_);
         frames_.push_back(frame);
         ticks_.push_back(platform::GetTickCount());
-        if (stallAfter_ == 0) return {};
+        if (stallAfter_ == 0) {
+            model_.SetLineRate(BaudOf(normalSpeed_));
+            return {};
+        }
         if (stallAfter_ > 0) --stallAfter_;
-        if (corruptIn_ > 0 && --corruptIn_ == 0 && !answer.empty()) {
-            Bytes& a = answer.front();
-            a[a[0] == 0xAA ? 523 : a.size() - 1] ^= 0x5A;
+        if (corruptIn_ > 1) {
+            --corruptIn_;
+        } else if (corruptIn_ == 1 && corruptCount_ > 0) {
+            if (--corruptCount_ == 0) corruptIn_ = 0;
+            if (!answer.empty()) {
+                Bytes& a = answer.front();
+                a[a[0] == 0xAA ? 523 : a.size() - 1] ^= 0x5A;
+            }
+            waitUs += corruptMs_ * 1000L;
         }
         if (slowIn_ > 0 && --slowIn_ == 0) waitUs = slowMs_ * 1000L;
         if (paced_) {
@@ -126,9 +136,21 @@ void MemoryStore::SetTransferSpeedAnswer(std::uint8_t code) {
     transferAnswer_ = code;
 }
 
-void MemoryStore::CorruptSumOfAnswer(int n) {
+void MemoryStore::CorruptSumOfAnswer(int n, int count, int ms) {
     std::lock_guard lock(mu_);
     corruptIn_ = n;
+    corruptCount_ = count;
+    corruptMs_ = ms;
+}
+
+void MemoryStore::LeaveUnacknowledged(std::uint8_t kind, int block) {
+    std::lock_guard lock(mu_);
+    unacknowledged_ = {kind, block};
+}
+
+void MemoryStore::ShortSmallAcks(bool on) {
+    std::lock_guard lock(mu_);
+    shortAcks_ = on;
 }
 
 void MemoryStore::SlowAnswer(int n, int ms) {

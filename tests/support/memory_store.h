@@ -29,11 +29,18 @@ public:
     // (0: as asked). With 0xA1..0xA4 the controller speaks the 72-byte
     // protocol: the count request 82 is answered as CB.
     void SetTransferSpeedAnswer(std::uint8_t code);
-    // After n more transfer frames nothing more is answered.
+    // After n more transfer frames nothing more is answered: the controller
+    // has dropped the transfer and its line is back at the normal speed.
     void StallAfter(int n);
-    // The answer to the n-th transfer frame from now (1: the next) carries a
-    // wrong sum (byte 523 of a block record, the last byte of the others).
-    void CorruptSumOfAnswer(int n);
+    // The answers to `count` transfer frames from the n-th from now on (1:
+    // the next) carry a wrong sum (byte 523 of a block record, the last byte
+    // of the others), each ms (real time) late.
+    void CorruptSumOfAnswer(int n, int count = 1, int ms = 0);
+    // A record written to this block gets no acknowledgement.
+    void LeaveUnacknowledged(std::uint8_t kind, int block);
+    // Acknowledgements of 72-byte records in the short form FD 08 C7, which
+    // names the kind only.
+    void ShortSmallAcks(bool on);
     // The answer to the n-th transfer frame from now comes ms (real time)
     // late; the emulator reads nothing meanwhile.
     void SlowAnswer(int n, int ms);
@@ -54,9 +61,13 @@ private:
     std::map<std::pair<int, int>, Bytes> blocks_;
     std::map<int, int> counts_;
     std::uint8_t speed_ = 0x96;
+    std::uint8_t normalSpeed_ = 0x96;
     std::uint8_t transferAnswer_ = 0;
     int stallAfter_ = -1;
-    int corruptIn_ = 0;
+    int corruptIn_ = 0, corruptCount_ = 0;
+    int corruptMs_ = 0;
+    std::pair<int, int> unacknowledged_{-1, -1};
+    bool shortAcks_ = false;
     int slowIn_ = 0, slowMs_ = 0;
     bool paced_ = false;
     std::vector<Bytes> frames_;

@@ -3,7 +3,9 @@
 // checks of a file before a byte of it is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,20 @@ void Start(const Job& j, bool save) {
     if (!j.scene) g_MhSoundMode = j.mode;
     if (j.scene) save ? g_Dialog8.OnBnClickedSaveModeFile() : g_Dialog8.OnBnClickedLoadModeFile();
     else save ? g_Dialog9.OnBnClickedSaveModeFile() : g_Dialog9.OnBnClickedLoadModeFile();
+}
+
+// A programme file whose records from `at` on (`lights` of them) are of the
+// lights area instead.
+Bytes LightsThenProgramme(int lights, int at) {
+    std::vector<std::pair<int, int>> records;
+    for (int r = 0; r < 32; ++r) records.push_back({r >= at && r < at + lights ? 1 : 4, 9 + r});
+    return FileOf(records);
+}
+
+// Records a and b of a file trade places.
+Bytes Swapped(Bytes f, int a, int b) {
+    std::swap_ranges(f.begin() + a * 527, f.begin() + (a + 1) * 527, f.begin() + b * 527);
+    return f;
 }
 
 std::string Today() {
@@ -112,16 +128,12 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
         int records;  // sent, from the file's record `skip` on
         int skip;
     };
-    Bytes twoLightsFirst = FileOf(Blocks(1, 1, 2));
-    const Bytes rest = FileOf(Blocks(4, 11, 30));
-    twoLightsFirst.insert(twoLightsFirst.end(), rest.begin(), rest.end());
     // The page read after a load goes unanswered: an answer still on its
     // way when a case ends would arrive within the next case's exchange.
     emu_.Model().SetHandler(0xF2, [](const Bytes&) { return std::vector<Bytes>{}; });
     const Case cases[] = {
         {"scene 1 into 2", {"", true, 2, 41}, FileOf(Blocks(4, 9, 32)), 32, 0},
         {"scene 1 into 8", {"", true, 8, 233}, FileOf(Blocks(4, 9, 32)), 32, 0},
-        {"two light records first", {"", true, 2, 41}, twoLightsFirst, 30, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +223,9 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
         {"configuration file", kSoundDialog, FileOf({{1, 1}, {1, 2}, {2, 1}, {3, 1}}), "数据类型错误,请重新选择!",
          "提示"},
         {"no moving-head record", kSoundDialog, FileOf(Blocks(1, 1, 32)), "加载类型错误，请选择摇头灯文件！", ""},
+        {"two light records first", kSceneDialog, LightsThenProgramme(2, 0), "加载类型错误，请选择摇头灯文件！", ""},
+        {"a light record among them", kSoundDialog, LightsThenProgramme(1, 20), "加载类型错误，请选择摇头灯文件！", ""},
+        {"blocks out of order", kSceneDialog, Swapped(FileOf(Blocks(4, 9, 32)), 3, 4), "数据类型错误,请重新选择!", "提示"},
         {"a programme to the area load", kMainWindow, FileOf(Blocks(4, 9, 32)), "数据类型错误,请重新选择!", "提示"},
         {"first record of the lights", kMainWindow, FileOf({{1, 1}, {4, 1}}), "加载类型错误，请选择摇头灯文件！", ""},
     };
@@ -269,4 +284,80 @@ TEST_F(TransferTest, DefaultFileNamesStartWithTheModelName) {
     EXPECT_EQ(Flags(), 0);
     EXPECT_FALSE(TransferJobRunning());
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// The end of a programme load over a line that hears only its own speed: the
+// controller answers the request back to the normal speed at the transfer
+// speed, so the port follows that answer. Then the page is read again and no
+// flag of the job is left for the next configuration load.
+TEST_F(TransferTest, ProgrammeLoadEndsOnTheControllersAnswerAtTheTransferSpeed) {
+    std::vector<Bytes> pageReads;
+    std::mutex mu;
+    emu_.Model().SetHandler(0xF2, [&](const Bytes& f) {
+        std::lock_guard lock(mu);
+        pageReads.push_back(f);
+        return std::vector<Bytes>{};
+    });
+    const std::string programme = dir_ + "end_programme.qlt";
+    WriteFile(programme, FileOf(Blocks(4, 9, 32)));
+    const std::string config = dir_ + "end_config.qlt";
+    WriteFile(config, FileOf({{1, 1}, {1, 2}, {1, 3}}));
+    testsupport::MessageBoxRecorder boxes;
+    std::size_t from = 0;
+    Run(
+        [&](platform::Dialog& dlg) {
+            WithDialogs(dlg, 2, [&] {
+                files_.Answer(programme);
+                g_Dialog8.OnBnClickedLoadModeFile();
+                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
+                // Page 1 of the step shown is read again, at the normal speed.
+                EXPECT_TRUE(pt::WaitUntil([&] {
+                    std::lock_guard lock(mu);
+                    return !pageReads.empty() && pageReads.back()[6] == 1;
+                })) << "no page read after the load";
+                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_EQ(Flags(), 0);
+                EXPECT_EQ(emu_.GarbledAnswers(), 0u);
+
+                // The next configuration load sends every record of its file.
+                from = Mark();
+                boxes.Clear();
+                files_.Answer(config);
+                pt::Click(dlg, kAreaAll);
+                pt::Click(dlg, kLoadConfig);
+                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+                EXPECT_EQ(boxes.Texts()[1], "加载完成!");
+            });
+        },
+        kRate);
+    EXPECT_EQ(Distinct(Requests(from)), (Seq{{0xAA, 1, 1}, {0xAA, 1, 2}, {0xAA, 1, 3}}));
+    EXPECT_EQ(store_.Block(1, 3), DataOf(Stored(1, 3)));
+}
+
+// A programme save the controller offers only the 72-byte protocol for says
+// the save failed, and keeps the old file.
+TEST_F(TransferTest, ProgrammeSaveInTheWrongProtocolSaysTheSaveFailed) {
+    const std::string path = dir_ + "programme_wrong_protocol.qlt";
+    const Bytes old = {'o', 'l', 'd'};
+    WriteFile(path, old);
+    store_.SetTransferSpeedAnswer(0xA2);
+    for (bool scene : {true, false}) {
+        SCOPED_TRACE(scene ? "scene" : "sound");
+        files_.Answer(path);
+        testsupport::MessageBoxRecorder boxes;
+        Run([&](platform::Dialog& dlg) {
+            WithDialogs(dlg, 2, [&] {
+                g_MhSoundMode = 2;
+                Start({"", scene, 2, 0}, true);
+                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器的传输方式不能保存摇头灯程序，保存失败！"});
+                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_EQ(store_.Speed(), 0x96);
+            });
+        });
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_FALSE(Exists(path + ".part"));
+        EXPECT_EQ(Flags(), 0);
+    }
 }

@@ -42,6 +42,7 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
             ASSERT_TRUE(g_Dialog8.Create(dlg));
             ASSERT_TRUE(g_Dialog9.Create(dlg));
+            g_MhSoundMode = 3;  // the sound dialog took its own when it opened
 
             pt::Click(dlg, kSaveConfig);
             const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
@@ -49,12 +50,14 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
             EXPECT_EQ(AskedOnce(), asked);
             const std::size_t stalledAt = Requests().size() - 1;
 
-            // One job at a time: every other file button refuses, silently.
+            // One job at a time: every other file button refuses, and says why.
             for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
             g_Dialog8.OnBnClickedSaveModeFile();
             g_Dialog8.OnBnClickedLoadModeFile();
             g_Dialog9.OnBnClickedSaveModeFile();
             g_Dialog9.OnBnClickedLoadModeFile();
+            ASSERT_EQ(boxes.Texts(), std::vector<std::string>(8, "正在传输数据，请等待当前任务结束！"));
+            boxes.Clear();
             EXPECT_EQ(files_.Requests().size(), 1u);
             EXPECT_EQ(g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading, 0);
             int speedRequests = 0;

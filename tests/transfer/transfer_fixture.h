@@ -115,6 +115,10 @@ class TransferTest : public testsupport::ConnectedWindowTest {
 protected:
     void ResetState() override {
         ParameterAnswerArrived();
+        g_SpeedBackPending = false;
+        g_SpeedBackTime = 0;
+        // Frames sent or heard at a speed other than the line's are lost.
+        emu_.ModelLine(true);
         dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
     }
 

@@ -1,0 +1,370 @@
+// How transfer jobs end and refuse: acknowledgements of re-sent records,
+// re-sends that make progress, places that cannot be written or read, a
+// link that goes away, what stays on screen, and the file buttons while a
+// job runs or before the controller's record came.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "movinghead/moving_head_scene_dialog.h"
+#include "movinghead/moving_head_sound_dialog.h"
+#include "platform/message_box.h"
+#include "res/dialogs/scene_editor.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/transfer_job.h"
+
+using namespace transfer_test;
+
+namespace {
+
+using Seq = std::vector<std::vector<int>>;
+constexpr int kSerialConnect = 1258, kHighSpeed = 1700, kLowSpeed = 1701;
+
+// Each message box with what the main window showed of a transfer
+// (status, progress bar, block counter) when it came up.
+struct SeenBox {
+    std::string text;
+    bool traces;
+};
+
+// A place a file job is given, and the system's reason it cannot be used.
+struct PathCase {
+    const char* name;
+    std::string path;
+    const char* reason;
+};
+
+class BoxWatch {
+public:
+    BoxWatch() {
+        platform::SetMessageBoxHandler([this](const platform::MessageBoxRecord& r) {
+            bool traces = false;
+            for (int id : {kStatus, kProgressBar, kCounter}) traces = traces || g_MainDlg.Item(id).IsVisible();
+            std::lock_guard lock(mu_);
+            seen_.push_back({r.text, traces});
+            return platform::IDOK;
+        });
+    }
+    std::vector<SeenBox> Seen() const {
+        std::lock_guard lock(mu_);
+        return seen_;
+    }
+    bool WaitFor(std::size_t n) const {
+        return pt::WaitUntil([&] { return Seen().size() >= n; }, kJobMs);
+    }
+
+private:
+    testsupport::MessageBoxRecorder restore_;  // puts the handler before it back
+    mutable std::mutex mu_;
+    std::vector<SeenBox> seen_;
+};
+
+}  // namespace
+
+// The 72-byte protocol: record 2's acknowledgement comes late, so the
+// watchdog sends record 2 again and the controller acknowledges it again;
+// record 3 is never acknowledged. A second acknowledgement of record 2 is
+// not record 3's: the load fails on the watchdog instead of reporting
+// success, with one record in flight at a time.
+TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
+    const std::string path = dir_ + "small_acks.qlt";
+    WriteFile(path, FileOf({{1, 1}, {1, 2}, {1, 3}}, SmallStored));
+    store_.SetTransferSpeedAnswer(0xA3);
+    store_.LeaveUnacknowledged(1, 3);
+    for (bool shortForm : {false, true}) {
+        SCOPED_TRACE(shortForm ? "FD 08 C7" : "FD 0A C7");
+        store_.ShortSmallAcks(shortForm);
+        store_.SlowAnswer(2, 800);
+        files_.Answer(path);
+        const std::size_t from = Mark();
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                pt::Click(dlg, kAreaAll);
+                pt::Click(dlg, kLoadConfig);
+                // Record 3 went; the acknowledgements of record 2 sent again
+                // came before it.
+                ASSERT_TRUE(pt::WaitUntil([&] {
+                    const auto r = Requests(from);
+                    return std::find(r.begin(), r.end(), std::vector<int>{0xC7, 1, 3}) != r.end();
+                }, kJobMs));
+                EXPECT_GT(Requests(from).size(), 3u) << "record 2 was not sent again";
+                pt::WaitUntil([] { return false; }, 300);
+                pump_->SetRate(20);
+                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+                EXPECT_EQ(boxes.Texts()[1], "加载配置失败！");
+                pump_->SetRate(1);
+            },
+            1);
+        // Nothing past record 3, and record 3 only after record 2.
+        const auto sent = Requests(from);
+        EXPECT_EQ(Distinct(sent), (Seq{{0xC7, 1, 1}, {0xC7, 1, 2}, {0xC7, 1, 3}}));
+        emu_.Model().SetLineRate(9600);  // the controller, left alone, goes back too
+    }
+}
+
+// Answers that come with a bad sum again and again, each well within the
+// watchdog's time: every re-send waits afresh, so the job goes on past ten
+// seconds and ends well.
+TEST_F(TransferTest, ReSendsAfterBadSumsEachWaitAfresh) {
+    store_.Fill(1, 1);
+    const std::string loadPath = dir_ + "resend_load.qlt";
+    WriteFile(loadPath, FileOf({{1, 1}}));
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        const std::string savePath = dir_ + "resend_save.qlt";
+        files_.Answer(save ? savePath : loadPath);
+        // The count answer (save) or the acknowledgement (load), 90 times,
+        // each a little late.
+        store_.CorruptSumOfAnswer(1, 90, save ? 40 : 0);
+        const std::size_t from = Mark();
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                const std::uint32_t t0 = platform::GetTickCount();
+                if (!save) pt::Click(dlg, kAreaAll);
+                pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+                ASSERT_TRUE(boxes.WaitForCount(save ? 1 : 2, kJobMs));
+                EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
+                EXPECT_GT(platform::GetTickCount() - t0, 10000u) << "the job did not outlast the watchdog";
+            },
+            5);
+        EXPECT_GE(Requests(from).size(), 90u);
+        if (save) EXPECT_EQ(ReadFile(savePath), FileOf({{1, 1}}));
+        EXPECT_EQ(store_.Block(1, 1), DataOf(Stored(1, 1)));
+    }
+}
+
+// A save to a place that cannot take the file is refused before anything is
+// sent, with the system's reason; the line stays at its speed.
+TEST_F(TransferTest, SaveToAPlaceThatCannotBeWrittenIsRefusedAtOnce) {
+    const std::string folder = dir_ + "saves_dir.qlt";
+    ::mkdir(folder.c_str(), 0755);
+    const PathCase cases[] = {
+        {"a folder of that name", folder, "Is a directory"},
+        {"a folder that is not there", dir_ + "no_such_folder/x.qlt", "No such file or directory"},
+        {"a folder nobody may create files in", "/sys/vantor_transfer.qlt", "Permission denied"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int button : {kSaveConfig, kSaveEffectConfig}) {
+            files_.Answer(c.path);
+            emu_.Model().ClearReceived();
+            testsupport::MessageBoxRecorder boxes;
+            Run([&](platform::Dialog& dlg) {
+                pt::Click(dlg, button);
+                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                EXPECT_EQ(boxes.Texts()[0], "无法创建文件：" + c.path + "\n" + c.reason);
+                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+                EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+                EXPECT_FALSE(TransferJobRunning());
+                EXPECT_EQ(g_PendingCommand.load(), 0);
+            });
+        }
+        EXPECT_FALSE(Exists(c.path + ".part"));
+    }
+    struct stat st {};
+    EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ::rmdir(folder.c_str());
+}
+
+// Only a regular file of a size a block file can have is read: a FIFO with
+// nobody writing, a device, a file larger than every block of every area.
+TEST_F(TransferTest, LoadOfWhatIsNotARegularFileIsRefused) {
+    const std::string fifo = dir_ + "load.fifo";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = dir_ + "null.qlt";
+    ::unlink(device.c_str());
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);  // as /dev/null
+    const std::string huge = dir_ + "huge.qlt";
+    {
+        const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 4ll * 65535 * 527 + 527), 0);  // sparse: takes no room
+        ::close(fd);
+    }
+    const PathCase cases[] = {
+        {"FIFO", fifo, "不是普通文件"},
+        {"device", device, "不是普通文件"},
+        {"too large", huge, "文件过大，不是配置文件"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool programme : {false, true}) {
+            files_.Answer(c.path);
+            emu_.Model().ClearReceived();
+            testsupport::MessageBoxRecorder boxes;
+            Run([&](platform::Dialog& dlg) {
+                g_SceneNumberText = "1";
+                ASSERT_TRUE(g_Dialog6.Create(dlg));
+                g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
+                ASSERT_TRUE(g_Dialog8.Create(dlg));
+                if (programme) g_Dialog8.OnBnClickedLoadModeFile();
+                else pt::Click(dlg, kLoadConfig);
+                const std::size_t n = programme ? 1 : 2;
+                ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
+                EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
+                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+                EXPECT_FALSE(TransferJobRunning());
+                EXPECT_TRUE(g_Dialog8.Item(1892).IsEnabled());
+                g_Dialog8.DestroyWindow();
+                g_Dialog6.DestroyWindow();
+            });
+        }
+    }
+    for (const auto& p : {fifo, device, huge}) ::unlink(p.c_str());
+}
+
+// The link goes away in the middle of a save or a load: the job ends, the
+// user is told, and a save leaves the old file and no temporary file.
+TEST_F(TransferTest, DisconnectDuringAJobSaysSo) {
+    store_.Fill(1, 3);
+    const std::string savePath = dir_ + "cut_save.qlt";
+    const Bytes old = {'o', 'l', 'd'};
+    WriteFile(savePath, old);
+    const std::string loadPath = dir_ + "cut_load.qlt";
+    WriteFile(loadPath, FileOf(Blocks(1, 1, 3)));
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        files_.Answer(save ? savePath : loadPath);
+        g_ParameterRecordArrived = true;
+        store_.StallAfter(2);
+        const std::size_t from = Mark();
+        testsupport::MessageBoxRecorder boxes;
+        Run([&](platform::Dialog& dlg) {
+            if (!save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+            const std::size_t before = save ? 0 : 1;
+            ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + 3; }, kJobMs));
+            ASSERT_TRUE(TransferJobRunning());
+            dlg.Item(kSerialConnect).SetText("断开");
+            pt::Click(dlg, kSerialConnect);
+            ASSERT_TRUE(boxes.WaitForCount(before + 1, kJobMs));
+            EXPECT_EQ(boxes.Texts()[before], save ? "连接已断开，保存失败！" : "连接已断开，加载未完成！");
+            EXPECT_FALSE(TransferJobRunning());
+            for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
+            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+        });
+        store_.StallAfter(-1);
+    }
+    EXPECT_EQ(ReadFile(savePath), old);
+    EXPECT_FALSE(Exists(savePath + ".part"));
+}
+
+// A temporary file that a save left behind (the program was killed) is
+// replaced by the next save of that name and gone once it is done.
+TEST_F(TransferTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
+    store_.Fill(1, 1);
+    const std::string path = dir_ + "stale.qlt";
+    ::unlink(path.c_str());
+    WriteFile(path + ".part", {});
+    ::chmod((path + ".part").c_str(), 0444);
+    files_.Answer(path);
+    testsupport::MessageBoxRecorder boxes;
+    Run([&](platform::Dialog& dlg) {
+        pt::Click(dlg, kSaveConfig);
+        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+    });
+    EXPECT_EQ(ReadFile(path), FileOf({{1, 1}}));
+    EXPECT_FALSE(Exists(path + ".part"));
+}
+
+// Whatever ends a job, its progress and status are gone before its message
+// shows; and the progress bar runs once over the whole job, never back.
+TEST_F(TransferTest, FailedJobsLeaveNoTracesBehindTheirMessage) {
+    store_.Fill(1, 3);
+    const std::string loadPath = dir_ + "traces_load.qlt";
+    WriteFile(loadPath, FileOf(Blocks(1, 1, 3)));
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        files_.Answer(save ? dir_ + "traces_save.qlt" : loadPath);
+        store_.StallAfter(save ? 3 : 2);
+        const std::size_t from = Mark();
+        BoxWatch boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                if (!save) pt::Click(dlg, kAreaAll);
+                pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+                ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + (save ? 4 : 3); }, kJobMs));
+                pump_->SetRate(20);
+                ASSERT_TRUE(boxes.WaitFor(save ? 1 : 2)) << boxes.Seen().size();
+                pump_->SetRate(1);
+                const SeenBox last = boxes.Seen().back();
+                EXPECT_EQ(last.text, save ? "保存配置失败！" : "加载配置失败！");
+                EXPECT_FALSE(last.traces) << "status, progress or counter still shown behind the message";
+            },
+            1);
+        store_.StallAfter(-1);
+    }
+}
+
+TEST_F(TransferTest, ProgressRunsOnceOverTheWholeJob) {
+    store_.Fill(1, 4);
+    store_.Fill(2, 4);
+    store_.Fill(3, 4);
+    const std::string path = dir_ + "progress.qlt";
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        files_.Answer(path);
+        testsupport::MessageBoxRecorder boxes;
+        std::vector<int> seen;
+        Run([&](platform::Dialog& dlg) {
+            pt::Click(dlg, kLowSpeed);
+            if (!save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+            pt::WaitUntil(
+                [&] {
+                    if (dlg.Item(kProgressBar).IsVisible()) {
+                        const int pos = dlg.Item(kProgressBar).GetPos();
+                        if (seen.empty() || seen.back() != pos) seen.push_back(pos);
+                    }
+                    return boxes.Count() >= (save ? 1u : 2u);
+                },
+                kJobMs);
+            EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
+            pt::Click(dlg, kHighSpeed);
+        });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+        EXPECT_GE(seen.back(), 66) << ::testing::PrintToString(seen);
+    }
+}
+
+// The file buttons before the controller's parameter record came: each says
+// why it does nothing, and nothing is asked or sent.
+TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
+    g_ParameterRecordArrived = false;
+    testsupport::MessageBoxRecorder boxes;
+    Run([&](platform::Dialog& dlg) {
+        g_SceneNumberText = "1";
+        ASSERT_TRUE(g_Dialog6.Create(dlg));
+        g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
+        ASSERT_TRUE(g_Dialog8.Create(dlg));
+        ASSERT_TRUE(g_Dialog9.Create(dlg));
+        g_MhSoundMode = 2;
+        for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
+        g_Dialog8.OnBnClickedSaveModeFile();
+        g_Dialog8.OnBnClickedLoadModeFile();
+        g_Dialog9.OnBnClickedSaveModeFile();
+        g_Dialog9.OnBnClickedLoadModeFile();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>(8, "尚未收到控制器参数，请稍候再试！"));
+        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+        g_Dialog9.DestroyWindow();
+        g_Dialog8.DestroyWindow();
+        g_Dialog6.DestroyWindow();
+    });
+    EXPECT_TRUE(files_.Requests().empty());
+    EXPECT_FALSE(TransferJobRunning());
+}
