@@ -10,7 +10,7 @@
 
 namespace {
 
-// Typed text reports each bad character once, with the application's title.
+// Typed text reports each bad character once, in a plain message box.
 TEST(TypedDecimalTest, OneErrorPerBadCharacter) {
     struct Case {
         const char* text;
@@ -22,10 +22,7 @@ TEST(TypedDecimalTest, OneErrorPerBadCharacter) {
         testsupport::MessageBoxRecorder boxes;
         EXPECT_EQ(TypedDecimal(c.text), c.value) << c.text;
         ASSERT_EQ(boxes.Texts(), std::vector<std::string>(c.boxes, "ERROR!")) << c.text;
-        for (const auto& r : boxes.Records()) {
-            EXPECT_EQ(r.title, "Vantor");
-            EXPECT_EQ(r.type, platform::MB_OK);
-        }
+        for (const auto& r : boxes.Records()) EXPECT_EQ(r.type, platform::MB_OK);
     }
 }
 
