@@ -14,7 +14,7 @@
 #include "protocol/frames.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/central_page.h"
-#include "sound/cheer_boo_dialog.h"
+#include "res/dialogs/cheer_boo_dialog.h"
 
 namespace ids = res::central_page;
 
@@ -250,5 +250,5 @@ void Dialog4::OnBnClickedCheerBooSettings() {
             g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
         });
     }
-    g_Dialog10.DoModal();
+    OpenModalPage(res::cheer_boo_dialog::kDialogId);
 }

@@ -30,11 +30,26 @@ platform::Dialog* FindPage(int dialogId) {
     return it == r.pages.end() ? nullptr : it->second;
 }
 
-platform::Control PageItem(int dialogId, int controlId) {
+namespace {
+// The page for dialogId; a missing one is reported.
+platform::Dialog* RequiredPage(int dialogId) {
     platform::Dialog* page = FindPage(dialogId);
-    if (page == nullptr) {
+    if (page == nullptr)
         platform::ReportProgrammingError("no page registered for dialog " + std::to_string(dialogId));
-        return {};
-    }
-    return page->Item(controlId);
+    return page;
+}
+}  // namespace
+
+platform::Control PageItem(int dialogId, int controlId) {
+    platform::Dialog* page = RequiredPage(dialogId);
+    return page == nullptr ? platform::Control{} : page->Item(controlId);
+}
+
+void OpenModalPage(int dialogId) {
+    if (platform::Dialog* page = RequiredPage(dialogId)) page->DoModal();
+}
+
+bool PageIsOpen(int dialogId) {
+    const platform::Dialog* page = FindPage(dialogId);
+    return page != nullptr && page->IsOpen();
 }

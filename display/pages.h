@@ -10,3 +10,10 @@ platform::Dialog* FindPage(int dialogId);
 // Control `controlId` of that page; an empty handle (every operation a no-op)
 // when the page is not registered or not open.
 platform::Control PageItem(int dialogId, int controlId);
+
+// One feature opens another's dialog by number, without its class: runs the
+// registered dialog modally (a programming error, and nothing shown, when
+// none is registered).
+void OpenModalPage(int dialogId);
+// Whether the dialog registered for dialogId is open.
+bool PageIsOpen(int dialogId);

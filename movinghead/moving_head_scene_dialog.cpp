@@ -1,11 +1,11 @@
 #include "movinghead/moving_head_scene_dialog.h"
 
+#include "display/pages.h"
 #include "link/link_state.h"
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_scene_dialog.h"
 #include "res/dialogs/scene_editor.h"
 #include "transfer/programme_files.h"
-#include "scenes/scene_editor.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ Dialog8::Dialog8() : MovingHeadDialog(res::kMovingHeadSceneDialogTemplate, Scene
 
 // M is the scene editor's effect-light mode: its entries are "关", "1" .. "16", "不控".
 int Dialog8::OpeningMode() {
-    const int m = g_Dialog6.Item(res::scene_editor::kEffectLightModeList).GetCurSel();
+    const int m = PageItem(res::scene_editor::kDialogId, res::scene_editor::kEffectLightModeList).GetCurSel();
     if (m < 1 || m > kModes) return -1;
     g_MhSceneModeText = g_StringControl.NumberToDigits(m);
     return m;

@@ -10,13 +10,13 @@
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
-#include "movinghead/moving_head_scene_dialog.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
+#include "res/dialogs/moving_head_scene_dialog.h"
 #include "res/dialogs/scene_editor.h"
 #include "res/dialogs/scene_page.h"
 #include "scenes/record_write.h"
@@ -288,7 +288,7 @@ bool Dialog6::OnInitDialog() {
 void Dialog6::OnTimer(int id) {
     if (id != kReadWatchdogTimer) return;
     // Not over the moving-head dialog opened from here: asked again later.
-    if (g_Dialog8.IsOpen()) return;
+    if (PageIsOpen(res::moving_head_scene_dialog::kDialogId)) return;
     KillTimer(kReadWatchdogTimer);
     if (m_SceneRecordIn && m_EffectsRecordIn) return;
     m_GaveUp = true;
@@ -516,7 +516,7 @@ void Dialog6::OnBnClickedEffectLightScenes() {
             g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
         });
     }
-    g_Dialog8.DoModal();
+    OpenModalPage(res::moving_head_scene_dialog::kDialogId);
 }
 
 void Dialog6::OnBnClickedGradientChannel(int channel) {

@@ -10,12 +10,12 @@
 #include "display/typed_text.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
-#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/thread.h"
 #include "sound/sound_page.h"
 #include "platform/message_box.h"
 #include "protocol/effect_step.h"
 #include "protocol/string_control.h"
+#include "res/dialogs/moving_head_sound_dialog.h"
 #include "res/dialogs/sound_page.h"
 
 namespace {
@@ -251,7 +251,7 @@ void StepEditorPage::OnBnClickedEffectLight() {
             g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
         });
     }
-    g_Dialog9.DoModal();
+    OpenModalPage(res::moving_head_sound_dialog::kDialogId);
 }
 
 void StepEditorPage::OnCbnSelchangeTotalSteps() {

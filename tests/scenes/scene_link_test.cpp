@@ -1,5 +1,6 @@
 // The scene page and the scene editor end to end: the real main window, the
 // real serial receive worker and the emulator's scene memory behind a pty.
+#include "movinghead/moving_head_scene_dialog.h"
 #include "tests/scenes/scene_link_fixture.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -194,6 +195,33 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
             ed.Item(kLamp1Slider).SetPos(100);
             EXPECT_EQ(ed.Item(kLamp1Level).GetCurSel(), -1);
         });
+    });
+}
+
+// The watchdog does not report over the moving-head dialog opened from the
+// editor: it tells once that dialog is closed.
+TEST_F(SceneLinkTest, TheEditorsWatchdogWaitsForTheMovingHeadDialogToClose) {
+    emu_.Model().SetHandler(0xCA, [](const Bytes&) { return std::vector<Bytes>{}; });
+    testsupport::MessageBoxRecorder boxes;
+    Run([&] {
+        pt::WhenModal([&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return ed.Item(kGlobalSlider).GetPos() == 64; }));
+            ed.Item(kEffectLightList).SetCurSel(3);
+            bool opened = false;
+            pt::WhenModal([&](platform::Dialog& mh) {
+                opened = &mh == &g_Dialog8;
+                EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+                vc::Advance(6000);
+                EXPECT_FALSE(Pump([&] { return boxes.Count() > 0; }, 300)) << "reported over the moving-head dialog";
+                mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+            });
+            g_Dialog6.OnBnClickedEffectLightScenes();
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            pt::PressKey(ed, 0, platform::VK_ESCAPE);
+        });
+        pt::Click(g_Dialog1, kScene3Button);
     });
 }
 
