@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "display/light_function.h"
+#include "display/models.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -18,7 +19,7 @@ bool ParseEffectStepReply() {
     std::memcpy(rec, g_RxBuffer, kEffectStepSize);
 
     const BYTE model = g_DeviceType;
-    if (model == 0xAC || model == 0xAD)
+    if (IsSmallModel(model))
         g_LightFunction.DisableLightControls();
     else
         g_LightFunction.EnableLightControls();
