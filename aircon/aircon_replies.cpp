@@ -7,6 +7,7 @@
 #include "aircon/aircon_page.h"
 #include "aircon/split_aircon_test.h"
 #include "display/aircon_control.h"
+#include "display/models.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "platform/thread.h"
@@ -85,9 +86,11 @@ bool ParseAcStatusReply() {
 
     const Byte model = g_DeviceType;
     bool query = false;
-    if (model == 0xA7 || model == 0xA8) {
+    const AcStatus status = AcStatusOf(model);
+    if (status == AcStatus::kByControlMode) {
         const int mode = g_AcControlMode;
-        if (mode == 1 && TakeFirstStatus()) query = model == 0xA8 || unit == acframe::kTargetUnit2;
+        if (mode == 1 && TakeFirstStatus())
+            query = QueriesAcConfigOnAnyFirstStatus(model) || unit == acframe::kTargetUnit2;
         platform::RunOnGuiThread([&] {
             if (mode == 1 && IsUnit(unit))
                 ShowUnits(r, unit == acframe::kTargetUnit1, unit == acframe::kTargetUnit2);
@@ -95,12 +98,12 @@ bool ParseAcStatusReply() {
                 ShowUnits(r, true, true);
             g_AirConditionerControl.EnableAcControls();
         });
-    } else if (model == 0xA9 || model == 0xAA || model == 0xAC) {
+    } else if (status == AcStatus::kBothUnits) {
         platform::RunOnGuiThread([&] {
             if (IsUnit(unit)) ShowUnits(r, true, true);
             g_AirConditionerControl.EnableAcControls();
         });
-    } else if (model == 0xAB || model == 0xAD) {
+    } else if (status == AcStatus::kExhaustFan) {
         if (TakeFirstStatus()) query = unit == acframe::kTargetUnit2;
         platform::RunOnGuiThread([&] {
             g_AirConditionerControl.DisableAcControls();

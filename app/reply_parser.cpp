@@ -27,6 +27,7 @@
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
+#include "display/models.h"
 #include "link/link_state.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/central_page.h"
@@ -176,14 +177,14 @@ void ShowIdentifySerial(CVantorDlg& dlg, BYTE model) {
         g_LightFunction.ApplyModelCode(model, &name);
     dlg.SetModelName(network, name);
 
-    const bool smallModel = model == 0xAC || model == 0xAD;
+    const bool smallModel = IsSmallModel(model);
     for (int id : {ids::kLoadEffectConfig, ids::kSaveEffectConfig, ids::kHighSpeed, ids::kLowSpeed})
         dlg.Item(id).Enable(!smallModel);
 
     g_DeviceType = model;
     dlg.Item(ids::kSerialPortList).Enable(false);
 
-    if ((model & 0xF0) == 0xB0) {
+    if (IsCentralOnly(model)) {
         EnterCentralOnlyMode(dlg);
     } else {
         dlg.Item(ids::kAreaLights).Enable(true);

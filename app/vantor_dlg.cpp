@@ -22,6 +22,7 @@
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
+#include "display/models.h"
 #include "link/link_state.h"
 #include "display/pages.h"
 #include "protocol/string_control.h"
@@ -249,7 +250,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
     const BYTE model = g_DeviceType;
     switch (sel) {
     case 1:
-        if (model == 0xAC || model == 0xAD) {
+        if (IsSmallModel(model)) {
             g_LightFunction.DisableLightControls();
             return;
         }
@@ -261,12 +262,12 @@ void CVantorDlg::OnTcnSelchangeTab() {
         });
         return;
     case 2: {
-        if (model != 0xAB && model != 0xAD) platform::Sleep(5);
+        if (!HasExhaustFanOnly(model)) platform::Sleep(5);
         SendShared(g_AcFrame, kAcFrameSize, [] {
             const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
             std::copy(query, query + kAcFrameSize, g_AcFrame);
         });
-        if (model == 0xAB || model == 0xAD) g_AirConditionerControl.DisableAcControls();
+        if (HasExhaustFanOnly(model)) g_AirConditionerControl.DisableAcControls();
         return;
     }
     case 3: {

@@ -1,5 +1,6 @@
 #include "display/aircon_control.h"
 
+#include "display/models.h"
 #include "display/pages.h"
 #include "link/link_state.h"
 #include "platform/thread.h"
@@ -67,7 +68,8 @@ void AirConditionerControl::ShowFanSpeed(Byte unit, Byte code) {
     const Byte model = g_DeviceType;
     bool ac1 = false;
     bool ac2 = false;
-    if (model == 0xA7 || model == 0xA8) {
+    const AcStatus status = AcStatusOf(model);
+    if (status == AcStatus::kByControlMode) {
         const int mode = g_AcControlMode;
         if (mode == 1) {
             ac1 = unit == 1;
@@ -75,7 +77,7 @@ void AirConditionerControl::ShowFanSpeed(Byte unit, Byte code) {
         } else if (mode == 2) {
             ac1 = ac2 = true;
         }
-    } else if (model == 0xA9 || model == 0xAA || model == 0xAC) {
+    } else if (status == AcStatus::kBothUnits) {
         ac1 = ac2 = true;
     }
     platform::RunOnGuiThread([&] {

@@ -8,8 +8,8 @@
 #include "display/aircon_control.h"
 #include "display/center_control.h"
 #include "link/link_state.h"
+#include "display/models.h"
 #include "display/pages.h"
-#include "display/sound_lamps.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/cheer_boo_dialog.h"
 #include "res/dialogs/dimming_dialog.h"
@@ -119,9 +119,6 @@ void DisableCheerBoo() {
 
 void DisableDimmingButton() { SetEnabled(scenes::kDialogId, {scenes::kDimmingSettings}, false); }
 
-// The models without central control, light steps or air conditioning.
-bool IsLightOnlyModel(Byte code) { return code == 0xA1 || (code >= 0xA4 && code <= 0xA6); }
-
 void DisableLightOnlyModel(LightFunction& lf) {
     g_CenterControl.DisableCodeBoxes();
     lf.DisableLightControls();
@@ -136,91 +133,34 @@ void ShowRadioPair(Byte value, int checkedFor0, int checkedFor1) {
     PageItem(central::kDialogId, checkedFor1).SetCheck(value == 1 ? 1 : 0);
 }
 
+// The two links' tables share their body: the name first, then the
+// light-only set or the link's own restrictions, in one hand-over.
+void ApplyModel(LightFunction& lf, Byte code, std::string* name, bool network) {
+    if (const char* model = ModelName(code)) *name = model;
+    platform::RunOnGuiThread([&] {
+        if (IsLightOnlyModel(code)) {
+            DisableLightOnlyModel(lf);
+            return;
+        }
+        const unsigned r = ModelRestrictions(code, network);
+        if (r & restriction::kEffectLightFiles) DisableEffectLightFiles();
+        if (r & restriction::kHideCentralPage) HidePage(central::kDialogId);
+        if (r & restriction::kHideSoundPage) HidePage(sound::kDialogId);
+        if (r & restriction::kAcControls) g_AirConditionerControl.DisableAcControls();
+        if (r & restriction::kCheerBoo) DisableCheerBoo();
+        if (r & restriction::kBrightness) lf.DisableBrightnessControls();
+        if (r & restriction::kDimmingButton) DisableDimmingButton();
+        if (r & restriction::kDimmingSmallModel) lf.DisableDimmingControlsSmallModel();
+        if (r & restriction::kDimmingFourLamp) lf.DisableDimmingControlsFourLamp();
+        if (r & restriction::kDimmingModel330) lf.DisableDimmingControlsModel330();
+    });
+}
+
 }  // namespace
 
-const char* ModelName(Byte code) {
-    switch (code) {
-        case 0xA7: return "MT-310";
-        case 0xA8: return "MT-311";
-        case 0xA9: return "MT-320";
-        case 0xAA: return "MT-321";
-        case 0xAB: return "MT-330";
-        case 0xAC: return "MT-340";
-        case 0xAD: return "MT-360";
-        case 0xAE: return "MT-350";
-        case 0xAF: return "MT-351";
-        case 0xB0: return "中控Q70PX";
-        case 0xB1: return "中控Q70RX";
-        case 0xB2: return "中控Q升级1";
-        case 0xB3: return "中控Q升级2";
-        default: return nullptr;
-    }
-}
+void LightFunction::ApplyModelCode(Byte code, std::string* name) { ApplyModel(*this, code, name, false); }
 
-void LightFunction::ApplyModelCode(Byte code, std::string* name) {
-    if (const char* model = ModelName(code)) *name = model;
-    platform::RunOnGuiThread([&] {
-        if (IsLightOnlyModel(code)) {
-            DisableLightOnlyModel(*this);
-            return;
-        }
-        switch (code) {
-            case 0xAB:
-                g_AirConditionerControl.DisableAcControls();
-                break;
-            case 0xAC:
-                DisableEffectLightFiles();
-                DisableCheerBoo();
-                DisableDimmingButton();
-                break;
-            case 0xAD:
-                DisableEffectLightFiles();
-                g_AirConditionerControl.DisableAcControls();
-                DisableCheerBoo();
-                DisableDimmingButton();
-                break;
-            default:
-                break;
-        }
-    });
-}
-
-void LightFunction::ApplyModelCodeNetwork(Byte code, std::string* name) {
-    if (const char* model = ModelName(code)) *name = model;
-    platform::RunOnGuiThread([&] {
-        if (IsLightOnlyModel(code)) {
-            DisableLightOnlyModel(*this);
-            return;
-        }
-        switch (code) {
-            case 0xA9:
-            case 0xAA:
-                DisableDimmingControlsFourLamp();
-                break;
-            case 0xAB:
-                DisableDimmingControlsModel330();
-                break;
-            case 0xAC:
-                DisableEffectLightFiles();
-                HidePage(sound::kDialogId);
-                DisableCheerBoo();
-                DisableBrightnessControls();
-                DisableDimmingButton();
-                DisableDimmingControlsSmallModel();
-                break;
-            case 0xAD:
-                DisableEffectLightFiles();
-                HidePage(central::kDialogId);
-                HidePage(sound::kDialogId);
-                DisableCheerBoo();
-                DisableBrightnessControls();
-                DisableDimmingControlsSmallModel();
-                break;
-            default:
-                break;
-        }
-    });
-}
+void LightFunction::ApplyModelCodeNetwork(Byte code, std::string* name) { ApplyModel(*this, code, name, true); }
 
 void LightFunction::EnableLightControls() {
     platform::RunOnGuiThread([&] {

@@ -1,9 +1,10 @@
-// Model table and per-model rules, and the light-settings display: a
-// stateless object that acts on the pages' controls by id. Called off the
-// GUI thread, each operation is carried over to it in one hand-over.
+// Per-model rules and the light-settings display: a stateless object that
+// acts on the pages' controls by id. Called off the GUI thread, each
+// operation is carried over to it in one hand-over.
 #pragma once
 #include <string>
 
+#include "display/models.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
@@ -72,6 +73,3 @@ public:
 };
 
 extern LightFunction g_LightFunction;
-
-// The model name of a code, or nullptr where the table gives none.
-const char* ModelName(platform::Byte code);

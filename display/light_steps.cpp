@@ -4,7 +4,7 @@
 
 #include "display/light_function.h"
 #include "display/pages.h"
-#include "display/sound_lamps.h"
+#include "display/models.h"
 #include "link/link_state.h"
 #include "platform/thread.h"
 #include "res/dialogs/cheer_boo_dialog.h"
@@ -86,13 +86,3 @@ void LightFunction::ShowSoundChannelPage(int page) {
     platform::RunOnGuiThread([&] { ShowChannelPage(mhsound::kDialogId, page); });
 }
 
-int SoundLampCount(Byte code) {
-    switch (code) {
-        case 0xA7:
-        case 0xA8: return 6;
-        case 0xA9:
-        case 0xAA: return 2;
-        case 0xAB: return 4;
-        default: return -1;
-    }
-}

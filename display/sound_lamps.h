@@ -1,6 +1,4 @@
-// How many lamp channels the step records of a model drive.
+// How many lamp channels the step records of a model drive: now a column of
+// the model table.
 #pragma once
-#include "platform/types.h"
-
-// 6, 4 or 2; -1 for the models whose lamp channels are left as they are.
-int SoundLampCount(platform::Byte code);
+#include "display/models.h"

@@ -1,5 +1,6 @@
 #include "scenes/scene_page.h"
 
+#include "display/models.h"
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
@@ -33,7 +34,7 @@ constexpr int kLastDisabledLabel = 1829;
 
 bool SmallModel() {
     const BYTE model = g_DeviceType;
-    return model == 0xAC || model == 0xAD;
+    return IsSmallModel(model);
 }
 
 // Brightness steps go in a buffer of their own, so g_SceneTestFrame keeps

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "display/light_function.h"
+#include "display/models.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
@@ -56,7 +57,7 @@ void SendEffectsRead() {
 
 bool SmallModel() {
     const BYTE model = g_DeviceType;
-    return model == 0xAC || model == 0xAD;
+    return IsSmallModel(model);
 }
 
 // A record of the opened scene marks its arrival in the same hold of the
@@ -83,19 +84,14 @@ void ShowSceneLevels() {
         asked = g_CommandFrame[4];
     }
     const BYTE* levels = b + rec::kLampLevel;
-    if (model == 0xA9 || model == 0xAA) platform::Sleep(kDimmerWaitMs);
+    if (WaitsBeforeSceneLevels(model)) platform::Sleep(kDimmerWaitMs);
     g_Dialog6.ShowThroughHold([&] {
-        switch (model) {
-            case 0xA1: g_LightFunction.ShowLampLevels10(levels); break;
-            case 0xA5:
-            case 0xAB: g_LightFunction.ShowLampLevels8(levels); break;
-            case 0xA6:
-            case 0xA9:
-            case 0xAA: g_LightFunction.ShowLampLevels8Dim2(levels); break;
-            case 0xA7:
-            case 0xA8: g_LightFunction.ShowLampLevels12(levels); break;
-            case 0xAC:
-            case 0xAD:
+        switch (SceneLevelsOf(model)) {
+            case SceneLevels::kTen: g_LightFunction.ShowLampLevels10(levels); break;
+            case SceneLevels::kEight: g_LightFunction.ShowLampLevels8(levels); break;
+            case SceneLevels::kEightTwoDimmers: g_LightFunction.ShowLampLevels8Dim2(levels); break;
+            case SceneLevels::kTwelve: g_LightFunction.ShowLampLevels12(levels); break;
+            case SceneLevels::kSixLamp:
                 if (b[rec::kScene] == asked) g_LightFunction.ApplySixLampLayout(levels);
                 g_LightFunction.DisableBrightnessControls();
                 break;

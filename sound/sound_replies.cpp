@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "display/light_function.h"
+#include "display/models.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -16,7 +17,7 @@ namespace es = effect_step;
 // Before the sum test: even a damaged answer shows the controller is there.
 void ApplyStepModelRule() {
     const BYTE model = g_DeviceType;
-    if (model == 0xAC || model == 0xAD)
+    if (IsSmallModel(model))
         g_LightFunction.DisableLightControls();
     else
         g_LightFunction.EnableLightControls();

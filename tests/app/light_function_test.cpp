@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "link/link_state.h"
+#include "display/models.h"
 #include "display/pages.h"
 #include "res/dialogs/main_window.h"
 #include "scenes/dimming_dialog.h"
@@ -506,6 +507,61 @@ TEST(ModelName, NamesTheTableAndNothingElse) {
     EXPECT_STREQ(ModelName(0xB3), "中控Q升级2");
     for (platform::Byte code : {0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xB4, 0xBF, 0xFF})
         EXPECT_EQ(ModelName(code), nullptr) << int(code);
+}
+
+
+// Every per-model answer, written out from the rules code by code; any code
+// not listed has none of them.
+struct ModelRow {
+    platform::Byte code;
+    bool lightOnly, small, centralOnly, exhaustFanOnly, acQueryOnAnyFirst, sceneWait;
+    int soundLamps;
+    SceneLevels scene;
+    AcStatus ac;
+};
+
+TEST(ModelTable, EachPredicateAnswersByTheRules) {
+    using S = SceneLevels;
+    using A = AcStatus;
+    const ModelRow rows[] = {
+        // code, light-only, small, central-only, exhaust fan only, query on any
+        // first status, scene wait, sound lamps, scene layout, air-conditioner status
+        {0xA1, true, false, false, false, false, false, -1, S::kTen, A::kNone},
+        {0xA2, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xA3, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xA4, true, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xA5, true, false, false, false, false, false, -1, S::kEight, A::kNone},
+        {0xA6, true, false, false, false, false, false, -1, S::kEightTwoDimmers, A::kNone},
+        {0xA7, false, false, false, false, false, false, 6, S::kTwelve, A::kByControlMode},
+        {0xA8, false, false, false, false, true, false, 6, S::kTwelve, A::kByControlMode},
+        {0xA9, false, false, false, false, false, true, 2, S::kEightTwoDimmers, A::kBothUnits},
+        {0xAA, false, false, false, false, false, true, 2, S::kEightTwoDimmers, A::kBothUnits},
+        {0xAB, false, false, false, true, false, false, 4, S::kEight, A::kExhaustFan},
+        {0xAC, false, true, false, false, false, false, -1, S::kSixLamp, A::kBothUnits},
+        {0xAD, false, true, false, true, false, false, -1, S::kSixLamp, A::kExhaustFan},
+        {0xAE, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xAF, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xB0, false, false, true, false, false, false, -1, S::kNone, A::kNone},
+        {0xB3, false, false, true, false, false, false, -1, S::kNone, A::kNone},
+        {0xB4, false, false, true, false, false, false, -1, S::kNone, A::kNone},
+        {0xBF, false, false, true, false, false, false, -1, S::kNone, A::kNone},
+        {0x00, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xA0, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xC0, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+        {0xFF, false, false, false, false, false, false, -1, S::kNone, A::kNone},
+    };
+    for (const ModelRow& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(r.code));
+        EXPECT_EQ(IsLightOnlyModel(r.code), r.lightOnly);
+        EXPECT_EQ(IsSmallModel(r.code), r.small);
+        EXPECT_EQ(IsCentralOnly(r.code), r.centralOnly);
+        EXPECT_EQ(HasExhaustFanOnly(r.code), r.exhaustFanOnly);
+        EXPECT_EQ(QueriesAcConfigOnAnyFirstStatus(r.code), r.acQueryOnAnyFirst);
+        EXPECT_EQ(WaitsBeforeSceneLevels(r.code), r.sceneWait);
+        EXPECT_EQ(SoundLampCount(r.code), r.soundLamps);
+        EXPECT_EQ(SceneLevelsOf(r.code), r.scene);
+        EXPECT_EQ(AcStatusOf(r.code), r.ac);
+    }
 }
 
 }  // namespace
