@@ -103,12 +103,12 @@ public:
         return s;
     }
 
+    // As Qt's own buttons name them: a checkable one toggles, the others
+    // press. Either name clicks.
     QStringList actionNames() const override {
         QStringList names;
-        if (widget()->isEnabled()) {
-            names << pressAction();
-            if (static_cast<QAbstractButton*>(widget())->isCheckable()) names << toggleAction();
-        }
+        if (widget()->isEnabled())
+            names << (static_cast<QAbstractButton*>(widget())->isCheckable() ? toggleAction() : pressAction());
         return names + QAccessibleWidget::actionNames();
     }
 

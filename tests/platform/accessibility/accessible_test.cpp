@@ -5,6 +5,9 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QTimer>
 
@@ -337,6 +340,49 @@ TEST_F(BeforeParametersReading, SettingASliderReturnsBeforeTheBoxItsReleaseOpens
         ASSERT_TRUE(boxes.WaitForCount(1));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
     });
+}
+
+// ---- buttons, beside Qt's own ---------------------------------------------
+
+// A reader finds on our buttons the actions it finds on Qt's own of the same
+// kind, in the same order; the first one clicks.
+TEST(ButtonReading, ButtonsOfferTheActionsOfQtsOwn) {
+    constexpr int kPush = 1001, kCheck = 1002, kRadio = 1003;
+    const platform::ControlTemplate controls[] = {
+        {kPush, platform::Kind::PushButton, "确定", 10, 10, 40, 14},
+        {kCheck, platform::Kind::CheckBox, "滑步", 10, 30, 40, 10},
+        {kRadio, platform::Kind::RadioButton, "屏蔽", 10, 50, 40, 10, platform::style::kGroup},
+    };
+    const platform::DialogTemplate tpl{501, "按钮", 100, 80, "Terminal", 9, platform::dlgstyle::kCaption, controls};
+    struct Clicks : platform::Dialog {
+        explicit Clicks(const platform::DialogTemplate& t) : Dialog(t) {
+            for (int id : {kPush, kCheck, kRadio}) OnClicked(id, [this, id] { clicked.push_back(id); });
+        }
+        std::vector<int> clicked;
+    } dlg(tpl);
+
+    QWidget qts;
+    QPushButton push(QStringLiteral("确定"), &qts);
+    QCheckBox check(QStringLiteral("滑步"), &qts);
+    QRadioButton radio(QStringLiteral("屏蔽"), &qts);
+    struct Case { int id; QWidget* qt; };
+    const Case cases[] = {{kPush, &push}, {kCheck, &check}, {kRadio, &radio}};
+    pt::WhenModal([&](platform::Dialog& d) {
+        qts.show();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            const QStringList names = pt::Accessible(d, c.id)->actionInterface()->actionNames();
+            const QStringList qtNames = QAccessible::queryAccessibleInterface(c.qt)->actionInterface()->actionNames();
+            EXPECT_EQ(names.join(',').toStdString(), qtNames.join(',').toStdString());
+            ASSERT_FALSE(names.isEmpty());
+            const std::size_t before = dlg.clicked.size();
+            pt::Accessible(d, c.id)->actionInterface()->doAction(names.front());
+            EXPECT_TRUE(pt::WaitUntil([&] { return dlg.clicked.size() > before; })) << "no click";
+        }
+        d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.clicked, (std::vector<int>{kPush, kCheck, kRadio}));
 }
 
 // ---- the usage-instructions viewer ----------------------------------------
