@@ -337,10 +337,15 @@ public:
     Relations relations(QAccessible::Relation match) const override {
         return WithCaption(widget(), match, QAccessibleWidget::relations(match));
     }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Open(combo());
+        return s;
+    }
+    // Both open or close the list, as on Qt's own.
     QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << showMenuAction() << pressAction();
-        return names + QAccessibleWidget::actionNames();
+        return widget()->isEnabled() ? QStringList{showMenuAction(), pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
         if (name == showMenuAction() || name == pressAction()) {

@@ -122,10 +122,12 @@ def main():
         names = [e.name for e in entries]
         check(speeds.name == '9600' and names == ['4800', '9600'], f'the speed list reads {speeds.name}, entries {names}')
         check(entries.getChildAtIndex(1).getState().contains(pyatspi.STATE_SELECTED), 'the entry shown is selected')
-        check(actions(speeds)[:2] == ['ShowMenu', 'Press'], f'the list offers {actions(speeds)}')
+        check(actions(speeds) == ['ShowMenu', 'Press'], f'the list offers {actions(speeds)}, as Qt\'s own')
+        check(speeds.getState().contains(pyatspi.STATE_EXPANDABLE), 'the list is expandable')
         # Open, an entry is where it shows, and a point on it finds it in the list.
         press(speeds, 'ShowMenu')
         until(lambda: entries.getState().contains(pyatspi.STATE_SHOWING))
+        check(speeds.getState().contains(pyatspi.STATE_EXPANDED), 'open, the list is expanded')
         x, y, w, h = entries.getChildAtIndex(1).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         hit = speeds.queryComponent().getAccessibleAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS)
         check(w > 0 and hit is not None and hit.name == '9600' and hit.getRole() == pyatspi.ROLE_LIST_ITEM,

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -178,6 +179,13 @@ TEST_F(ScenePageReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
             ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Switch).IsEnabled(); }));
             QAccessibleInterface* sw = pt::Accessible(ed, kLamp1Switch);
             QAccessibleInterface* list = sw->child(0);
+            // It opens and closes as Qt's own drop-down does, and says so.
+            QComboBox qts;
+            QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(&qts);
+            EXPECT_EQ(sw->actionInterface()->actionNames().join(',').toStdString(),
+                      qt->actionInterface()->actionNames().join(',').toStdString());
+            EXPECT_TRUE(sw->state().expandable);
+            EXPECT_FALSE(sw->state().expanded);
             EXPECT_TRUE(Entry(sw, 0)->rect().isEmpty()) << "closed";
             EXPECT_TRUE(list->rect().isEmpty());
             EXPECT_TRUE(list->state().invisible);
@@ -188,6 +196,7 @@ TEST_F(ScenePageReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
             EXPECT_GT(first.height(), 5);
             EXPECT_FALSE(Entry(sw, 0)->state().invisible);
             EXPECT_FALSE(list->state().invisible);
+            EXPECT_TRUE(sw->state().expanded);
             EXPECT_TRUE(list->rect().contains(second));
             EXPECT_EQ(second.left(), first.left());
             EXPECT_GE(second.top(), first.bottom());
