@@ -103,12 +103,12 @@ public:
         return s;
     }
 
+    // As Qt's own buttons name them: a checkable one toggles, the others
+    // press. Either name clicks.
     QStringList actionNames() const override {
         QStringList names;
-        if (widget()->isEnabled()) {
-            names << pressAction();
-            if (static_cast<QAbstractButton*>(widget())->isCheckable()) names << toggleAction();
-        }
+        if (widget()->isEnabled())
+            names << (static_cast<QAbstractButton*>(widget())->isCheckable() ? toggleAction() : pressAction());
         return names + QAccessibleWidget::actionNames();
     }
 
@@ -133,8 +133,8 @@ private:
 };
 
 // A slider set through its value is a completed move: it reports the release
-// a drag would end with. Its value is the one the page shows, which for a
-// level slider runs against the position.
+// a drag would end with, once the reader has its answer. Its value is the one
+// the page shows, which for a level slider runs against the position.
 class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public Ours {
 public:
     explicit SliderAccessible(DlgSlider* s) : QAccessibleWidget(s, QAccessible::Slider) {}
@@ -160,7 +160,11 @@ public:
         DlgSlider* s = slider();
         if (!s->isEnabled()) return;
         s->setValue(Shown(value.toInt()));  // the mapping is its own inverse
-        s->NotifyReleased();
+        // The release comes from the event loop, as a press does: a handler
+        // that opens a modal box does not hold the reader. The move has
+        // happened, so the page hears of it even if the slider is disabled
+        // by then.
+        QTimer::singleShot(0, s, [s] { s->NotifyReleased(); });
     }
 
 private:
@@ -171,29 +175,64 @@ private:
     }
 };
 
-// One entry of a combo box's list; pressing it chooses it. While the list is
-// open it is where the list shows it.
-class ComboItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    ComboItemAccessible(QComboBox* cb, int index) : cb_(cb), index_(index) {}
+// A drop-down list is laid out as Qt lays out its own: the box holds its list
+// (and the edit field of an editable one, after it), the list its entries.
+bool Open(const QComboBox* cb) { return cb && cb->view()->isVisible(); }
 
-    bool isValid() const override { return cb_ && index_ < cb_->count(); }
+// Drops the interfaces a part made for its children (unless the cache took
+// them first, at exit).
+void DropAll(const std::map<int, QAccessible::Id>& made) {
+    for (const auto& [index, id] : made)
+        if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
+}
+
+// Ours have no object, so the cache keeps them by id; a part asks for each
+// once and keeps it.
+template <class Make>
+QAccessibleInterface* Kept(std::map<int, QAccessible::Id>& made, int index, Make make) {
+    auto it = made.find(index);
+    if (it == made.end()) it = made.emplace(index, QAccessible::registerAccessibleInterface(make())).first;
+    return QAccessible::accessibleInterface(it->second);
+}
+
+// The part of a drop-down list that is no widget of its own.
+class ComboPartAccessible : public QAccessibleInterface {
+public:
+    explicit ComboPartAccessible(QComboBox* cb) : cb_(cb) {}
+
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<QComboBox> cb_;
+};
+
+// One entry of the list; pressing it chooses it. While the list is open it is
+// where the list shows it.
+class ComboItemAccessible : public ComboPartAccessible, public QAccessibleActionInterface {
+public:
+    ComboItemAccessible(QComboBox* cb, int index) : ComboPartAccessible(cb), index_(index) {}
+
+    bool isValid() const override { return cb_ && index_ < cb_->count(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return cb_ ? QAccessible::queryAccessibleInterface(cb_) : nullptr; }
+    QAccessibleInterface* parent() const override {
+        QAccessibleInterface* box = cb_ ? QAccessible::queryAccessibleInterface(cb_) : nullptr;
+        return box ? box->child(0) : nullptr;
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? cb_->itemText(index_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid() || !Open()) return QRect();
+        if (!isValid() || !Open(cb_)) return QRect();
         QAbstractItemView* view = cb_->view();
-        const QRect r = view->visualRect(view->model()->index(index_, cb_->modelColumn(), view->rootIndex()));
-        if (!r.isValid()) return QRect();
+        // What of it the list shows: a row may reach past the list's edge.
+        const QRect r = view->visualRect(view->model()->index(index_, cb_->modelColumn(), view->rootIndex()))
+                            .intersected(view->viewport()->rect());
+        if (r.isEmpty()) return QRect();
         return QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -202,7 +241,7 @@ public:
         s.selectable = true;
         s.selected = isValid() && cb_->currentIndex() == index_;
         s.disabled = !cb_ || !cb_->isEnabled();
-        s.invisible = !Open();
+        s.invisible = !Open(cb_);
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -213,39 +252,77 @@ public:
         return cb_ && cb_->isEnabled() ? QStringList{pressAction(), toggleAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
-        if ((name == pressAction() || name == toggleAction()) && isValid() && cb_->isEnabled()) {
-            cb_->hidePopup();
-            ChooseComboItem(cb_, index_);
-        }
+        if ((name != pressAction() && name != toggleAction()) || !isValid() || !cb_->isEnabled()) return;
+        cb_->hidePopup();
+        // The choice runs from the event loop, as a press does: a handler
+        // that opens a modal box does not hold the reader until it closes.
+        // By then the box may have been disabled or emptied.
+        QComboBox* cb = cb_;
+        const int index = index_;
+        QTimer::singleShot(0, cb, [cb, index] {
+            if (cb->isEnabled() && index < cb->count()) ChooseComboItem(cb, index);
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    bool Open() const { return cb_ && cb_->view()->isVisible(); }
-
-    QPointer<QComboBox> cb_;
     int index_;
 };
 
-// The box and its entries (and the edit field of an editable one, last).
+// The list of entries; it shows while the box is open.
+class ComboListAccessible : public ComboPartAccessible {
+public:
+    explicit ComboListAccessible(QComboBox* cb) : ComboPartAccessible(cb) {}
+    ~ComboListAccessible() override { DropAll(items_); }
+
+    bool isValid() const override { return cb_; }
+    QAccessibleInterface* parent() const override { return cb_ ? QAccessible::queryAccessibleInterface(cb_) : nullptr; }
+    int childCount() const override { return cb_ ? cb_->count() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        QComboBox* cb = cb_;
+        return Kept(items_, index, [cb, index] { return new ComboItemAccessible(cb, index); });
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : items_)
+            if (QAccessible::accessibleInterface(id) == child) return index < childCount() ? index : -1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (!Open(cb_)) return nullptr;
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i)->rect().contains(x, y)) return child(i);
+        return nullptr;
+    }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QRect rect() const override {
+        if (!Open(cb_)) return QRect();
+        const QWidget* view = cb_->view();
+        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    }
+    QAccessible::Role role() const override { return QAccessible::List; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.disabled = !cb_ || !cb_->isEnabled();
+        s.invisible = !Open(cb_);
+        return s;
+    }
+
+private:
+    mutable std::map<int, QAccessible::Id> items_;
+};
+
 class ComboAccessible : public QAccessibleWidget, public Ours {
 public:
     explicit ComboAccessible(QComboBox* cb) : QAccessibleWidget(cb, QAccessible::ComboBox) {}
-    ~ComboAccessible() override {
-        // The entries go with the box (unless the cache took them first, at exit).
-        for (const auto& [index, id] : items_)
-            if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
-    }
+    ~ComboAccessible() override { DropAll(list_); }
 
-    int childCount() const override { return combo()->count() + (combo()->lineEdit() ? 1 : 0); }
+    int childCount() const override { return combo()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
         QComboBox* cb = combo();
-        if (index < 0 || index >= childCount()) return nullptr;
-        if (index == cb->count()) return QAccessible::queryAccessibleInterface(cb->lineEdit());
-        auto it = items_.find(index);
-        if (it == items_.end())
-            it = items_.emplace(index, QAccessible::registerAccessibleInterface(new ComboItemAccessible(cb, index))).first;
-        return QAccessible::accessibleInterface(it->second);
+        if (index == 1 && cb->lineEdit()) return QAccessible::queryAccessibleInterface(cb->lineEdit());
+        if (index != 0) return nullptr;
+        return Kept(list_, 0, [cb] { return new ComboListAccessible(cb); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (int i = 0; i < childCount(); ++i)
@@ -260,15 +337,20 @@ public:
     Relations relations(QAccessible::Relation match) const override {
         return WithCaption(widget(), match, QAccessibleWidget::relations(match));
     }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Open(combo());
+        return s;
+    }
+    // Both open or close the list, as on Qt's own.
     QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << showMenuAction() << pressAction();
-        return names + QAccessibleWidget::actionNames();
+        return widget()->isEnabled() ? QStringList{showMenuAction(), pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
         if (name == showMenuAction() || name == pressAction()) {
             if (!widget()->isEnabled()) return;
-            if (combo()->view()->isVisible()) combo()->hidePopup();
+            if (Open(combo())) combo()->hidePopup();
             else combo()->showPopup();
             return;
         }
@@ -277,7 +359,7 @@ public:
 
 private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
-    mutable std::map<int, QAccessible::Id> items_;
+    mutable std::map<int, QAccessible::Id> list_;  // the one list, at 0
 };
 
 // A single-line edit box: named by its caption, its text is its value. An

@@ -600,13 +600,14 @@ TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoe
     RunModal(dlg, [&](Dialog& d) {
         d.Item(kCombo).SetCurSel(0);
         QAccessibleInterface* combo = t::Accessible(d, kCombo);
-        ASSERT_EQ(combo->childCount(), 3);
-        QAccessibleInterface* item = combo->child(2);
+        ASSERT_EQ(combo->childCount(), 1);
+        ASSERT_EQ(combo->child(0)->childCount(), 3);
+        QAccessibleInterface* item = combo->child(0)->child(2);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
         EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("二"));
         EXPECT_FALSE(item->state().selected);
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(d.Item(kCombo).GetCurSel(), 2);
+        EXPECT_TRUE(t::WaitUntil([&] { return d.Item(kCombo).GetCurSel() == 2; }));
         EXPECT_TRUE(item->state().selected);
         EXPECT_EQ(combo->text(QAccessible::Value), QStringLiteral("二"));
 
@@ -616,6 +617,7 @@ TEST(DialogAccessibility, ChoosingAComboEntryAndSettingASliderNotifyAsAPersonDoe
         slider->setCurrentValue(40);
         EXPECT_EQ(d.Item(kSlider).GetPos(), 40);
         EXPECT_EQ(dlg.drawnPos, 40);
+        EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.size() == 2; })) << "no release";
         d.Item(kSlider).Enable(false);
         slider->setCurrentValue(70);
         EXPECT_EQ(d.Item(kSlider).GetPos(), 40) << "a disabled slider does not move";
@@ -689,8 +691,10 @@ TEST(DialogAccessibility, AVerticalSliderReadsTheLevelItShows) {
             EXPECT_EQ(a->valueInterface()->currentValue().toInt(), c.shown);
             EXPECT_EQ(a->text(QAccessible::Value), QString::number(c.shown));
             EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), c.max);
+            const std::size_t before = dlg.log.size();
             a->valueInterface()->setCurrentValue(c.shown - 1);
             EXPECT_EQ(d.Item(c.id).GetPos(), c.id == kVSlider ? c.pos + 1 : c.pos - 1);
+            EXPECT_TRUE(t::WaitUntil([&] { return dlg.log.size() > before; })) << "no release";
         }
     });
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"released v 83", "released v 56", "released 54"}));

@@ -5,7 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +19,10 @@
 
 #include "aircon/aircon_page.h"
 #include "aircon/instructions_viewer.h"
+#include "app/settings_page.h"
 #include "central/central_page.h"
 #include "res/dialogs/central_page.h"
+#include "res/dialogs/settings_page.h"
 #include "tests/scenes/scene_link_fixture.h"
 #include "tests/support/central_store.h"
 #include "tests/support/connected_window.h"
@@ -38,6 +45,12 @@ std::vector<std::string> Labels(QAccessibleInterface* a, QAccessible::Relation r
     for (const auto& [other, relation] : a->relations(r))
         if (relation == r) names.push_back(Name(other).toStdString());
     return names;
+}
+
+// Entry i of a drop-down list, in its list as Qt lays one out.
+QAccessibleInterface* Entry(QAccessibleInterface* combo, int i) {
+    QAccessibleInterface* list = combo ? combo->child(0) : nullptr;
+    return list ? list->child(i) : nullptr;
 }
 
 // The window a control sits in, as the reader walks up to it.
@@ -80,9 +93,15 @@ TEST_F(ScenePageReading, ListsSlidersAndWindowsReadAsThePageShowsThem) {
             // A drop-down list is named by the entry it shows.
             QAccessibleInterface* sw = pt::Accessible(ed, kLamp1Switch);
             ASSERT_EQ(sw->role(), QAccessible::ComboBox);
-            ASSERT_GT(sw->childCount(), 2);
-            EXPECT_FALSE(Name(sw->child(2)).isEmpty());
-            EXPECT_EQ(Name(sw), Name(sw->child(2))) << "the emulator's lamp 1 switch entry";
+            ASSERT_EQ(sw->childCount(), 1);
+            QAccessibleInterface* list = sw->child(0);
+            ASSERT_EQ(list->role(), QAccessible::List);
+            EXPECT_EQ(list->parent(), sw);
+            ASSERT_GT(list->childCount(), 2);
+            EXPECT_EQ(Entry(sw, 2)->parent(), list);
+            EXPECT_EQ(list->indexOfChild(Entry(sw, 2)), 2);
+            EXPECT_FALSE(Name(Entry(sw, 2)).isEmpty());
+            EXPECT_EQ(Name(sw), Name(Entry(sw, 2))) << "the emulator's lamp 1 switch entry";
             EXPECT_EQ(Value(sw), Name(sw));
             QAccessibleInterface* level = pt::Accessible(ed, kLamp1Level);
             EXPECT_EQ(Name(level), QStringLiteral("24"));
@@ -159,19 +178,34 @@ TEST_F(ScenePageReading, EntriesOfAnOpenListAreWhereTheyAreShown) {
         pt::WhenModal([&](platform::Dialog& ed) {
             ASSERT_TRUE(Pump([&] { return ed.Item(kLamp1Switch).IsEnabled(); }));
             QAccessibleInterface* sw = pt::Accessible(ed, kLamp1Switch);
-            EXPECT_TRUE(sw->child(0)->rect().isEmpty()) << "closed";
+            QAccessibleInterface* list = sw->child(0);
+            // It opens and closes as Qt's own drop-down does, and says so.
+            QComboBox qts;
+            QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(&qts);
+            EXPECT_EQ(sw->actionInterface()->actionNames().join(',').toStdString(),
+                      qt->actionInterface()->actionNames().join(',').toStdString());
+            EXPECT_TRUE(sw->state().expandable);
+            EXPECT_FALSE(sw->state().expanded);
+            EXPECT_TRUE(Entry(sw, 0)->rect().isEmpty()) << "closed";
+            EXPECT_TRUE(list->rect().isEmpty());
+            EXPECT_TRUE(list->state().invisible);
             sw->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
-            ASSERT_TRUE(Pump([&] { return !sw->child(1)->rect().isEmpty(); }));
-            const QRect first = sw->child(0)->rect(), second = sw->child(1)->rect();
+            ASSERT_TRUE(Pump([&] { return !Entry(sw, 1)->rect().isEmpty(); }));
+            const QRect first = Entry(sw, 0)->rect(), second = Entry(sw, 1)->rect();
             EXPECT_GT(first.width(), 10);
             EXPECT_GT(first.height(), 5);
-            EXPECT_FALSE(sw->child(0)->state().invisible);
+            EXPECT_FALSE(Entry(sw, 0)->state().invisible);
+            EXPECT_FALSE(list->state().invisible);
+            EXPECT_TRUE(sw->state().expanded);
+            EXPECT_TRUE(list->rect().contains(second));
             EXPECT_EQ(second.left(), first.left());
             EXPECT_GE(second.top(), first.bottom());
-            EXPECT_EQ(sw->childAt(second.center().x(), second.center().y()), sw->child(1));
-            sw->child(1)->actionInterface()->doAction(kPress);
-            EXPECT_EQ(Name(sw), Name(sw->child(1)));
-            EXPECT_TRUE(Pump([&] { return sw->child(1)->rect().isEmpty(); })) << "closed again";
+            // A point finds the list in the box, and the entry in the list.
+            EXPECT_EQ(sw->childAt(second.center().x(), second.center().y()), list);
+            EXPECT_EQ(list->childAt(second.center().x(), second.center().y()), Entry(sw, 1));
+            Entry(sw, 1)->actionInterface()->doAction(kPress);
+            EXPECT_TRUE(Pump([&] { return Name(sw) == Name(Entry(sw, 1)); }));
+            EXPECT_TRUE(Pump([&] { return Entry(sw, 1)->rect().isEmpty(); })) << "closed again";
             ed.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
         pt::Click(g_Dialog1, kProgramMode);
@@ -240,10 +274,10 @@ TEST_F(CentralPageReading, ListsAndCodeBoxesReadTheirEntryAndTheirCaption) {
         QAccessibleInterface* groups = pt::Accessible(g_Dialog4, ids::kCodeGroupList);
         ASSERT_NE(groups, nullptr);
         EXPECT_EQ(Labels(groups), (std::vector<std::string>{"组号：", "编码"}));
-        EXPECT_EQ(Name(groups), Name(groups->child(0)));
+        EXPECT_EQ(Name(groups), Name(Entry(groups, 0)));
         // Choosing group 5 the reader's way asks for it; its codes fill the boxes.
-        groups->child(5)->actionInterface()->doAction(kPress);
-        EXPECT_EQ(Name(groups), Name(groups->child(5)));
+        Entry(groups, 5)->actionInterface()->doAction(kPress);
+        ASSERT_TRUE(pt::WaitUntil([&] { return Name(groups) == Name(Entry(groups, 5)); }));
         EXPECT_FALSE(Name(groups).isEmpty());
         QAccessibleInterface* ir1 = pt::Accessible(g_Dialog4, ids::kIrBox1);
         ASSERT_TRUE(pt::WaitUntil([&] { return Value(ir1) == QStringLiteral("12"); }));
@@ -263,6 +297,101 @@ TEST_F(CentralPageReading, ListsAndCodeBoxesReadTheirEntryAndTheirCaption) {
         ASSERT_NE(ir1->textInterface(), nullptr);
         EXPECT_EQ(ir1->textInterface()->text(0, 2), QStringLiteral("12"));
     });
+}
+
+// ---- the pages before the controller's parameters arrived ----------------
+
+// Until then a page refuses each write with a modal box.
+class BeforeParametersReading : public testsupport::ConnectedWindowTest {};
+
+constexpr const char* kNoParameters = "尚未读到设备参数，请连接设备后重试！";
+
+// Choosing an entry the reader's way returns before the choice runs, as a
+// press does: the refusal of the speed must not hold the reader. A list
+// disabled before the choice comes takes none.
+TEST_F(BeforeParametersReading, ChoosingAnEntryReturnsBeforeTheBoxItsHandlerOpens) {
+    InWindow([&](platform::Dialog&) {
+        testsupport::MessageBoxRecorder boxes;
+        QAccessibleInterface* speeds = pt::Accessible(g_StaticSetDialog, res::settings_page::kBaudRateList);
+        ASSERT_NE(speeds, nullptr);
+        ASSERT_EQ(Name(speeds), QStringLiteral("9600"));
+        ASSERT_EQ(Name(Entry(speeds, 0)), QStringLiteral("4800"));
+
+        Entry(speeds, 0)->actionInterface()->doAction(kPress);
+        EXPECT_EQ(boxes.Count(), 0u) << "the choice waited for the box";
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
+        EXPECT_TRUE(pt::WaitUntil([&] { return Name(speeds) == QStringLiteral("9600"); })) << "refused: back";
+
+        Entry(speeds, 0)->actionInterface()->doAction(kPress);
+        g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(false);
+        // Something queued after the choice, to know it has had its turn.
+        bool after = false;
+        QTimer::singleShot(0, [&] { after = true; });
+        EXPECT_TRUE(pt::WaitUntil([&] { return after; }));
+        g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(true);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(Name(speeds), QStringLiteral("9600"));
+    });
+}
+
+// A slider set the reader's way reads its new place at once; the release its
+// page hears, and refuses, follows from the event loop.
+TEST_F(BeforeParametersReading, SettingASliderReturnsBeforeTheBoxItsReleaseOpens) {
+    InWindow([&](platform::Dialog&) {
+        testsupport::MessageBoxRecorder boxes;
+        QAccessibleInterface* freq = pt::Accessible(g_Dialog4, ids::kIrFreqSlider);
+        ASSERT_NE(freq, nullptr);
+        ASSERT_NE(freq->valueInterface(), nullptr);
+        freq->valueInterface()->setCurrentValue(5);
+        EXPECT_EQ(boxes.Count(), 0u) << "the move waited for the box";
+        EXPECT_EQ(freq->valueInterface()->currentValue().toInt(), 5);
+        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
+    });
+}
+
+// ---- buttons, beside Qt's own ---------------------------------------------
+
+// A reader finds on our buttons the actions it finds on Qt's own of the same
+// kind, in the same order; the first one clicks.
+TEST(ButtonReading, ButtonsOfferTheActionsOfQtsOwn) {
+    constexpr int kPush = 1001, kCheck = 1002, kRadio = 1003;
+    const platform::ControlTemplate controls[] = {
+        {kPush, platform::Kind::PushButton, "确定", 10, 10, 40, 14},
+        {kCheck, platform::Kind::CheckBox, "滑步", 10, 30, 40, 10},
+        {kRadio, platform::Kind::RadioButton, "屏蔽", 10, 50, 40, 10, platform::style::kGroup},
+    };
+    const platform::DialogTemplate tpl{501, "按钮", 100, 80, "Terminal", 9, platform::dlgstyle::kCaption, controls};
+    struct Clicks : platform::Dialog {
+        explicit Clicks(const platform::DialogTemplate& t) : Dialog(t) {
+            for (int id : {kPush, kCheck, kRadio}) OnClicked(id, [this, id] { clicked.push_back(id); });
+        }
+        std::vector<int> clicked;
+    } dlg(tpl);
+
+    QWidget qts;
+    QPushButton push(QStringLiteral("确定"), &qts);
+    QCheckBox check(QStringLiteral("滑步"), &qts);
+    QRadioButton radio(QStringLiteral("屏蔽"), &qts);
+    struct Case { int id; QWidget* qt; };
+    const Case cases[] = {{kPush, &push}, {kCheck, &check}, {kRadio, &radio}};
+    pt::WhenModal([&](platform::Dialog& d) {
+        qts.show();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            const QStringList names = pt::Accessible(d, c.id)->actionInterface()->actionNames();
+            const QStringList qtNames = QAccessible::queryAccessibleInterface(c.qt)->actionInterface()->actionNames();
+            EXPECT_EQ(names.join(',').toStdString(), qtNames.join(',').toStdString());
+            ASSERT_FALSE(names.isEmpty());
+            const std::size_t before = dlg.clicked.size();
+            pt::Accessible(d, c.id)->actionInterface()->doAction(names.front());
+            EXPECT_TRUE(pt::WaitUntil([&] { return dlg.clicked.size() > before; })) << "no click";
+        }
+        d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.clicked, (std::vector<int>{kPush, kCheck, kRadio}));
 }
 
 // ---- the usage-instructions viewer ----------------------------------------
