@@ -34,15 +34,9 @@ using Edge = std::pair<std::string, std::string>;  // including file -> included
 // Edges that break the layering today. Mend one and take it out of here.
 const std::set<Edge> kKnownExceptions = {
     {"central/central_page.cpp", "sound/cheer_boo_dialog.h"},
-    {"movinghead/moving_head_dialog.h", "transfer/transfer_job.h"},
     {"movinghead/moving_head_scene_dialog.cpp", "scenes/scene_editor.h"},
-    {"movinghead/moving_head_scene_dialog.cpp", "transfer/programme_files.h"},
-    {"movinghead/moving_head_sound_dialog.cpp", "transfer/programme_files.h"},
     {"scenes/scene_editor.cpp", "movinghead/moving_head_scene_dialog.h"},
     {"sound/step_editor_page.cpp", "movinghead/moving_head_sound_dialog.h"},
-    {"transfer/block_transfer.cpp", "app/settings_page.h"},
-    {"transfer/block_transfer.cpp", "app/vantor_dlg.h"},
-    {"transfer/transfer_replies.cpp", "app/vantor_dlg.h"},
 };
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
