@@ -33,6 +33,7 @@
 #include "res/resources.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "transfer/programme_files.h"
 #include "transfer/transfer_job.h"
 
 namespace ids = res::main_window;
@@ -93,6 +94,10 @@ void FitTabToPages(platform::Dialog& window, const std::vector<TabPage>& tabs) {
 
 CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
     RegisterPage(ids::kDialogId, this);
+    // Before any job can start: the transfer reaches the window through this,
+    // and the moving-head dialogs reach their programme jobs through the other.
+    SetTransferHost(this);
+    SetProgrammeFileJobs(&ProgrammeFileTransfers());
     g_AcFirstStatusDone = false;
     BindHandlers();
 }
@@ -150,6 +155,12 @@ void CVantorDlg::UpdateData(bool fromControls) {
     Item(ids::kNetModelName).SetText(ModelName(true));
     Item(ids::kSerialModelName).SetText(ModelName(false));
 }
+
+int CVantorDlg::NormalBaudIndex() const { return g_StaticSetDialog.m_BaudIndex.load(); }
+
+bool CVantorDlg::HighSpeedChosen() const { return g_HighSpeedTransfer.load() == 1; }
+
+void CVantorDlg::RefreshWindow() { UpdateData(false); }
 
 bool CVantorDlg::OnInitDialog() {
     AddMenuItem(IDM_ABOUTBOX, kAboutMenuText);

@@ -8,8 +8,9 @@
 
 #include "platform/dialog.h"
 #include "platform/types.h"
+#include "transfer/transfer_host.h"
 
-class CVantorDlg : public platform::Dialog {
+class CVantorDlg : public platform::Dialog, public TransferHost {
 public:
     CVantorDlg();
 
@@ -48,6 +49,11 @@ public:
     // Data exchange of the member strings: false moves them to the
     // controls, true reads the controls back.
     void UpdateData(bool fromControls);
+
+    // What a block transfer asks of the window.
+    int NormalBaudIndex() const override;
+    bool HighSpeedChosen() const override;
+    void RefreshWindow() override;
 
     // Combo 1245 as text; guarded like the model names.
     std::string PortName() const;

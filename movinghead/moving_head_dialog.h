@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "transfer/transfer_job.h"
 
 #include "display/light_function.h"
+#include "display/programme_jobs.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
 #include "res/dialogs/moving_head_controls.h"
@@ -29,7 +29,7 @@ extern std::vector<platform::Rect> g_MhSoundRects;
 // The copy in progress: owner 1 the scene dialog, 0 the sound-control one;
 // state 3 a sound-control step copy awaiting its data, 4 written back.
 // (g_CopyState itself is shared with the scene copy, in link/link_state.h;
-// g_MhSoundMode with the programme files, in transfer/transfer_job.h.)
+// g_MhSoundMode with the programme files, in display/programme_jobs.h.)
 extern std::atomic<int> g_CopyOwner;
 constexpr int kCopyIdle = COPY_IDLE;
 constexpr int kCopyAwaitingData = 3;

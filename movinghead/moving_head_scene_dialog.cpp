@@ -5,7 +5,6 @@
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_scene_dialog.h"
 #include "res/dialogs/scene_editor.h"
-#include "transfer/programme_files.h"
 
 namespace {
 
@@ -79,5 +78,5 @@ void Dialog8::OnBnClickedGlide(int k) {
                    [k, flag](const BYTE* r) { rec::FillGlide(g_GlideFrame, r, g_DeviceType, k, flag); });
 }
 
-void Dialog8::OnBnClickedSaveModeFile() { SaveSceneProgramme(); }
-void Dialog8::OnBnClickedLoadModeFile() { LoadSceneProgramme(); }
+void Dialog8::OnBnClickedSaveModeFile() { ProgrammeFiles().SaveScene(); }
+void Dialog8::OnBnClickedLoadModeFile() { ProgrammeFiles().LoadScene(); }

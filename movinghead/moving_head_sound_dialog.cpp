@@ -4,7 +4,6 @@
 
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_sound_dialog.h"
-#include "transfer/programme_files.h"
 
 namespace {
 
@@ -99,5 +98,5 @@ void Dialog9::OnBnClickedStepMode(int which) {
     WritePage([mode](BYTE* r) { r[rec::kRunMode] = mode; });
 }
 
-void Dialog9::OnBnClickedSaveModeFile() { SaveSoundProgramme(); }
-void Dialog9::OnBnClickedLoadModeFile() { LoadSoundProgramme(); }
+void Dialog9::OnBnClickedSaveModeFile() { ProgrammeFiles().SaveSound(); }
+void Dialog9::OnBnClickedLoadModeFile() { ProgrammeFiles().LoadSound(); }

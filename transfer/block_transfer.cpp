@@ -3,8 +3,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/settings_page.h"
-#include "app/vantor_dlg.h"
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
@@ -14,6 +12,7 @@
 #include "protocol/commands.h"
 #include "protocol/memory_block.h"
 #include "protocol/string_control.h"
+#include "transfer/transfer_host.h"
 #include "transfer/transfer_job.h"
 #include "transfer/transfer_replies.h"
 #include "transfer/transfer_ui.h"
@@ -102,10 +101,10 @@ TransferRequest LastTransferRequest() {
     return g_request;
 }
 
-BYTE NormalSpeedCode() { return g_StaticSetDialog.m_BaudIndex.load() == 1 ? LINK_SPEED_9600 : LINK_SPEED_4800; }
-int NormalBaudRate() { return g_StaticSetDialog.m_BaudIndex.load() == 1 ? 9600 : 4800; }
+BYTE NormalSpeedCode() { return TheTransferHost().NormalBaudIndex() == 1 ? LINK_SPEED_9600 : LINK_SPEED_4800; }
+int NormalBaudRate() { return TheTransferHost().NormalBaudIndex() == 1 ? 9600 : 4800; }
 
-BYTE TransferSpeedCode() { return g_HighSpeedTransfer.load() == 1 ? LINK_SPEED_HIGH : LINK_SPEED_LOW; }
+BYTE TransferSpeedCode() { return TheTransferHost().HighSpeedChosen() ? LINK_SPEED_HIGH : LINK_SPEED_LOW; }
 
 void SendSpeedRequest(BYTE code, bool rewriteModel) {
     SendShared(g_ParameterRecord, kRecord20Size, [code, rewriteModel] {
@@ -205,7 +204,7 @@ void FailTransferJob(const std::string& text) {
     // The controller is at the transfer speed: it is asked back, and the
     // port follows its answer.
     AskNormalSpeed(true);
-    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+    RefreshHostWindow();
 }
 
 void AbandonTransferJob() {

@@ -117,7 +117,13 @@ void LoadProgramme(const Programme& p) {
 
 }  // namespace
 
-void SaveSceneProgramme() { SaveProgramme(SceneProgramme()); }
-void LoadSceneProgramme() { LoadProgramme(SceneProgramme()); }
-void SaveSoundProgramme() { SaveProgramme(SoundProgramme()); }
-void LoadSoundProgramme() { LoadProgramme(SoundProgramme()); }
+ProgrammeFileJobs& ProgrammeFileTransfers() {
+    struct Transfers final : ProgrammeFileJobs {
+        void SaveScene() override { SaveProgramme(SceneProgramme()); }
+        void LoadScene() override { LoadProgramme(SceneProgramme()); }
+        void SaveSound() override { SaveProgramme(SoundProgramme()); }
+        void LoadSound() override { LoadProgramme(SoundProgramme()); }
+    };
+    static Transfers transfers;
+    return transfers;
+}

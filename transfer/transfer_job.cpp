@@ -10,12 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-std::atomic<int> g_MhSceneFileSaving{0};
-std::atomic<int> g_MhSceneFileLoading{0};
-std::atomic<int> g_MhSoundFileSaving{0};
-std::atomic<int> g_MhSoundFileLoading{0};
-std::atomic<int> g_MhSceneFileMode{0};
-std::atomic<int> g_MhSoundMode{0};
 std::atomic<int> g_BlockCount{0};
 
 TransferFile g_TransferFile;

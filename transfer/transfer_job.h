@@ -1,5 +1,6 @@
-// The state of the one file job of the program: the job flags of the
-// moving-head programme files, the block count, and the file itself.
+// The state of the one file job of the program: the block count and the file
+// itself. The moving-head programme jobs' flags are in
+// display/programme_jobs.h.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -7,16 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "display/programme_jobs.h"
 #include "platform/types.h"
 
-// A programme-file job of the moving-head scene or sound dialog runs.
-extern std::atomic<int> g_MhSceneFileSaving;
-extern std::atomic<int> g_MhSceneFileLoading;
-extern std::atomic<int> g_MhSoundFileSaving;
-extern std::atomic<int> g_MhSoundFileLoading;
-// The programme of that job: scene mode M (1..16), sound mode N (1..8).
-extern std::atomic<int> g_MhSceneFileMode;
-extern std::atomic<int> g_MhSoundMode;
 // Block count of the area being saved.
 extern std::atomic<int> g_BlockCount;
 

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 
-#include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
@@ -20,6 +19,7 @@
 #include "protocol/memory_block.h"
 #include "protocol/string_control.h"
 #include "transfer/block_transfer.h"
+#include "transfer/transfer_host.h"
 #include "transfer/transfer_job.h"
 #include "transfer/transfer_ui.h"
 
@@ -220,7 +220,7 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     // The controller answers at the transfer speed: the port follows the
     // answer, not before.
     AskNormalSpeed(true);
-    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+    RefreshHostWindow();
 }
 
 // Sends the load's record as it stands, sealed, with the purge.
@@ -294,7 +294,7 @@ void ProgrammeLoadStep(int ackedBlock) {
     g_MhSceneFileSaving = 0;
     g_MhSoundFileSaving = 0;
     AskNormalSpeed(false);
-    platform::RunOnGuiThread([] { g_MainDlg.UpdateData(false); });
+    RefreshHostWindow();
 }
 
 }  // namespace

@@ -31,15 +31,9 @@ const std::map<std::string, int> kLayer = {
 
 using Edge = std::pair<std::string, std::string>;  // including file -> included file
 
-// Edges that break the layering today. Mend one and take it out of here.
-const std::set<Edge> kKnownExceptions = {
-    {"movinghead/moving_head_dialog.h", "transfer/transfer_job.h"},
-    {"movinghead/moving_head_scene_dialog.cpp", "transfer/programme_files.h"},
-    {"movinghead/moving_head_sound_dialog.cpp", "transfer/programme_files.h"},
-    {"transfer/block_transfer.cpp", "app/settings_page.h"},
-    {"transfer/block_transfer.cpp", "app/vantor_dlg.h"},
-    {"transfer/transfer_replies.cpp", "app/vantor_dlg.h"},
-};
+// Edges let through against the layering; none today, and a new one needs a
+// reason written beside it.
+const std::set<Edge> kKnownExceptions = {};
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
 
