@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "display/light_function.h"
 #include "display/pages.h"
 #include "display/typed_text.h"
 #include "link/com_link.h"

@@ -11,7 +11,7 @@
 
 #include "link/link_state.h"
 
-#include "display/light_function.h"
+#include "display/moving_head_display.h"
 #include "display/programme_jobs.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
@@ -54,9 +54,9 @@ struct MovingHeadSpec {
     std::span<const int> glideChecks;  // scene only
     std::atomic<int>* pageSelected = nullptr;
     std::vector<platform::Rect>* rects = nullptr;
-    void (LightFunction::*showPage)(int) = nullptr;
-    void (LightFunction::*enableEditor)() = nullptr;
-    void (LightFunction::*disableEditor)() = nullptr;
+    void (MovingHeadDisplay::*showPage)(int) = nullptr;
+    void (MovingHeadDisplay::*enableEditor)() = nullptr;
+    void (MovingHeadDisplay::*disableEditor)() = nullptr;
 };
 
 class MovingHeadDialog : public platform::Dialog {

@@ -1,5 +1,6 @@
 #include "movinghead/moving_head_scene_dialog.h"
 
+#include "display/light_function.h"
 #include "display/pages.h"
 #include "link/link_state.h"
 #include "protocol/moving_head_records.h"

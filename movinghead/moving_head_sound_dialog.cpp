@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "display/light_function.h"
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_sound_dialog.h"
 

@@ -1,5 +1,6 @@
 #include "sound/cheer_boo_dialog.h"
 
+#include "display/light_function.h"
 #include "res/dialogs/cheer_boo_dialog.h"
 
 int g_CheerBooDuration = 0;

@@ -1,5 +1,6 @@
 #include "sound/sound_page.h"
 
+#include "display/light_function.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/sound_page.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "display/light_function.h"
 #include "display/pages.h"
 #include "display/record_watchdog.h"
 #include "display/sound_lamps.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/light_function.h"
+#include "display/sound_step_display.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
 
@@ -31,7 +31,7 @@ struct StepEditorSpec {
     // An answer beyond its sequence's total asks for step 1.
     bool readsStepOneBeyondTotal = false;
     int answerDelayMs = 0;               // the parser waits this long before showing an answer
-    void (LightFunction::*showLevels)(const BYTE*) = nullptr;
+    void (SoundStepDisplay::*showLevels)(const BYTE*) = nullptr;
     int* duration = nullptr;             // the last duration typed, after range handling
     std::string* durationText = nullptr; // the box's text as last read
 };
