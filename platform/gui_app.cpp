@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTimer>
 
 #include <cstdlib>
@@ -23,6 +25,11 @@ void StartGui() {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
     QApplication::setFont(font);
+    // Qt's own dialogs (a file dialog's replace question) speak the tool's
+    // language too, where the translation is installed.
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
     Runtime& rt = Rt();
     std::lock_guard lk(rt.mu);
     g_dispatcher = new QObject;

@@ -108,6 +108,8 @@ TEST(FileDialogs, SavingUnderAnExistingNameWithoutItsSuffixAsksFirst) {
         EXPECT_TRUE(hand.typed);
         ASSERT_EQ(hand.questions.size(), 1u) << "saved over backup.qlt without asking";
         EXPECT_NE(hand.questions[0].find("backup.qlt"), std::string::npos) << hand.questions[0];
+        // Asked in the tool's language.
+        EXPECT_NE(hand.questions[0].find("已存在"), std::string::npos) << hand.questions[0];
     }
     {
         FileDialogHand hand(dir, "backup", QMessageBox::Yes);
