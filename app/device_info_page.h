@@ -1,6 +1,7 @@
 // Device information page (tab 5): the controller's five lines and the output tests.
 #pragma once
 #include "platform/dialog.h"
+#include "platform/types.h"
 
 class Dialog11 : public platform::Dialog {
 public:
@@ -11,6 +12,10 @@ public:
 
     void OnBnClickedAllOnTest();
     void OnBnClickedAllOffTest();
+
+    // An information line of the controller (FD 5A DB): the tests are let
+    // go, and lines 1..5 (byte 4) show their text, b[5] bytes from byte 6.
+    void ShowInfoLine(const platform::Byte* line);
 };
 
 extern Dialog11 g_Dialog11;
