@@ -14,7 +14,8 @@ public:
     void OnBnClickedAllOffTest();
 
     // An information line of the controller (FD 5A DB): the tests are let
-    // go, and lines 1..5 (byte 4) show their text, b[5] bytes from byte 6.
+    // go, and lines 1..5 (byte 4) show their text, which starts at byte 6
+    // and is as long as byte 5 says.
     void ShowInfoLine(const platform::Byte* line);
 };
 
