@@ -1,6 +1,9 @@
 #include "app/device_info_page.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "link/com_link.h"
 #include "protocol/commands.h"
@@ -13,6 +16,10 @@
 namespace ids = res::device_info_page;
 
 namespace {
+constexpr int kInfoLineSize = 0x5A;
+// The text of a line ends before the line's sum byte.
+constexpr int kInfoTextMax = kInfoLineSize - 7;
+
 // Bytes 4 to 6 stay as the last command left them (FF FF FF after the
 // information query). The controller does not answer, so nothing is purged.
 void SendTest(BYTE command) {
@@ -36,6 +43,18 @@ bool Dialog11::OnInitDialog() {
     Item(ids::kAllOnTest).Enable(false);
     Item(ids::kAllOffTest).Enable(false);
     return true;
+}
+
+// A length that would run past the line is cut at its last text byte; the
+// text also ends at a zero byte.
+void Dialog11::ShowInfoLine(const BYTE* line) {
+    Item(ids::kAllOnTest).Enable(true);
+    Item(ids::kAllOffTest).Enable(true);
+    const int number = line[4];
+    if (number < 1 || number > 5) return;
+    const auto* text = reinterpret_cast<const char*>(line + 6);
+    const std::size_t length = strnlen(text, static_cast<std::size_t>(std::min<int>(line[5], kInfoTextMax)));
+    Item(ids::kInfoLine[number - 1]).SetText(std::string(text, length));
 }
 
 void Dialog11::OnBnClickedAllOnTest() { SendTest(CMD_TEST_ALL_ON); }

@@ -1,6 +1,7 @@
 // Device information page (tab 5): the controller's five lines and the output tests.
 #pragma once
 #include "platform/dialog.h"
+#include "platform/types.h"
 
 class Dialog11 : public platform::Dialog {
 public:
@@ -11,6 +12,11 @@ public:
 
     void OnBnClickedAllOnTest();
     void OnBnClickedAllOffTest();
+
+    // An information line of the controller (FD 5A DB): the tests are let
+    // go, and lines 1..5 (byte 4) show their text, which starts at byte 6
+    // and is as long as byte 5 says.
+    void ShowInfoLine(const platform::Byte* line);
 };
 
 extern Dialog11 g_Dialog11;

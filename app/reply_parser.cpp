@@ -5,54 +5,34 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <string>
 
+#include "aircon/aircon_replies.h"
 #include "app/device_info_page.h"
+#include "app/identify_display.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
-#include "aircon/aircon_replies.h"
-#include "central/central_replies.h"
-#include "movinghead/moving_head_replies.h"
-#include "scenes/scene_replies.h"
-#include "sound/sound_replies.h"
-#include "transfer/block_transfer.h"
-#include "transfer/transfer_replies.h"
-#include "aircon/aircon_page.h"
 #include "central/central_page.h"
+#include "central/central_replies.h"
 #include "link/com_link.h"
-#include "link/net_workers.h"
+#include "link/link_state.h"
+#include "movinghead/moving_head_replies.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
-#include "display/light_function.h"
-#include "display/models.h"
-#include "link/link_state.h"
 #include "protocol/string_control.h"
-#include "res/dialogs/central_page.h"
-#include "res/dialogs/device_info_page.h"
-#include "res/dialogs/main_window.h"
-#include "res/dialogs/scene_editor.h"
-#include "res/dialogs/settings_page.h"
 #include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
-#include "sound/sound_page.h"
-
+#include "scenes/scene_replies.h"
+#include "sound/sound_replies.h"
+#include "transfer/block_transfer.h"
+#include "transfer/transfer_replies.h"
 
 namespace {
 
-namespace ids = res::main_window;
-namespace central = res::central_page;
-
 constexpr const char* kIncompleteText = "数据未接收完全，请重新发送！";
-constexpr const char* kDisconnectCaption = "断开";
 
 constexpr int kParameterSize = kRecord20Size;
-constexpr int kInfoLineSize = 0x5A;
-// The text of an information line ends before the line's sum byte.
-constexpr int kInfoTextMax = kInfoLineSize - 7;
-constexpr int kCentralGroups = 210;
 
 BYTE* const b = g_RxBuffer;
 
@@ -82,8 +62,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
         OnTransferSpeedAnswer(code);
         return;
     }
-    g_StaticSetDialog.m_BaudIndex = index;
-    g_StaticSetDialog.Item(res::settings_page::kBaudRateList).SetCurSel(index);
+    g_StaticSetDialog.ShowControllerSpeed(index);
     if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
     if (code == LINK_SPEED_4800) platform::Sleep(100);
@@ -130,105 +109,16 @@ void SendParameterRead(BYTE model, bool purge) {
         purge);
 }
 
-void ShowCheerBooControls(bool show) {
-    for (int id : {central::kCheerLabel, central::kBooLabel, central::kCheerList, central::kBooList,
-                   central::kCheerBooSettings})
-        g_Dialog4.Item(id).Show(show);
-}
-
-// A central-control-only controller: its page alone, with plain group numbers.
-// Runs on the GUI thread (one hand-over for its 210 rows).
-void EnterCentralOnlyMode(CVantorDlg& dlg) {
-    g_Dialog1.ShowWindow(false);
-    g_Dialog3.ShowWindow(false);
-    g_Dialog2.ShowWindow(false);
-    g_Dialog4.ShowWindow(true);
-    dlg.Item(ids::kTab).SetCurSel(3);
-    g_CentralOnlyMode = 1;
-    dlg.Item(ids::kAreaCentral).SetCheck(1);
-    dlg.Item(ids::kAreaLights).SetCheck(0);
-    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll, ids::kNetConnect}) dlg.Item(id).Enable(false);
-    dlg.Item(ids::kLoadEffectConfig).Show(false);
-    dlg.Item(ids::kSaveEffectConfig).Show(false);
-    ShowCheerBooControls(false);
-    platform::Control groups = g_Dialog4.Item(central::kCodeGroupList);
-    groups.ResetContent();
-    for (int i = 0; i < kCentralGroups; ++i) groups.AddString(std::to_string(i));
-    groups.SetCurSel(0);
-}
-
-// The controls of an identify answer, in one hand-over.
-void ShowIdentifySerial(CVantorDlg& dlg, BYTE model) {
-    dlg.Item(ids::kRestartDevice).Enable(true);
-    dlg.Item(ids::kSerialPortList).Enable(false);
-    dlg.Item(ids::kIpList).Enable(false);
-    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll}) dlg.Item(id).Enable(true);
-    dlg.Item(ids::kSerialConnect).Enable(true);
-    dlg.Item(ids::kSerialConnect).SetText(kDisconnectCaption);
-    for (int id : {ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn, ids::kAllOff}) dlg.Item(id).Enable(true);
-    dlg.Item(ids::kNetConnect).Enable(false);
-
-    g_LightFunction.EnableSceneButtons();
-    const bool network = g_LinkKind != kLinkSerial;
-    std::string name = dlg.ModelName(network);
-    if (network)
-        g_LightFunction.ApplyModelCodeNetwork(model, &name);
-    else
-        g_LightFunction.ApplyModelCode(model, &name);
-    dlg.SetModelName(network, name);
-
-    const bool smallModel = IsSmallModel(model);
-    for (int id : {ids::kLoadEffectConfig, ids::kSaveEffectConfig, ids::kHighSpeed, ids::kLowSpeed})
-        dlg.Item(id).Enable(!smallModel);
-
-    g_DeviceType = model;
-    dlg.Item(ids::kSerialPortList).Enable(false);
-
-    if (IsCentralOnly(model)) {
-        EnterCentralOnlyMode(dlg);
-    } else {
-        dlg.Item(ids::kAreaLights).Enable(true);
-        dlg.Item(ids::kAreaAircon).Enable(true);
-        dlg.Item(ids::kNetConnect).Enable(false);
-        dlg.Item(ids::kIpList).Enable(false);
-        dlg.Item(ids::kAreaAll).Enable(true);
-        dlg.Item(ids::kLoadEffectConfig).Show(true);
-        dlg.Item(ids::kSaveEffectConfig).Show(true);
-        ShowCheerBooControls(true);
-    }
-
-    dlg.UpdateData(false);
-}
-
 bool ParseIdentifySerialReply(CVantorDlg& dlg) {
     const BYTE model = b[3];
-    platform::RunOnGuiThread([&] { ShowIdentifySerial(dlg, model); });
+    ShowSerialIdentify(dlg, model);
     SendParameterRead(model, true);
     return true;
 }
 
-// The row keeps the name zero-terminated in bytes 1..9: a longer name is cut
-// at a character boundary so the row never holds half a character.
-void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
-    constexpr std::size_t kNameMax = kDiscoveredRowSize - 2;
-    std::size_t n = std::min(name.size(), kNameMax);
-    if (n < name.size())
-        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-    std::lock_guard lock(FrameLock());
-    BYTE* r = g_DiscoveredDevices[row];
-    std::memset(r, 0, kDiscoveredRowSize);
-    r[0] = model;
-    std::memcpy(r + 1, name.data(), n);
-}
-
 bool ParseIdentifyNetworkReply(CVantorDlg& dlg) {
     const BYTE model = b[3];
-    std::string name = dlg.ModelName(true);
-    g_LightFunction.ApplyModelCode(model, &name);
-    dlg.SetModelName(true, name);
-    const int row = dlg.Item(ids::kIpList).GetCurSel();
-    if (row >= 0 && row < kDiscoveredRows) StoreDiscoveredModel(row, model, name);
-    dlg.UpdateData(false);
+    ShowNetworkIdentify(dlg, model);
     SendParameterRead(model, false);
     return true;
 }
@@ -238,23 +128,16 @@ bool ParseParameterReply(CVantorDlg& dlg) {
     std::memcpy(rec, b, kParameterSize);
 
     platform::RunOnGuiThread([&] {
-        g_Dialog4.Item(central::kCodeGroupList).SetCurSel(rec[4]);
-        g_LightFunction.ShowServiceCallMode(rec[6]);
-        g_LightFunction.ShowAmpIrFrequency(rec[8]);
-        g_LightFunction.ShowLightUplinkMask(rec[9]);
-        g_LightFunction.ShowAcUplinkMask(rec[10]);
-        const bool multiCode = rec[11] != 0;
-        g_Dialog4.Item(central::kPitchSingleCode).SetCheck(multiCode ? 0 : 1);
-        g_Dialog4.Item(central::kPitchMultiCode).SetCheck(multiCode ? 1 : 0);
-        g_Dialog6.Item(res::scene_editor::kMicShakeIntervalList).SetCurSel(rec[12]);
+        g_Dialog4.ShowParameters(rec);
+        g_Dialog6.ShowMicShakeInterval(rec[12]);
     });
     g_MicShakeInterval = rec[12];
     g_MicShakeContinue = rec[13];
     ParseLinkSpeedByte(dlg, rec[5]);
-    if (rec[7] >= 1 && rec[7] <= 3) g_StaticSetDialog.Item(res::settings_page::kProtocolTypeList).SetCurSel(rec[7] - 1);
+    g_StaticSetDialog.ShowLightProtocol(rec[7]);
 
     if (g_CentralOnlyMode == 1) {
-        const BYTE group = static_cast<BYTE>(g_Dialog4.Item(central::kCodeGroupList).GetCurSel() + 1);
+        const BYTE group = static_cast<BYTE>(g_Dialog4.SelectedCodeGroup() + 1);
         SendShared(g_CommandFrame, kCommandFrameSize, [group] {
             g_CommandFrame[2] = CMD_READ_CODE_GROUP;
             g_CommandFrame[4] = group;
@@ -269,25 +152,13 @@ bool ParseParameterReply(CVantorDlg& dlg) {
     return true;
 }
 
-// The line's text runs from byte 6 for b[5] bytes; a length that would run
-// past the line is cut at the line's last text byte.
 bool ParseDeviceInfoReply() {
-    g_Dialog11.Item(res::device_info_page::kAllOnTest).Enable(true);
-    g_Dialog11.Item(res::device_info_page::kAllOffTest).Enable(true);
-    const int line = b[4];
-    if (line < 1 || line > 5) return true;
-    const int length = std::min<int>(b[5], kInfoTextMax);
-    b[6 + length] = 0;
-    const std::string text(reinterpret_cast<const char*>(b + 6));
-    g_Dialog11.Item(res::device_info_page::kInfoLine[line - 1]).SetText(text);
+    g_Dialog11.ShowInfoLine(b);
     return true;
 }
 
 bool ParseGlobalSettingsReply() {
-    const BYTE byteInterval = b[4];
-    const BYTE frameInterval = b[6];
-    g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).SetCurSel(byteInterval);
-    g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).SetCurSel(frameInterval);
+    g_StaticSetDialog.ShowDmxIntervals(b[4], b[6]);
     // The write-back needs the controller's own record: without it the
     // shadow would overwrite the controller's settings with zeros.
     if (!g_ParameterRecordArrived) return true;

@@ -55,6 +55,20 @@ void CStaticSetDialog::UpdateData(bool fromControls) {
     }
 }
 
+void CStaticSetDialog::ShowControllerSpeed(int index) {
+    m_BaudIndex = index;
+    Item(ids::kBaudRateList).SetCurSel(index);
+}
+
+void CStaticSetDialog::ShowLightProtocol(BYTE protocol) {
+    if (protocol >= 1 && protocol <= 3) Item(ids::kProtocolTypeList).SetCurSel(protocol - 1);
+}
+
+void CStaticSetDialog::ShowDmxIntervals(BYTE byteInterval, BYTE frameInterval) {
+    Item(ids::kDmxByteIntervalList).SetCurSel(byteInterval);
+    Item(ids::kDmxFrameIntervalList).SetCurSel(frameInterval);
+}
+
 void CStaticSetDialog::OnCbnSelchangeProtocolType() {
     const int before = m_ProtocolIndex;
     UpdateData(true);

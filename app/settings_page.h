@@ -4,6 +4,7 @@
 
 #include "link/device_commands.h"  // WriteParameterByte, for the pages that write parameters
 #include "platform/dialog.h"
+#include "platform/types.h"
 
 class CStaticSetDialog : public platform::Dialog {
 public:
@@ -19,6 +20,13 @@ public:
     // Data exchange of the two indexes: false moves them to the controls,
     // true reads the controls back.
     void UpdateData(bool fromControls);
+
+    // What the controller reported. The speed the controller accepted, as a
+    // row of the baud list; the light protocol 1..3 of the parameter record
+    // (other values leave the list); the DMX512 intervals as list rows.
+    void ShowControllerSpeed(int index);
+    void ShowLightProtocol(platform::Byte protocol);
+    void ShowDmxIntervals(platform::Byte byteInterval, platform::Byte frameInterval);
 
     // Rows of the protocol list 1248 and the baud list 1247 (0 = 4800,
     // 1 = 9600); the parser and the ends of transfers use the baud row too.

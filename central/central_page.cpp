@@ -5,10 +5,12 @@
 
 #include "central/amplifier_codes_dialog.h"
 #include "central/code_rows.h"
+#include "display/light_function.h"
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
+#include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -22,8 +24,14 @@ namespace {
 
 constexpr int kIrFrequencyMin = 1;
 constexpr int kIrFrequencyMax = 16;
+// Bytes of the parameter record that this page shows and writes.
+constexpr int kCodeGroupByte = 4;
+constexpr int kServiceCallByte = 6;
 constexpr int kIrFrequencyByte = 8;
+constexpr int kLightUplinkByte = 9;
+constexpr int kAcUplinkByte = 10;
 constexpr int kPitchModeByte = 11;
+constexpr int kNumberedCodeGroups = 210;
 constexpr BYTE kCheerMode = 7;
 
 constexpr const char* kEraseQuestion = "是否确定清除？";
@@ -38,9 +46,10 @@ const Dialog4::CodeRow kCodeRows[] = {
 };
 
 const Dialog4::SettingRadio kSettingRadios[] = {
-    {ids::kCallResetOnly, 6, 0},    {ids::kCallResetAndCall, 6, 1}, {ids::kLightUplinkMask, 9, 1},
-    {ids::kLightUplinkOpen, 9, 0},  {ids::kAcUplinkMask, 10, 1},    {ids::kAcUplinkOpen, 10, 0},
-    {ids::kPitchSingleCode, kPitchModeByte, 0}, {ids::kPitchMultiCode, kPitchModeByte, 1},
+    {ids::kCallResetOnly, kServiceCallByte, 0},  {ids::kCallResetAndCall, kServiceCallByte, 1},
+    {ids::kLightUplinkMask, kLightUplinkByte, 1}, {ids::kLightUplinkOpen, kLightUplinkByte, 0},
+    {ids::kAcUplinkMask, kAcUplinkByte, 1},       {ids::kAcUplinkOpen, kAcUplinkByte, 0},
+    {ids::kPitchSingleCode, kPitchModeByte, 0},   {ids::kPitchMultiCode, kPitchModeByte, 1},
 };
 
 struct LearnButton {
@@ -153,6 +162,37 @@ bool Dialog4::OnInitDialog() {
     Item(ids::kBooList).SetCurSel(0);
     return true;
 }
+
+void Dialog4::ShowParameters(const BYTE* record) {
+    platform::RunOnGuiThread([&] {
+        Item(ids::kCodeGroupList).SetCurSel(record[kCodeGroupByte]);
+        g_LightFunction.ShowServiceCallMode(record[kServiceCallByte]);
+        g_LightFunction.ShowAmpIrFrequency(record[kIrFrequencyByte]);
+        g_LightFunction.ShowLightUplinkMask(record[kLightUplinkByte]);
+        g_LightFunction.ShowAcUplinkMask(record[kAcUplinkByte]);
+        const bool multiCode = record[kPitchModeByte] != 0;
+        Item(ids::kPitchSingleCode).SetCheck(multiCode ? 0 : 1);
+        Item(ids::kPitchMultiCode).SetCheck(multiCode ? 1 : 0);
+    });
+}
+
+void Dialog4::ShowCheerBooControls(bool show) {
+    platform::RunOnGuiThread([&] {
+        for (int id : {ids::kCheerLabel, ids::kBooLabel, ids::kCheerList, ids::kBooList, ids::kCheerBooSettings})
+            Item(id).Show(show);
+    });
+}
+
+void Dialog4::ShowNumberedCodeGroups() {
+    platform::RunOnGuiThread([&] {
+        platform::Control groups = Item(ids::kCodeGroupList);
+        groups.ResetContent();
+        for (int i = 0; i < kNumberedCodeGroups; ++i) groups.AddString(std::to_string(i));
+        groups.SetCurSel(0);
+    });
+}
+
+int Dialog4::SelectedCodeGroup() { return Item(ids::kCodeGroupList).GetCurSel(); }
 
 bool Dialog4::PreTranslateMessage(const platform::Msg& msg) {
     return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;

@@ -38,6 +38,19 @@ public:
     void OnCbnSelchangeCheerBoo(int changedList);
     void OnBnClickedMultiCodeSettings();
     void OnBnClickedCheerBooSettings();
+
+    // What the parser shows here. Each goes over to the GUI thread in one
+    // hand-over (none more when already there).
+    // The parameter record's central-control bytes: code group, service
+    // call, infrared frequency, uplink masks and pitch keys.
+    void ShowParameters(const platform::Byte* record);
+    // The cheer and boo labels, lists and settings button.
+    void ShowCheerBooControls(bool show);
+    // A central-control-only controller names its groups by number: "0" to
+    // "209", the first selected.
+    void ShowNumberedCodeGroups();
+    // The selected row of the code-group list (-1: none).
+    int SelectedCodeGroup();
 };
 
 extern Dialog4 g_Dialog4;

@@ -377,6 +377,8 @@ bool Dialog6::RecordsReadyLocked() const {
            g_SceneEffectsRecord[scene_effects::kScene] == scene;
 }
 
+void Dialog6::ShowMicShakeInterval(int row) { Item(ids::kMicShakeIntervalList).SetCurSel(row); }
+
 void Dialog6::HoldEdits() { m_Hold.Hold(*this, EditControlIds()); }
 void Dialog6::ReleaseEdits() { m_Hold.Release(*this, EditControlIds()); }
 

@@ -107,6 +107,8 @@ public:
     void ShowThroughHold(const std::function<void()>& fn);
     // Under the frame lock: both buffers hold this opening's records.
     bool RecordsReadyLocked() const;
+    // The interval row of the last parameter answer; nothing while closed.
+    void ShowMicShakeInterval(int row);
 
 private:
     void FillLists();

@@ -23,6 +23,7 @@
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/testing.h"
+#include "platform/thread.h"
 #include "platform/udp_socket.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
@@ -373,6 +374,56 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).GetCurSel(), 7);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x14, 0xD0, 0xA7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
                                                0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0xDE}}));
+    });
+}
+
+// The receive worker hands each reply's controls to the GUI thread in a
+// fixed number of goes: a control call more or less off the GUI thread shows.
+TEST_F(ReplyParserTest, EachReplyReachesTheGuiThreadInItsOwnNumberOfHandOvers) {
+    struct Case {
+        const char* name;
+        Bytes reply;
+        std::function<void()> before;
+        std::uint64_t handOvers;
+    };
+    Bytes infoLine = {0xFD, 0x5A, 0xDB, 0xA7, 0x02, 0x03};
+    infoLine.resize(90, 'x');
+    Bytes otherLine = {0xFD, 0x5A, 0xDB, 0xA7, 0x06, 0x03};
+    otherLine.resize(90, 'x');
+    const Bytes parameters = ParameterAnswer(0xA7, {0x05, 0x96, 0x01, 0x02, 0x08, 0x00, 0x00, 0x01, 0x02, 0x01});
+    const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
+    const Case cases[] = {
+        {"serial identify", Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
+        {"serial identify, central only", Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
+        {"network identify", Sealed({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
+         [] {
+             platform::RunOnGuiThread([] {
+                 FillList(g_MainDlg, ids::kIpList, 3);
+                 g_MainDlg.Item(ids::kIpList).SetCurSel(1);
+             });
+         },
+         5},
+        {"parameters", parameters, [] {}, 4},
+        {"parameters, central only", parameters, [] { g_CentralOnlyMode = 1; }, 5},
+        {"information line", Sealed(infoLine), [] {}, 3},
+        {"information line of no static", Sealed(otherLine), [] {}, 2},
+        {"global settings", settings, [] { g_ParameterRecordArrived = true; }, 2},
+    };
+    InMainWindow([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            g_CentralOnlyMode = 0;
+            std::uint64_t used = 0;
+            testsupport::RunOnThread([&] {
+                c.before();
+                Arrive(c.reply);
+                const std::uint64_t before = platform::HandOverCount();
+                ParseArrived();
+                used = platform::HandOverCount() - before;
+            });
+            EXPECT_EQ(used, c.handOvers);
+            Sent();
+        }
     });
 }
 

@@ -1,0 +1,117 @@
+#include "app/identify_display.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "aircon/aircon_page.h"
+#include "app/vantor_dlg.h"
+#include "central/central_page.h"
+#include "display/light_function.h"
+#include "display/models.h"
+#include "link/com_link.h"
+#include "link/link_state.h"
+#include "link/net_workers.h"
+#include "platform/thread.h"
+#include "protocol/frames.h"
+#include "res/dialogs/main_window.h"
+#include "scenes/scene_page.h"
+#include "sound/sound_page.h"
+
+namespace {
+
+namespace ids = res::main_window;
+
+constexpr const char* kDisconnectCaption = "断开";
+
+// A central-control-only controller: its page alone, with plain group
+// numbers. Runs on the GUI thread.
+void EnterCentralOnlyMode(CVantorDlg& dlg) {
+    g_Dialog1.ShowWindow(false);
+    g_Dialog3.ShowWindow(false);
+    g_Dialog2.ShowWindow(false);
+    g_Dialog4.ShowWindow(true);
+    dlg.Item(ids::kTab).SetCurSel(3);
+    g_CentralOnlyMode = 1;
+    dlg.Item(ids::kAreaCentral).SetCheck(1);
+    dlg.Item(ids::kAreaLights).SetCheck(0);
+    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll, ids::kNetConnect}) dlg.Item(id).Enable(false);
+    dlg.Item(ids::kLoadEffectConfig).Show(false);
+    dlg.Item(ids::kSaveEffectConfig).Show(false);
+    g_Dialog4.ShowCheerBooControls(false);
+    g_Dialog4.ShowNumberedCodeGroups();
+}
+
+// Runs on the GUI thread.
+void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
+    dlg.Item(ids::kRestartDevice).Enable(true);
+    dlg.Item(ids::kSerialPortList).Enable(false);
+    dlg.Item(ids::kIpList).Enable(false);
+    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll}) dlg.Item(id).Enable(true);
+    dlg.Item(ids::kSerialConnect).Enable(true);
+    dlg.Item(ids::kSerialConnect).SetText(kDisconnectCaption);
+    for (int id : {ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn, ids::kAllOff}) dlg.Item(id).Enable(true);
+    dlg.Item(ids::kNetConnect).Enable(false);
+
+    g_LightFunction.EnableSceneButtons();
+    const bool network = g_LinkKind != kLinkSerial;
+    std::string name = dlg.ModelName(network);
+    if (network)
+        g_LightFunction.ApplyModelCodeNetwork(model, &name);
+    else
+        g_LightFunction.ApplyModelCode(model, &name);
+    dlg.SetModelName(network, name);
+
+    const bool smallModel = IsSmallModel(model);
+    for (int id : {ids::kLoadEffectConfig, ids::kSaveEffectConfig, ids::kHighSpeed, ids::kLowSpeed})
+        dlg.Item(id).Enable(!smallModel);
+
+    g_DeviceType = model;
+    dlg.Item(ids::kSerialPortList).Enable(false);
+
+    if (IsCentralOnly(model)) {
+        EnterCentralOnlyMode(dlg);
+    } else {
+        dlg.Item(ids::kAreaLights).Enable(true);
+        dlg.Item(ids::kAreaAircon).Enable(true);
+        dlg.Item(ids::kNetConnect).Enable(false);
+        dlg.Item(ids::kIpList).Enable(false);
+        dlg.Item(ids::kAreaAll).Enable(true);
+        dlg.Item(ids::kLoadEffectConfig).Show(true);
+        dlg.Item(ids::kSaveEffectConfig).Show(true);
+        g_Dialog4.ShowCheerBooControls(true);
+    }
+
+    dlg.UpdateData(false);
+}
+
+// The row keeps the name zero-terminated in bytes 1..9: a longer name is cut
+// at a character boundary so the row never holds half a character.
+void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
+    constexpr std::size_t kNameMax = kDiscoveredRowSize - 2;
+    std::size_t n = std::min(name.size(), kNameMax);
+    if (n < name.size())
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    std::lock_guard lock(FrameLock());
+    BYTE* r = g_DiscoveredDevices[row];
+    std::memset(r, 0, kDiscoveredRowSize);
+    r[0] = model;
+    std::memcpy(r + 1, name.data(), n);
+}
+
+}  // namespace
+
+void ShowSerialIdentify(CVantorDlg& dlg, BYTE model) {
+    platform::RunOnGuiThread([&] { ShowSerialIdentifyHere(dlg, model); });
+}
+
+// The name comes from the serial-link table, whichever link answered.
+void ShowNetworkIdentify(CVantorDlg& dlg, BYTE model) {
+    std::string name = dlg.ModelName(true);
+    g_LightFunction.ApplyModelCode(model, &name);
+    dlg.SetModelName(true, name);
+    const int row = dlg.Item(ids::kIpList).GetCurSel();
+    if (row >= 0 && row < kDiscoveredRows) StoreDiscoveredModel(row, model, name);
+    dlg.UpdateData(false);
+}
