@@ -30,6 +30,7 @@ TEST(AppExit, WorkersStopAndTheLineIsLetGoBeforeTheProgramEnds) {
 
     // Frames keep arriving while the window closes.
     std::atomic<bool> talking{true};
+    std::atomic<int> injected{0};
     std::thread chatter;
     bool connected = false;
     t::WhenModal([&](platform::Dialog& dlg) {
@@ -40,10 +41,13 @@ TEST(AppExit, WorkersStopAndTheLineIsLetGoBeforeTheProgramEnds) {
             const testsupport::Bytes identify{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
             while (talking) {
                 emu.Inject(identify);
+                ++injected;
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             }
         });
-        t::WaitUntil([] { return g_RxFrameCount.load() > 5; }, 5000);
+        // Closed while the chatter runs: it keeps the worker's wait for a
+        // quiet line going, so no more frames are parsed meanwhile.
+        EXPECT_TRUE(t::WaitUntil([&] { return injected.load() > 5; }, 5000)) << "the chatter never started";
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
     static char name[] = "vantor";

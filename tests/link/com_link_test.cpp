@@ -129,16 +129,26 @@ TEST_F(ComLinkTest, EachLinkKindUsesOnlyItsTransport) {
     platform::Byte buf[64];
     platform::SockAddr from;
 
+    // Each send is followed by one of another kind: a send that went astray
+    // reaches the other transport ahead of that one, in the same order.
+    const platform::Byte other[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
     g_LinkKind = kLinkNet;
     EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
     EXPECT_EQ(listener.RecvFrom(buf, sizeof buf, &from, 2000), 8);
     EXPECT_EQ(Bytes(buf, buf + 8), (Bytes{0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81}));
-    EXPECT_FALSE(emu.WaitForFrames(1, 200)) << "the network send reached the serial port";
 
     g_LinkKind = kLinkSerial;
-    EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
+    EXPECT_EQ(g_ComLink.Send(other, 8), 8);
     EXPECT_TRUE(emu.WaitForFrames(1));
-    EXPECT_EQ(listener.RecvFrom(buf, sizeof buf, &from, 200), 0) << "the serial send reached a socket";
+    EXPECT_EQ(emu.Model().ReceivedFrames(), std::vector<Bytes>{Bytes({0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB})})
+        << "the network send reached the serial port";
+
+    g_LinkKind = kLinkNet;
+    EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
+    EXPECT_EQ(listener.RecvFrom(buf, sizeof buf, &from, 2000), 8);
+    EXPECT_EQ(Bytes(buf, buf + 8), (Bytes{0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81}))
+        << "the serial send reached a socket";
+    g_LinkKind = kLinkSerial;
 }
 
 TEST_F(ComLinkTest, SendAndReadOnAClosedOrVanishedPortGiveZero) {

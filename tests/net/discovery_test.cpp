@@ -175,13 +175,13 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 1; }, 3000));
         EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
         EXPECT_TRUE(t::WaitUntil([&] { return g_DeviceAddr.load() == SockAddr{kOtherPeer, 8089}; }, 1000));
-        EXPECT_FALSE(WaitFrames(other, 1, 300));
 
-        // Frames now go to the controller that answered last.
+        // Frames now go to the controller that answered last; a query of it
+        // would have come ahead of this frame.
         const std::uint8_t frame[] = {0xFA, 0x08, 0xD5, 0xA9, 0x00, 0x00, 0x00, 0x86};
         EXPECT_EQ(g_ComLink.Send(frame, sizeof frame), 8);
         ASSERT_TRUE(WaitFrames(other, 1));
-        EXPECT_EQ(other.Model().ReceivedFrames().front(), Bytes(frame, frame + 8));
+        EXPECT_EQ(other.Model().ReceivedFrames(), std::vector<Bytes>{Bytes(frame, frame + 8)});
     });
 }
 
@@ -306,18 +306,20 @@ TEST_F(DiscoveryTest, OnlyTheAddressedControllerReachesTheParser) {
     auto stranger = SocketIn(Lan().otherPeer);
     const std::string fromStranger("\xFD\x08\xC9\xA9\x00\x00\x00\x77", 8);
     const std::string fromController("\xFD\x08\xC9\xA7\x00\x00\x00\x75", 8);
+    // The controller's second datagram, sent last, marks the end.
+    const std::string lastFromController("\xFD\x08\xC9\xA7\x00\x00\x01\x76", 8);
     SendText(*stranger, 8091, fromStranger);
     SendText(*addressed, 8091, fromController);
+    SendText(*addressed, 8091, lastFromController);
     auto count = [&] {
         std::lock_guard lock(mu);
         return parsed.size();
     };
-    ASSERT_TRUE(t::WaitUntil([&] { return count() >= 1; }, 3000));
-    EXPECT_FALSE(t::WaitUntil([&] { return count() >= 2; }, 300));
+    ASSERT_TRUE(t::WaitUntil([&] { return count() >= 2; }, 3000));
     worker.Stop();
     g_DataSocket.Close();
-    ASSERT_EQ(parsed.size(), 1u);
-    EXPECT_EQ(parsed[0], (Bytes{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75}));
+    EXPECT_EQ(parsed, (std::vector<Bytes>{{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75},
+                                          {0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x01, 0x76}}));
 }
 
 namespace {

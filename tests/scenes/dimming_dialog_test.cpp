@@ -245,7 +245,9 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
         EXPECT_EQ(boxes.Count(), 0u);
-        ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+        ASSERT_TRUE(Pump(testsupport::LineSettled())) << "record 25's parse never ended";
+        vc::Advance(5000);  // the record watchdog's period
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int lamp = 0; lamp < 12; ++lamp) {
             SCOPED_TRACE(lamp + 1);
@@ -266,7 +268,8 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
     emu_.Model().SetSilent(true);
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x19}).empty(); }));
-        ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, 10000));
+        vc::Advance(5000);  // the record watchdog's period
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }));
         for (int lamp = 0; lamp < 12; ++lamp)
             for (int id : {kMode[lamp], kUpperList[lamp], kLowerList[lamp]}) EXPECT_EQ(d.Item(id).GetCurSel(), -1) << id;
         pt::CloseBox(d);

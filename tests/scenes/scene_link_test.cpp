@@ -173,7 +173,9 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
             ASSERT_TRUE(Pump([&] { return ed.Item(kGlobalSlider).GetPos() == 64; }));
             EXPECT_EQ(ed.Item(kGradientModeList).GetCurSel(), 0);
             EXPECT_EQ(boxes.Count(), 0u);
-            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+            ASSERT_TRUE(Pump(testsupport::LineSettled())) << "the scene record's parse never ended";
+            vc::Advance(5000);  // the record watchdog's period
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
             for (int id : {kEffectLightList, kGradientModeList, kFullColourModeList})
                 EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
@@ -187,7 +189,8 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
         emu_.Model().SetSilent(true);
         open([&](platform::Dialog& ed) {
             ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x03}).empty(); }));
-            ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, 10000));
+            vc::Advance(5000);  // the record watchdog's period
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }));
             for (int id : {kLamp1Switch, kLamp2Switch, kLamp1Level, kGlobalList, kEffectLightList})
                 EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
             EXPECT_EQ(ed.Item(kSwitchFixed).GetCheck(), 0);
@@ -211,13 +214,15 @@ TEST_F(SceneLinkTest, TheEditorsWatchdogWaitsForTheMovingHeadDialogToClose) {
             pt::WhenModal([&](platform::Dialog& mh) {
                 opened = &mh == &g_Dialog8;
                 EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+                // The timers that come due fire inside Advance, on this thread.
                 vc::Advance(6000);
-                EXPECT_FALSE(Pump([&] { return boxes.Count() > 0; }, 300)) << "reported over the moving-head dialog";
+                EXPECT_EQ(boxes.Count(), 0u) << "reported over the moving-head dialog";
                 mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);
             });
             g_Dialog6.OnBnClickedEffectLightScenes();
             EXPECT_TRUE(opened);
-            EXPECT_TRUE(Pump([&] { return boxes.Count() == 1; }, 10000));
+            vc::Advance(5000);  // the record watchdog's period
+            EXPECT_TRUE(Pump([&] { return boxes.Count() == 1; }));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
             pt::PressKey(ed, 0, platform::VK_ESCAPE);
         });

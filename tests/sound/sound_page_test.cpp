@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
+#include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "sound/cheer_boo_dialog.h"
@@ -24,6 +25,7 @@
 namespace {
 
 namespace pt = platform::testing;
+namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
 
 // Control ids of the page.
@@ -77,6 +79,16 @@ protected:
         pt::ChooseItem(Page(), kModeList, 2);
         // Parsed to its end: the queues are purged by then.
         ASSERT_TRUE(pt::WaitUntil([&] { return g_EffectStepFrame[4] == 3 && g_RxFrameCount.load() > before; }));
+    }
+
+    // Waits for pred on the manual virtual clock, moved on only while the
+    // receive worker sleeps: virtual time is then the worker's sleeping
+    // alone, however slowly this machine runs it.
+    static bool AdvanceWhileWorkerSleeps(const std::function<bool()>& pred, std::uint32_t step) {
+        return pt::WaitUntil([&] {
+            if (vc::Sleepers() > 0) vc::Advance(step);
+            return pred();
+        });
     }
 
     Bytes NextWrite() { return store_.NextWrite(); }
@@ -314,7 +326,13 @@ TEST_F(SoundPageTest, StepSelectionReadsWithoutArmingTheWatchdog) {
         pt::ChooseItem(Page(), kStepList, 3);
         ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x04, 0x55, 0xE7}));
-        EXPECT_FALSE(pt::WaitUntil([] { return !Page().Item(kModeList).IsEnabled(); }, 400));
+        // Well past the worker passes after which an unanswered query gives
+        // up; the worker hands a give-up over and waits, so it is done here.
+        vc::Install(false);
+        const int passes = g_RxLoopCount.load();
+        EXPECT_TRUE(AdvanceWhileWorkerSleeps([&] { return g_RxLoopCount.load() - passes > 40; }, 20));
+        vc::Uninstall();
+        EXPECT_TRUE(Page().Item(kModeList).IsEnabled());
     });
 }
 
@@ -397,10 +415,14 @@ TEST_F(SoundPageTest, CheerAndBooAnswersFillTheirDialogAfterAPauseAndLeaveThePag
         ShowMode3();
         pt::WhenModal([&](platform::Dialog& d) {
             ASSERT_EQ(&d, &g_Dialog10);
-            const auto start = std::chrono::steady_clock::now();
+            vc::Install(false);
+            const std::uint32_t start = vc::Now();
             emu_.Inject(boo);
-            ASSERT_TRUE(pt::WaitUntil([&] { return d.Item(kModeList).GetCurSel() == 1; }));
-            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+            const bool filled = AdvanceWhileWorkerSleeps([&] { return d.Item(kModeList).GetCurSel() == 1; }, 5);
+            const std::uint32_t waited = vc::Now() - start;
+            vc::Uninstall();
+            ASSERT_TRUE(filled);
+            EXPECT_GE(waited, 300u);
             EXPECT_EQ(d.Item(kModeList).GetLBText(1), "倒彩");
             EXPECT_EQ(d.Item(kTotalSteps).GetCurSel(), 5);
             EXPECT_EQ(d.Item(kStepList).GetCount(), 6);
