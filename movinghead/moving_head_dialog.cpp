@@ -293,7 +293,8 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
     *spec_.pageSelected = 1;
     const BYTE command = spec_.readPage;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
-        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep], static_cast<BYTE>(p));
+        rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
+                              static_cast<BYTE>(p));
     });
 }
 
@@ -314,7 +315,8 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     const BYTE command = spec_.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
-        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1), page);
+        rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1),
+                              page);
     });
 }
 
@@ -324,7 +326,7 @@ void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
     const BYTE console = Item(spec_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
     const BYTE command = spec_.writeMode;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, total, console](const BYTE* r) {
-        rec::FillCommand(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
+        rec::FillWriteMode(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
     });
 }
 
@@ -364,10 +366,7 @@ void MovingHeadDialog::SendFill(BYTE value) {
     g_PendingCommand = PENDING_NONE;
     const BYTE editor = spec_.editor;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [editor, value](const BYTE* r) {
-        rec::FillCommand10(g_CommandFrame10, CMD_FILL_STEP, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage],
-                           editor);
-        g_CommandFrame10[8] = value;
-        g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
+        rec::FillFillStep(g_CommandFrame10, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage], editor, value);
     });
 }
 
@@ -444,7 +443,7 @@ void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
     g_PendingCommand = PENDING_NONE;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [=](const BYTE* r) {
         const BYTE page = pageAsHeld ? g_CommandFrame10[6] : r[rec::kPage];
-        rec::FillCommand10(g_CommandFrame10, command, g_DeviceType, r[rec::kMode], r[rec::kStep], page, kind);
+        rec::FillLearn(g_CommandFrame10, command, g_DeviceType, r[rec::kMode], r[rec::kStep], page, kind);
     });
 }
 

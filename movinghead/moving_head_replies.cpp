@@ -204,11 +204,8 @@ bool ParseCopyStepWriteReply() {
         });
         const BYTE mode = static_cast<BYTE>(g_MhSoundMode.load());
         SendShared(g_CommandFrame, kCommandFrameSize, [=] {
-            g_CommandFrame[2] = CMD_SC_READ_STEP_PAGE;
-            g_CommandFrame[4] = mode;
-            g_CommandFrame[5] = static_cast<BYTE>(entry + 1);
-            g_CommandFrame[6] = static_cast<BYTE>(page);
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+            rec::FillReadStepPageHeld(g_CommandFrame, CMD_SC_READ_STEP_PAGE, mode, static_cast<BYTE>(entry + 1),
+                                      static_cast<BYTE>(page));
         });
     } else if (state == kCopyAwaitingData) {
         BYTE data[kRecord64Size];

@@ -30,6 +30,16 @@ void SealMemoryBlock(BYTE* record) {
 
 void SealSmallBlock(BYTE* record) { record[small_block::kSum] = SumOf(record, small_block::kSum); }
 
+void SealMemoryBlockFor(BYTE* record, BYTE model) {
+    record[memory_block::kModel] = model;
+    SealMemoryBlock(record);
+}
+
+void SealSmallBlockFor(BYTE* record, BYTE model) {
+    record[small_block::kModel] = model;
+    SealSmallBlock(record);
+}
+
 void ToStoredMemoryBlock(BYTE* record, BYTE model) {
     record[memory_block::kModel] = model;
     record[2] = 0xFF;
@@ -76,4 +86,26 @@ BlockFileCheck CheckBlockFile(const BYTE* data, std::size_t size) {
     check.recordSize = recordSize;
     check.records = records;
     return check;
+}
+
+void FillBlockRequest(BYTE* cmd, BYTE command, BYTE model, BYTE kind, int block) {
+    cmd[0] = FRAME_START_TOOL;
+    cmd[1] = kCommandFrameSize;
+    cmd[2] = command;
+    cmd[3] = model;
+    cmd[4] = kind;
+    if (command == CMD_READ_BLOCK || command == CMD_READ_SMALL_BLOCK) SetBlockNumber(cmd + 5, block);
+    cmd[kCommandFrameSize - 1] = SumOf(cmd, kCommandFrameSize - 1);
+}
+
+void FillSpeedRequest(BYTE* rec, BYTE code) {
+    rec[0] = FRAME_START_TOOL;
+    rec[2] = CMD_WRITE_PARAMETERS;
+    rec[5] = code;
+    rec[kRecord20Size - 1] = SumOf(rec, kRecord20Size - 1);
+}
+
+void FillSpeedRequest(BYTE* rec, BYTE code, BYTE model) {
+    rec[3] = model;
+    FillSpeedRequest(rec, code);
 }

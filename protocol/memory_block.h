@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "protocol/commands.h"
 #include "protocol/frames.h"
 
 // Area kinds (byte 8 of a memory block record, byte 4 of a small one).
@@ -48,9 +49,23 @@ void ToStoredSmallBlock(BYTE* record);
 // The sum of bytes 0..522 into byte 523 and the trailer FF 88 89.
 void SealMemoryBlock(BYTE* record);
 void SealSmallBlock(BYTE* record);
+// A stored record sent to the controller of this model.
+void SealMemoryBlockFor(BYTE* record, BYTE model);
+void SealSmallBlockFor(BYTE* record, BYTE model);
 
 int BlockNumber(const BYTE* highLow);
 void SetBlockNumber(BYTE* highLow, int block);
+
+// A save's request: FA 08 command model kind; the block reads (CMD_READ_BLOCK,
+// CMD_READ_SMALL_BLOCK) put the block number in bytes 5 and 6, the count
+// reads leave them as the buffer holds them.
+void FillBlockRequest(BYTE* cmd, BYTE command, BYTE model, BYTE kind, int block);
+
+// The parameter record written back with a transfer-speed code in byte 5;
+// bytes 1, 3 and the rest as the record holds them.
+void FillSpeedRequest(BYTE* rec, BYTE code);
+// The same with the model byte rewritten.
+void FillSpeedRequest(BYTE* rec, BYTE code, BYTE model);
 
 // Whether a record is whole in the stored form: start bytes and sum.
 bool IsStoredMemoryBlock(const BYTE* record);

@@ -94,6 +94,32 @@ inline void FillCommand(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2, B
     g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
 }
 
+// The read of one step page; command CMD_MH_READ_STEP_PAGE (scene
+// programmes) or CMD_SC_READ_STEP_PAGE (sound-control programmes).
+inline void FillReadStepPage(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE step, BYTE page) {
+    FillCommand(cmd, command, model, mode, step, page);
+}
+// The same read with bytes 0, 1 and 3 as the buffer holds them.
+inline void FillReadStepPageHeld(BYTE* cmd, BYTE command, BYTE mode, BYTE step, BYTE page) {
+    cmd[2] = command;
+    cmd[4] = mode;
+    cmd[5] = step;
+    cmd[6] = page;
+    g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
+}
+// The same read with the model byte as the buffer holds it.
+inline void FillReadStepPageHeldModel(BYTE* cmd, BYTE command, BYTE mode, BYTE step, BYTE page) {
+    cmd[0] = FRAME_START_TOOL;
+    cmd[1] = kCommandFrameSize;
+    FillReadStepPageHeld(cmd, command, mode, step, page);
+}
+
+// A mode's total steps and console channels (kConsole192 or kConsole200);
+// command CMD_MH_WRITE_MODE or CMD_SC_WRITE_MODE.
+inline void FillWriteMode(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE total, BYTE console) {
+    FillCommand(cmd, command, model, mode, total, console);
+}
+
 // The test of a mode: bytes 0, 1, 3, 5 and 6 as the buffer holds them.
 inline void FillTest(BYTE* cmd, BYTE command, BYTE mode) {
     cmd[2] = command;
@@ -118,6 +144,19 @@ inline void FillCommand10(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2,
     cmd[5] = p2;
     cmd[6] = p3;
     cmd[7] = p4;
+    g_StringControl.Checksum(cmd, kCommandFrame10Size - 1);
+}
+
+// Learning of one step (CMD_LEARN), of a batch, or its exit (CMD_LEARN_EXIT);
+// kind is the editor or the batch code.
+inline void FillLearn(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE step, BYTE page, BYTE kind) {
+    FillCommand10(cmd, command, model, mode, step, page, kind);
+}
+
+// Every channel of one step to value (kFillZero or kFillFull).
+inline void FillFillStep(BYTE* cmd, BYTE model, BYTE mode, BYTE step, BYTE page, BYTE editor, BYTE value) {
+    FillCommand10(cmd, CMD_FILL_STEP, model, mode, step, page, editor);
+    cmd[8] = value;
     g_StringControl.Checksum(cmd, kCommandFrame10Size - 1);
 }
 

@@ -1,7 +1,9 @@
 // Byte layouts of the scene record (64 bytes) and the scene effects record
 // (20 bytes). Offsets count from the start byte.
 #pragma once
+#include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/string_control.h"
 
 namespace scene_record {
 
@@ -39,6 +41,37 @@ constexpr int kLevelMax = 100;
 constexpr BYTE kDimmingLowerRecord = 25;
 constexpr BYTE kDimmingUpperRecord = 26;
 
+// The 8-byte command frames keep bytes 0, 1 and 3 (and those not named) as
+// the buffer holds them: the read, edit, write-back of the shared frame.
+
+inline void FillSceneCommand(BYTE* cmd, BYTE command, BYTE scene) {
+    cmd[2] = command;
+    cmd[4] = scene;
+    g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
+}
+
+// The read of one scene record: byte 4 the scene.
+inline void FillRead(BYTE* cmd, BYTE scene) { FillSceneCommand(cmd, CMD_READ_SCENE, scene); }
+
+// The copy of a source scene's records onto the scene edited.
+inline void FillCopy(BYTE* cmd, BYTE source) { FillSceneCommand(cmd, CMD_COPY_SCENE, source); }
+
+inline void FillGradientTest(BYTE* cmd, BYTE scene) { FillSceneCommand(cmd, CMD_GRADIENT_TEST, scene); }
+
+// An edited record goes back with the start byte, the write command and the sum.
+inline void SealWrite(BYTE* rec) {
+    rec[kStart] = FRAME_START_TOOL;
+    rec[kCommand] = CMD_WRITE_SCENE;
+    g_StringControl.Checksum(rec, kSum);
+}
+
+// FB scene action: plays or steps a scene; no sum.
+inline void FillTest(BYTE* frame, BYTE scene, BYTE action) {
+    frame[0] = FRAME_START_SCENE_TEST;
+    frame[1] = scene;
+    frame[2] = action;
+}
+
 }  // namespace scene_record
 
 namespace scene_effects {
@@ -66,5 +99,20 @@ constexpr int kSum = 19;
 
 constexpr BYTE kNotControlled = 0xAC;
 constexpr BYTE kFullColourControlled = 1;
+
+// The read of the effects record of the scene byte 4 names as the buffer
+// holds it (the scene just read, or a copy's source); bytes 0, 1, 3 as held.
+inline void FillRead(BYTE* cmd) {
+    cmd[2] = CMD_READ_SCENE_EFFECTS;
+    cmd[5] = 0;
+    cmd[6] = 0;
+    g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
+}
+
+inline void SealWrite(BYTE* rec) {
+    rec[kStart] = FRAME_START_TOOL;
+    rec[kCommand] = CMD_WRITE_SCENE_EFFECTS;
+    g_StringControl.Checksum(rec, kSum);
+}
 
 }  // namespace scene_effects

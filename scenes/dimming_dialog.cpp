@@ -188,7 +188,7 @@ std::vector<Dialog5::Limit> Dialog5::Limits(const DimmingSide& side, int changed
 
 void Dialog5::WriteRecord(const DimmingSide& side, const Changes& changes, const std::vector<Limit>& limits) {
     WriteRecordIfReady(
-        side.record, rec::kSize, CMD_WRITE_SCENE, [this] { return RecordsReadyLocked(); },
+        side.record, rec::kSize, rec::SealWrite, [this] { return RecordsReadyLocked(); },
         [&] {
             side.record[rec::kScene] = side.number;
             for (const auto& [offset, value] : changes) side.record[offset] = static_cast<BYTE>(value);

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
+#include "protocol/moving_head_records.h"
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/moving_head_scene_dialog.h"
@@ -410,7 +411,7 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
 
 void Dialog6::WriteSceneByte(int offset, int value) {
     WriteRecordIfReady(
-        g_SceneRecord, rec::kSize, CMD_WRITE_SCENE, [this] { return RecordsReadyLocked(); },
+        g_SceneRecord, rec::kSize, rec::SealWrite, [this] { return RecordsReadyLocked(); },
         [&] { g_SceneRecord[offset] = static_cast<BYTE>(value); });
 }
 
@@ -465,7 +466,7 @@ void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
 
 void Dialog6::WriteEffects(std::initializer_list<std::pair<int, int>> changes) {
     WriteRecordIfReady(
-        g_SceneEffectsRecord, fx::kSize, CMD_WRITE_SCENE_EFFECTS, [this] { return RecordsReadyLocked(); },
+        g_SceneEffectsRecord, fx::kSize, fx::SealWrite, [this] { return RecordsReadyLocked(); },
         [&] {
             for (const auto& [offset, value] : changes) g_SceneEffectsRecord[offset] = static_cast<BYTE>(value);
         });
@@ -508,14 +509,8 @@ void Dialog6::OnBnClickedEffectLightScenes() {
     g_PendingCommand = PENDING_MH_READ;
     if (g_LinkKind == kLinkNet) {
         SendShared(g_CommandFrame, kCommandFrameSize, [index] {
-            g_CommandFrame[0] = FRAME_START_TOOL;
-            g_CommandFrame[1] = kCommandFrameSize;
-            g_CommandFrame[2] = CMD_MH_READ_STEP_PAGE;
-            g_CommandFrame[3] = g_DeviceType;
-            g_CommandFrame[4] = static_cast<BYTE>(index - 1);
-            g_CommandFrame[5] = 1;
-            g_CommandFrame[6] = 1;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+            moving_head::FillReadStepPage(g_CommandFrame, CMD_MH_READ_STEP_PAGE, g_DeviceType,
+                                          static_cast<BYTE>(index - 1), 1, 1);
         });
     }
     OpenModalPage(res::moving_head_scene_dialog::kDialogId);
@@ -527,7 +522,7 @@ void Dialog6::OnBnClickedGradientChannel(int channel) {
     const bool on = button.GetText() == "关";
     button.SetText(on ? "开" : "关");
     WriteRecordIfReady(
-        g_SceneEffectsRecord, fx::kSize, CMD_WRITE_SCENE_EFFECTS, [this] { return RecordsReadyLocked(); }, [&] {
+        g_SceneEffectsRecord, fx::kSize, fx::SealWrite, [this] { return RecordsReadyLocked(); }, [&] {
             if (on)
                 g_SceneEffectsRecord[c.byte] |= c.bit;
             else
@@ -591,17 +586,10 @@ void Dialog6::OnBnClickedCopyToCurrent() {
         return;
     }
     if (platform::MessageBox(kCopyQuestion, "提示", platform::MB_YESNO) != platform::IDYES) return;
-    SendShared(g_CommandFrame, kCommandFrameSize, [index] {
-        g_CommandFrame[2] = CMD_COPY_SCENE;
-        g_CommandFrame[4] = static_cast<BYTE>(index);
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    });
+    SendShared(g_CommandFrame, kCommandFrameSize, [index] { rec::FillCopy(g_CommandFrame, static_cast<BYTE>(index)); });
 }
 
 void Dialog6::OnBnClickedGradientTest() {
-    SendShared(g_CommandFrame, kCommandFrameSize, [] {
-        g_CommandFrame[2] = CMD_GRADIENT_TEST;
-        g_CommandFrame[4] = g_SceneRecord[rec::kScene];
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    });
+    SendShared(g_CommandFrame, kCommandFrameSize,
+               [] { rec::FillGradientTest(g_CommandFrame, g_SceneRecord[rec::kScene]); });
 }

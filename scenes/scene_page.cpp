@@ -5,6 +5,7 @@
 #include "link/com_link.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
+#include "protocol/scene_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/scene_page.h"
 #include "scenes/dimming_dialog.h"
@@ -79,11 +80,8 @@ void Dialog1::RedrawSceneGrid() {
 void Dialog1::RequestScene(int scene) {
     g_PendingCommand = PENDING_READ_SCENE + scene;
     if (g_LinkKind != kLinkNet) return;
-    SendShared(g_CommandFrame, kCommandFrameSize, [scene] {
-        g_CommandFrame[2] = CMD_READ_SCENE;
-        g_CommandFrame[4] = static_cast<BYTE>(scene);
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    });
+    SendShared(g_CommandFrame, kCommandFrameSize,
+               [scene] { scene_record::FillRead(g_CommandFrame, static_cast<BYTE>(scene)); });
 }
 
 void Dialog1::OnBnClickedScene(int scene) {
@@ -97,11 +95,7 @@ void Dialog1::OnBnClickedScene(int scene) {
     if (scene == kGradientSwitchScene) g_PendingCommand = PENDING_NONE;
     SendShared(
         g_SceneTestFrame, kSceneTestFrameSize,
-        [scene] {
-            g_SceneTestFrame[0] = FRAME_START_SCENE_TEST;
-            g_SceneTestFrame[1] = static_cast<BYTE>(scene);
-            g_SceneTestFrame[2] = kPlay;
-        },
+        [scene] { scene_record::FillTest(g_SceneTestFrame, static_cast<BYTE>(scene), kPlay); },
         false);
 }
 

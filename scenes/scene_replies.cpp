@@ -37,22 +37,9 @@ constexpr int kEffectLightNotControlledItem = 17;
 constexpr BYTE kReportScene22 = 0xB6, kReportScene25 = 0xB9, kReportScene26 = 0xBA;
 constexpr int kReportSceneBase = 0xA0;
 
-// g_CommandFrame with the named bytes, summed and sent, transmit purged.
-template <class Fill>
-void SendCommand(Fill fill) {
-    SendShared(g_CommandFrame, kCommandFrameSize, [&] {
-        fill();
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    });
-}
-
 // Byte 4 as the last request left it: the scene just read, or a copy's source.
 void SendEffectsRead() {
-    SendCommand([] {
-        g_CommandFrame[2] = CMD_READ_SCENE_EFFECTS;
-        g_CommandFrame[5] = 0;
-        g_CommandFrame[6] = 0;
-    });
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { fx::FillRead(g_CommandFrame); });
 }
 
 bool SmallModel() {
@@ -166,10 +153,8 @@ bool ParseSceneRecordReply() {
             g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
             g_Dialog5.LowerRecordShown();
         });
-        SendCommand([] {
-            g_CommandFrame[2] = CMD_READ_SCENE;
-            g_CommandFrame[4] = rec::kDimmingUpperRecord;
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize,
+                   [] { rec::FillRead(g_CommandFrame, rec::kDimmingUpperRecord); });
         g_PendingCommand = DIMMING_WAIT_UPPER;
         return true;
     }
@@ -202,9 +187,7 @@ bool ParseSceneCopySourceReply() {
     SendShared(g_SceneCopyRecord, rec::kSize, [] {
         std::memcpy(g_SceneCopyRecord, b, rec::kSize);
         g_SceneCopyRecord[rec::kScene] = g_SceneRecord[rec::kScene];
-        g_SceneCopyRecord[rec::kStart] = FRAME_START_TOOL;
-        g_SceneCopyRecord[rec::kCommand] = CMD_WRITE_SCENE;
-        g_StringControl.Checksum(g_SceneCopyRecord, rec::kSum);
+        rec::SealWrite(g_SceneCopyRecord);
     });
     g_CopyState = COPY_SCENE_EFFECTS;
     return true;
@@ -220,9 +203,7 @@ bool ParseSceneEffectsReply() {
                 std::memcpy(g_SceneEffectsRecord, b, fx::kSize);
                 g_SceneEffectsRecord[fx::kScene] = g_SceneRecord[rec::kScene];
                 g_CopyState = COPY_IDLE;
-                g_SceneEffectsRecord[fx::kStart] = FRAME_START_TOOL;
-                g_SceneEffectsRecord[fx::kCommand] = CMD_WRITE_SCENE_EFFECTS;
-                g_StringControl.Checksum(g_SceneEffectsRecord, fx::kSum);
+                fx::SealWrite(g_SceneEffectsRecord);
             },
             false);
         return false;

@@ -15,6 +15,7 @@
 #include "sound/sound_page.h"
 #include "platform/message_box.h"
 #include "protocol/effect_step.h"
+#include "protocol/moving_head_records.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/moving_head_sound_dialog.h"
 #include "res/dialogs/sound_page.h"
@@ -240,16 +241,10 @@ void StepEditorPage::OnBnClickedEffectLight() {
         const BYTE mode = SelectedMode();
         const bool header = spec_.movingHeadReadWritesHeader;
         SendShared(g_CommandFrame, kCommandFrameSize, [mode, header] {
-            if (header) {
-                g_CommandFrame[0] = FRAME_START_TOOL;
-                g_CommandFrame[1] = kCommandFrameSize;
-                g_CommandFrame[3] = g_DeviceType;
-            }
-            g_CommandFrame[2] = CMD_SC_READ_STEP_PAGE;
-            g_CommandFrame[4] = mode;
-            g_CommandFrame[5] = 1;
-            g_CommandFrame[6] = 1;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+            if (header)
+                moving_head::FillReadStepPage(g_CommandFrame, CMD_SC_READ_STEP_PAGE, g_DeviceType, mode, 1, 1);
+            else
+                moving_head::FillReadStepPageHeld(g_CommandFrame, CMD_SC_READ_STEP_PAGE, mode, 1, 1);
         });
     }
     OpenModalPage(res::moving_head_sound_dialog::kDialogId);

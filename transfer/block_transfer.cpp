@@ -11,6 +11,7 @@
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/memory_block.h"
+#include "protocol/moving_head_records.h"
 #include "protocol/string_control.h"
 #include "transfer/transfer_host.h"
 #include "transfer/transfer_job.h"
@@ -58,15 +59,11 @@ void SendCommandFrame(bool purge) {
 // The record a load sends: the model byte and the sum set as it goes out.
 void SendLoadRecord() {
     if (g_TransferRecordSize.load() == kSmallBlockSize) {
-        SendShared(g_SmallBlockRecord, kSmallBlockSize, [] {
-            g_SmallBlockRecord[small_block::kModel] = g_DeviceType.load();
-            SealSmallBlock(g_SmallBlockRecord);
-        });
+        SendShared(g_SmallBlockRecord, kSmallBlockSize,
+                   [] { SealSmallBlockFor(g_SmallBlockRecord, g_DeviceType.load()); });
     } else {
-        SendShared(g_MemoryBlockRecord, kMemoryBlockSize, [] {
-            g_MemoryBlockRecord[memory_block::kModel] = g_DeviceType.load();
-            SealMemoryBlock(g_MemoryBlockRecord);
-        });
+        SendShared(g_MemoryBlockRecord, kMemoryBlockSize,
+                   [] { SealMemoryBlockFor(g_MemoryBlockRecord, g_DeviceType.load()); });
     }
     ArmLoadWatch();
 }
@@ -108,11 +105,10 @@ BYTE TransferSpeedCode() { return TheTransferHost().HighSpeedChosen() ? LINK_SPE
 
 void SendSpeedRequest(BYTE code, bool rewriteModel) {
     SendShared(g_ParameterRecord, kRecord20Size, [code, rewriteModel] {
-        g_ParameterRecord[0] = FRAME_START_TOOL;
-        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-        if (rewriteModel) g_ParameterRecord[3] = g_DeviceType.load();
-        g_ParameterRecord[5] = code;
-        g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
+        if (rewriteModel)
+            FillSpeedRequest(g_ParameterRecord, code, g_DeviceType.load());
+        else
+            FillSpeedRequest(g_ParameterRecord, code);
     });
 }
 
@@ -186,13 +182,8 @@ void ReReadLoadedProgramme() {
     ClearProgrammeFlags();
     platform::Sleep(100);
     SendShared(g_CommandFrame, kCommandFrameSize, [command] {
-        g_CommandFrame[0] = FRAME_START_TOOL;
-        g_CommandFrame[1] = kCommandFrameSize;
-        g_CommandFrame[2] = command;
-        g_CommandFrame[4] = g_StepPageRecord[4];
-        g_CommandFrame[5] = g_StepPageRecord[5];
-        g_CommandFrame[6] = 1;
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        moving_head::FillReadStepPageHeldModel(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
+                                               g_StepPageRecord[moving_head::kStep], 1);
     });
 }
 

@@ -64,12 +64,7 @@ void SaveProgramme(const Programme& p) {
     StartProgrammeDisplay(p.scene, kSavingProgrammeText, true);
     {
         std::lock_guard lock(FrameLock());
-        g_CommandFrame[0] = FRAME_START_TOOL;
-        g_CommandFrame[1] = kCommandFrameSize;
-        g_CommandFrame[2] = CMD_READ_BLOCK;
-        g_CommandFrame[3] = g_DeviceType.load();
-        g_CommandFrame[4] = AREA_MOVING_HEADS;
-        SetBlockNumber(g_CommandFrame + 5, p.firstBlock);
+        FillBlockRequest(g_CommandFrame, CMD_READ_BLOCK, g_DeviceType.load(), AREA_MOVING_HEADS, p.firstBlock);
     }
     SetTransferRequest({CMD_READ_BLOCK, AREA_MOVING_HEADS, p.firstBlock});
     g_TransferRecordSize = kMemoryBlockSize;

@@ -79,13 +79,7 @@ bool ProgrammeLoading() { return ProgrammeLoadRuns() && g_TransferFile.IsOpen() 
 void Request(BYTE command, BYTE kind, int block) {
     {
         std::lock_guard lock(FrameLock());
-        g_CommandFrame[0] = FRAME_START_TOOL;
-        g_CommandFrame[1] = kCommandFrameSize;
-        g_CommandFrame[2] = command;
-        g_CommandFrame[3] = Model();
-        g_CommandFrame[4] = kind;
-        if (command == CMD_READ_BLOCK || command == CMD_READ_SMALL_BLOCK) SetBlockNumber(g_CommandFrame + 5, block);
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        FillBlockRequest(g_CommandFrame, command, Model(), kind, block);
         SetTransferRequest({command, kind, block});
         g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
     }

@@ -1,0 +1,114 @@
+// Each builder over a buffer as a previous request left it: the bytes it
+// names, the bytes it keeps, and the sum.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "protocol/memory_block.h"
+#include "protocol/moving_head_records.h"
+#include "protocol/scene_records.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes Padded(Bytes head, size_t size) {
+    head.resize(size, 0x00);
+    return head;
+}
+
+struct BuilderCase {
+    std::string name;
+    Bytes before;
+    std::function<void(BYTE*)> build;
+    Bytes expected;
+};
+
+const Bytes kAfterSceneRead = {0xFA, 0x08, 0xC1, 0xA7, 0x05, 0x00, 0x00, 0x6F};
+
+std::vector<BuilderCase> Cases() {
+    return {
+        {"SceneReadKeepsHeaderAndStepPageBytes", {0xFA, 0x08, 0xF2, 0xA7, 0x03, 0x01, 0x01, 0x00},
+         [](BYTE* f) { scene_record::FillRead(f, 25); }, {0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x01, 0x01, 0x85}},
+        {"EffectsReadKeepsTheSceneByte", kAfterSceneRead, [](BYTE* f) { scene_effects::FillRead(f); },
+         {0xFA, 0x08, 0xCA, 0xA7, 0x05, 0x00, 0x00, 0x78}},
+        {"SceneCopy", kAfterSceneRead, [](BYTE* f) { scene_record::FillCopy(f, 3); },
+         {0xFA, 0x08, 0xC4, 0xA7, 0x03, 0x00, 0x00, 0x70}},
+        {"GradientTest", kAfterSceneRead, [](BYTE* f) { scene_record::FillGradientTest(f, 5); },
+         {0xFA, 0x08, 0xED, 0xA7, 0x05, 0x00, 0x00, 0x9B}},
+        {"SceneTestFrame", {0x00, 0x00, 0x00}, [](BYTE* f) { scene_record::FillTest(f, 12, 0xC0); },
+         {0xFB, 0x0C, 0xC0}},
+        {"SceneWriteFromTheControllersRecord", Padded({0xFD, 0x40, 0xC1, 0xA7, 0x05}, 64),
+         [](BYTE* r) {
+             r[62] = 0x01;
+             scene_record::SealWrite(r);
+         },
+         [] {
+             Bytes b = Padded({0xFA, 0x40, 0xC2, 0xA7, 0x05}, 64);
+             b[62] = 0x01;
+             b[63] = 0xA9;
+             return b;
+         }()},
+        {"EffectsWriteFromTheControllersRecord", Padded({0xFD, 0x14, 0xCA, 0xA7, 0x05}, 20),
+         [](BYTE* r) {
+             r[18] = 0x01;
+             scene_effects::SealWrite(r);
+         },
+         Padded({0xFA, 0x14, 0xC8, 0xA7, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x83}, 20)},
+        {"StepPageReadWhole", Padded({}, 8),
+         [](BYTE* f) { moving_head::FillReadStepPage(f, CMD_MH_READ_STEP_PAGE, 0xA7, 2, 1, 1); },
+         {0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}},
+        {"StepPageReadKeepsHeader", kAfterSceneRead,
+         [](BYTE* f) {
+             f[3] = 0xA9;
+             moving_head::FillReadStepPageHeld(f, CMD_SC_READ_STEP_PAGE, 3, 4, 2);
+         },
+         {0xFA, 0x08, 0xF5, 0xA9, 0x03, 0x04, 0x02, 0xA9}},
+        {"StepPageReadKeepsModel", {0x00, 0x00, 0x00, 0xAA, 0x00, 0x00, 0x00, 0x00},
+         [](BYTE* f) { moving_head::FillReadStepPageHeldModel(f, CMD_MH_READ_STEP_PAGE, 1, 5, 1); },
+         {0xFA, 0x08, 0xF2, 0xAA, 0x01, 0x05, 0x01, 0xA5}},
+        {"FillStepFull", Padded({}, 10),
+         [](BYTE* f) { moving_head::FillFillStep(f, 0xA7, 2, 3, 4, moving_head::kEditorScene, moving_head::kFillFull); },
+         {0xFA, 0x0A, 0x9C, 0xA7, 0x02, 0x03, 0x04, 0x02, 0xFF, 0x51}},
+        {"LearnKeepsByteEight", {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0},
+         [](BYTE* f) { moving_head::FillLearn(f, CMD_LEARN, 0xA7, 1, 2, 3, moving_head::kEditorScene); },
+         {0xFA, 0x0A, 0x9E, 0xA7, 0x01, 0x02, 0x03, 0x02, 0xFF, 0x50}},
+        {"SmallBlockSentForTheModel",
+         [] {
+             Bytes b = Padded({0xFA, 0x48, 0xC7, 0x00, 0x01, 0x00, 0x02}, 72);
+             b[70] = 0x05;
+             return b;
+         }(),
+         [](BYTE* r) { SealSmallBlockFor(r, 0xA7); },
+         [] {
+             Bytes b = Padded({0xFA, 0x48, 0xC7, 0xA7, 0x01, 0x00, 0x02}, 72);
+             b[70] = 0x05;
+             b[71] = 0xB8;
+             return b;
+         }()},
+        {"BlockReadPutsTheBlockNumber", Padded({}, 8),
+         [](BYTE* f) { FillBlockRequest(f, CMD_READ_BLOCK, 0xA7, AREA_MOVING_HEADS, 0x0120); },
+         {0xFA, 0x08, 0x81, 0xA7, 0x04, 0x01, 0x20, 0x4F}},
+        {"BlockCountKeepsBytesFiveAndSix", {0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0x00},
+         [](BYTE* f) { FillBlockRequest(f, CMD_READ_BLOCK_COUNT, 0xA7, AREA_LIGHTS, 0x0120); },
+         {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x11, 0x22, 0x5F}},
+        {"SpeedRequestKeepsModel", Padded({0xFD, 0x14, 0xD5, 0xA7}, 20),
+         [](BYTE* r) { FillSpeedRequest(r, LINK_SPEED_HIGH); },
+         Padded({0xFA, 0x14, 0xD0, 0xA7, 0x00, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2B}, 20)},
+        {"SpeedRequestRewritesModel", Padded({0xFD, 0x14, 0xD5, 0xA7}, 20),
+         [](BYTE* r) { FillSpeedRequest(r, LINK_SPEED_HIGH, 0xAA); },
+         Padded({0xFA, 0x14, 0xD0, 0xAA, 0x00, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2E}, 20)},
+    };
+}
+
+TEST(FrameBuildersTest, BytesOfEachKind) {
+    for (const BuilderCase& c : Cases()) {
+        Bytes frame = c.before;
+        c.build(frame.data());
+        EXPECT_EQ(frame, c.expected) << c.name;
+    }
+}
+
+}  // namespace
