@@ -9,6 +9,7 @@
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -228,6 +229,20 @@ void Dialog4::OnCbnSelchangeCheerBoo(int changedList) {
     SendShared(g_CodeFrame, kRecord20Size,
                [&] { FillCheerBooWrite(g_CodeFrame, g_CommandFrame[3], g_CurrentCodeGroup, cheer, boo); });
 }
+
+// Reads the serial receive worker sends for the two dialogs once the line is
+// quiet.
+const PendingReadRegistrar g_CodeTableRead(PENDING_CODE_TABLE_READ, PENDING_CODE_TABLE_READ, [](int) {
+    return PendingFill([](BYTE* f) { f[2] = CMD_READ_CODE_TABLE; });
+});
+const PendingReadRegistrar g_CheerBooRead(PENDING_CHEER_BOO_READ, PENDING_CHEER_BOO_READ, [](int) {
+    return PendingFill([](BYTE* f) {
+        f[0] = FRAME_START_TOOL;
+        f[2] = CMD_READ_EFFECT_STEP;
+        f[4] = kCheerMode;
+        f[5] = 1;
+    });
+});
 
 void Dialog4::OnBnClickedMultiCodeSettings() {
     g_PendingCommand = PENDING_CODE_TABLE_READ;
