@@ -24,6 +24,8 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
+#include "protocol/requests.h"
+#include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
@@ -119,13 +121,7 @@ bool RequestAgain(int n, bool (*branch)()) {
 void SendParameterRead(BYTE model, bool purge) {
     SendShared(
         g_CommandFrame, kCommandFrameSize,
-        [model] {
-            g_CommandFrame[0] = 0xFA;
-            g_CommandFrame[1] = 0x08;
-            g_CommandFrame[2] = CMD_READ_PARAMETERS;
-            g_CommandFrame[3] = model;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        },
+        [model] { FillParameterRead(g_CommandFrame, model); },
         purge);
 }
 
@@ -254,11 +250,7 @@ bool ParseParameterReply(CVantorDlg& dlg) {
 
     if (g_CentralOnlyMode == 1) {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(central::kCodeGroupList).GetCurSel() + 1);
-        SendShared(g_CommandFrame, kCommandFrameSize, [group] {
-            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-            g_CommandFrame[4] = group;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize, [group] { FillCodeGroupRequest(g_CommandFrame, group); });
         g_CurrentCodeGroup = group;
     }
 

@@ -19,6 +19,8 @@
 #include "platform/message_box.h"
 #include "display/aircon_control.h"
 #include "display/center_control.h"
+#include "protocol/requests.h"
+#include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
@@ -272,10 +274,8 @@ void CVantorDlg::OnTcnSelchangeTab() {
     case 3: {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel());
         SendShared(g_CommandFrame, kCommandFrameSize, [group] {
-            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-            g_CommandFrame[4] = group;
+            FillCodeGroupRequest(g_CommandFrame, group);
             g_CurrentCodeGroup = group;
-            g_StringControl.Checksum(g_CommandFrame, 7);
         });
         return;
     }
@@ -289,17 +289,10 @@ void CVantorDlg::OnTcnSelchangeTab() {
     case 5:
         for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
         if (g_LinkKind == kLinkNet) {
-            SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
-                const BYTE head[7] = {0xFA, 0x0A, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-                std::copy(head, head + 7, g_CommandFrame10);
-                g_StringControl.Checksum(g_CommandFrame10, 9);
-            });
+            SendShared(g_CommandFrame10, kCommandFrame10Size,
+                       [model] { FillDeviceInfoRead10(g_CommandFrame10, model); });
         } else {
-            SendShared(g_CommandFrame, kCommandFrameSize, [model] {
-                const BYTE query[7] = {0xFA, 0x08, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-                std::copy(query, query + 7, g_CommandFrame);
-                g_StringControl.Checksum(g_CommandFrame, 7);
-            });
+            SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillDeviceInfoRead(g_CommandFrame, model); });
         }
         return;
     default:

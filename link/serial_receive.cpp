@@ -34,9 +34,6 @@ constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
 constexpr std::int32_t kLoadResendFrom = 301, kLoadResendTo = 999;
 constexpr std::int32_t kTransferGiveUpAfter = 10000;
 
-constexpr const char* kSaveFailedText = "保存配置失败！";
-constexpr const char* kLoadFailedText = "加载配置失败！";
-
 // Characters that came since the last look at the input queue. The first look
 // of a pass counts anything waiting, so bytes the parser left behind are
 // parsed on the next pass.
@@ -76,8 +73,7 @@ void FallBackToSlowLine() {
     g_ComLink.SetBaudRate(4800);
     {
         std::lock_guard lock(FrameLock());
-        const BYTE identify[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
-        for (int i = 0; i < kCommandFrameSize; ++i) g_CommandFrame[i] = identify[i];
+        FillIdentify(g_CommandFrame);
         g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
     }
     PurgeTransmit();

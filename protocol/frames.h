@@ -26,6 +26,11 @@ constexpr int kSceneTestFrameSize = 3;
 constexpr int kAcFrameSize = 9;
 constexpr int kRxBufferSize = 2048;
 
+// The identify command, the same on both links: FA 08 C9 00 00 00 00 CB.
+extern const BYTE kIdentifyFrame[kCommandFrameSize];
+// Puts the identify command into an 8-byte frame buffer.
+void FillIdentify(BYTE* frame);
+
 extern BYTE g_CommandFrame[kCommandFrameSize];
 extern BYTE g_CommandFrame10[kCommandFrame10Size];
 extern BYTE g_ParameterRecord[kRecord20Size];

@@ -134,15 +134,15 @@ TEST(AppLinkEventsTest, ACentralOnlyIdentifyAnswerTakesFewHandOvers) {
 TEST(AppLinkEventsTest, EveryPendingCodeOfThePagesHasItsRead) {
     struct Case {
         int pending;
-        std::vector<platform::Byte> expected;  // the held bytes with the fill over them
+        std::vector<platform::Byte> expected;  // bytes 0..6: the held ones with the fill over them
     };
     const Case cases[] = {
-        {1000, {0x00, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06, 0x00}},
-        {1025, {0x00, 0x08, 0xC1, 0xA7, 0x19, 0x05, 0x06, 0x00}},
-        {1036, {0x00, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06, 0x00}},
-        {3001, {0x00, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01, 0x00}},
-        {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06, 0x00}},
-        {3006, {0x00, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06, 0x00}},
+        {1000, {0x00, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06}},
+        {1025, {0x00, 0x08, 0xC1, 0xA7, 0x19, 0x05, 0x06}},
+        {1036, {0x00, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06}},
+        {3001, {0x00, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01}},
+        {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06}},
+        {3006, {0x00, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06}},
     };
     const auto reads = PendingReads();
     for (const auto& c : cases) {
@@ -155,7 +155,8 @@ TEST(AppLinkEventsTest, EveryPendingCodeOfThePagesHasItsRead) {
             entry.read(c.pending)(frame);
         }
         EXPECT_EQ(found, 1);
-        EXPECT_EQ(std::vector<platform::Byte>(frame, frame + 8), c.expected);
+        // The worker seals the frame as it sends it.
+        EXPECT_EQ(std::vector<platform::Byte>(frame, frame + 7), c.expected);
     }
     for (int unused : {999, 1037, 3002, 3007}) {
         for (const auto& entry : reads) EXPECT_FALSE(unused >= entry.first && unused <= entry.last) << unused;
