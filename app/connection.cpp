@@ -232,9 +232,13 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     const std::size_t makerLength = std::strlen(g_MakerDeviceName);
     if (name.compare(0, makerLength, g_MakerDeviceName) != 0) return;
     platform::Sleep(kSelectPauseMs);
-    std::lock_guard lock(FrameLock());
-    FillIdentify(g_CommandFrame);
-    g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    BYTE identify[kCommandFrameSize];
+    {
+        std::lock_guard lock(FrameLock());
+        FillIdentify(g_CommandFrame);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        std::memcpy(identify, g_CommandFrame, kCommandFrameSize);
+    }
     // The list holds network controllers, whichever link is selected.
-    g_SendSocket.SendTo(g_DeviceAddr.load(), g_CommandFrame, kCommandFrameSize);
+    g_SendSocket.SendTo(g_DeviceAddr.load(), identify, kCommandFrameSize);
 }

@@ -317,19 +317,25 @@ void CVantorDlg::OnBnClickedRestartDevice() {
 }
 
 void CVantorDlg::OnBnClickedAllOn() {
-    std::lock_guard lock(FrameLock());
-    g_SceneTestFrame[0] = 0xFB;
-    g_SceneTestFrame[1] = 0x0C;
-    g_SceneTestFrame[2] = 0xC0;
-    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
+    SendShared(
+        g_SceneTestFrame, kSceneTestFrameSize,
+        [] {
+            g_SceneTestFrame[0] = 0xFB;
+            g_SceneTestFrame[1] = 0x0C;
+            g_SceneTestFrame[2] = 0xC0;
+        },
+        false);
 }
 
 void CVantorDlg::OnBnClickedAllOff() {
-    std::lock_guard lock(FrameLock());
-    g_SceneTestFrame[0] = 0xFB;
-    g_SceneTestFrame[1] = 0x0B;
-    g_SceneTestFrame[2] = 0xC0;
-    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
+    SendShared(
+        g_SceneTestFrame, kSceneTestFrameSize,
+        [] {
+            g_SceneTestFrame[0] = 0xFB;
+            g_SceneTestFrame[1] = 0x0B;
+            g_SceneTestFrame[2] = 0xC0;
+        },
+        false);
 }
 
 bool CVantorApp::InitInstance() {

@@ -71,12 +71,7 @@ void WaitForQuietLine(ArrivalTest& arrival) {
 
 void FallBackToSlowLine() {
     g_ComLink.SetBaudRate(4800);
-    {
-        std::lock_guard lock(FrameLock());
-        FillIdentify(g_CommandFrame);
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
-    PurgeTransmit();
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
 }
 
 // The end of a transfer that got no answer: the controller is back at its
@@ -150,20 +145,17 @@ void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrame
 namespace {
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
-// seals and sends it, and clears the pending code if it is still the one
+// seals and sends it, purges, and clears the pending code if it is still the one
 // sent: a request queued meanwhile waits for the next pass. A pause that
 // outlives its connection sends nothing.
 void TimedSend(int pending, const PendingFill& fill) {
     const unsigned epoch = LinkEpoch();
     platform::Sleep(kTimedSendPauseMs);
     if (LinkEpoch() != epoch) return;
-    {
-        std::lock_guard lock(FrameLock());
+    SendShared(g_CommandFrame, kCommandFrameSize, [&fill] {
         if (fill) fill(g_CommandFrame);
         g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
-    PurgeTransmit();
+    });
     g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
 }
 

@@ -9,9 +9,10 @@
 
 using BYTE = platform::Byte;
 
-// Held from filling a buffer to the end of its send, so a handler and the
-// receive worker never interleave in one frame. Never held across a control
-// call, a message box, a sleep or a thread join.
+// Held while a buffer is filled and copied for its send, so a handler and
+// the receive worker never interleave in one frame; the copy is written
+// after it is let go. Never held across a write, a control call, a message
+// box, a sleep or a thread join.
 std::recursive_mutex& FrameLock();
 
 // Sizes of the frames and records.
