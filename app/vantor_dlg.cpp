@@ -42,6 +42,23 @@ std::atomic<int> g_HighSpeedTransfer{0};
 
 namespace {
 
+// The controller takes about this long to come back after a restart.
+constexpr std::uint32_t kRestartHoldMs = 3000;
+
+// FB action C0 in the scene test frame, no sum and no purge.
+constexpr BYTE kAllOutputsOn = 0x0C;
+constexpr BYTE kAllOutputsOff = 0x0B;
+void SendAllOutputs(BYTE action) {
+    SendShared(
+        g_SceneTestFrame, kSceneTestFrameSize,
+        [action] {
+            g_SceneTestFrame[0] = 0xFB;
+            g_SceneTestFrame[1] = action;
+            g_SceneTestFrame[2] = 0xC0;
+        },
+        false);
+}
+
 class CAboutDlg : public platform::Dialog {
 public:
     CAboutDlg() : Dialog(res::kAboutBoxTemplate) {}
@@ -311,32 +328,19 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
     SendRestartCommand();
-    // The window keeps painting but takes no input meanwhile.
-    platform::Sleep(3000);
+    // The window keeps painting but takes no input meanwhile, and what the
+    // receive worker hands over (an identify answer enabling the buttons)
+    // waits for the end of the hold.
+    {
+        platform::HandOverHold hold;
+        platform::Sleep(kRestartHoldMs);
+    }
     g_LightFunction.EnableSceneButtons();
 }
 
-void CVantorDlg::OnBnClickedAllOn() {
-    SendShared(
-        g_SceneTestFrame, kSceneTestFrameSize,
-        [] {
-            g_SceneTestFrame[0] = 0xFB;
-            g_SceneTestFrame[1] = 0x0C;
-            g_SceneTestFrame[2] = 0xC0;
-        },
-        false);
-}
+void CVantorDlg::OnBnClickedAllOn() { SendAllOutputs(kAllOutputsOn); }
 
-void CVantorDlg::OnBnClickedAllOff() {
-    SendShared(
-        g_SceneTestFrame, kSceneTestFrameSize,
-        [] {
-            g_SceneTestFrame[0] = 0xFB;
-            g_SceneTestFrame[1] = 0x0B;
-            g_SceneTestFrame[2] = 0xC0;
-        },
-        false);
-}
+void CVantorDlg::OnBnClickedAllOff() { SendAllOutputs(kAllOutputsOff); }
 
 bool CVantorApp::InitInstance() {
     res::InitResources();
