@@ -54,6 +54,8 @@ constexpr int kInfoLineSize = 0x5A;
 // The text of an information line ends before the line's sum byte.
 constexpr int kInfoTextMax = kInfoLineSize - 7;
 constexpr int kCentralGroups = 210;
+// After the port has moved to 4800 baud, a pause before the next frame.
+constexpr std::uint32_t kSlowLineSwitchPauseMs = 100;
 
 BYTE* const b = g_RxBuffer;
 
@@ -87,7 +89,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     g_StaticSetDialog.Item(res::settings_page::kBaudRateList).SetCurSel(index);
     if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
-    if (code == LINK_SPEED_4800) platform::Sleep(100);
+    if (code == LINK_SPEED_4800) platform::Sleep(kSlowLineSwitchPauseMs);
     ReReadLoadedProgramme();
 }
 
@@ -138,7 +140,7 @@ void EnterCentralOnlyMode(CVantorDlg& dlg) {
     g_Dialog3.ShowWindow(false);
     g_Dialog2.ShowWindow(false);
     g_Dialog4.ShowWindow(true);
-    dlg.Item(ids::kTab).SetCurSel(3);
+    dlg.Item(ids::kTab).SetCurSel(kTabCentral);
     g_CentralOnlyMode = 1;
     dlg.Item(ids::kAreaCentral).SetCheck(1);
     dlg.Item(ids::kAreaLights).SetCheck(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <array>
 #include <vector>
 
 #include "app/company_page.h"
@@ -44,6 +45,9 @@ namespace {
 
 // The controller takes about this long to come back after a restart.
 constexpr std::uint32_t kRestartHoldMs = 3000;
+// Models with air conditioners get a short gap on the line before the
+// air-conditioner query of their page.
+constexpr std::uint32_t kAcQueryGapMs = 5;
 
 // FB action C0 in the scene test frame, no sum and no purge.
 constexpr BYTE kAllOutputsOn = 0x0C;
@@ -71,9 +75,9 @@ struct TabPage {
     int left, top, right, bottom;
 };
 
-// Tab order; the captions are the window's own texts.
-std::vector<TabPage> Tabs() {
-    return {
+// Tab order, one page per MainTab; the captions are the window's own texts.
+std::array<TabPage, kTabCount> Tabs() {
+    return {{
         {"场景编程", &g_Dialog1, 13, 25, -8, -8},
         {"声控编程", &g_Dialog3, 8, 25, -8, -8},
         {"空调编程", &g_Dialog2, 13, 45, -8, -16},
@@ -81,13 +85,13 @@ std::vector<TabPage> Tabs() {
         {"全局设置", &g_StaticSetDialog, 8, 35, -13, -16},
         {"设备信息", &g_Dialog11, -2, 65, -21, -24},
         {"关  于", &g_QeltoDialog, -2, 35, -29, -32},
-    };
+    }};
 }
 
 // Each page takes its size from its own font, which can measure wider than the
 // units the tab control was laid out in: the tab control, and the window with
 // it, grow until the largest page fits at its margins.
-void FitTabToPages(platform::Dialog& window, const std::vector<TabPage>& tabs) {
+void FitTabToPages(platform::Dialog& window, const std::array<TabPage, kTabCount>& tabs) {
     platform::Control tabControl = window.Item(ids::kTab);
     const platform::Rect client = tabControl.GetClientRect();
     int growX = 0, growY = 0;
@@ -208,8 +212,8 @@ bool CVantorDlg::OnInitDialog() {
         t.page->MoveWindow({client.left + t.left, client.top + t.top, client.right + t.right, client.bottom + t.bottom},
                            true);
     }
-    for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].page->ShowWindow(i == 0);
-    Item(ids::kTab).SetCurSel(0);
+    for (int tab = 0; tab < kTabCount; ++tab) tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == kTabScenes);
+    Item(ids::kTab).SetCurSel(kTabScenes);
 
     Item(ids::kProgress).Show(false);
     Item(ids::kProgress).SetRange(0, 100);
@@ -263,11 +267,11 @@ void CVantorDlg::OnTcnSelchangeTab() {
     if (g_CentralOnlyMode == 1) return;
     const auto tabs = Tabs();
     const int sel = Item(ids::kTab).GetCurSel();
-    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) tabs[static_cast<std::size_t>(i)].page->ShowWindow(i == sel);
+    for (int tab = 0; tab < kTabCount; ++tab) tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == sel);
 
     const BYTE model = g_DeviceType;
     switch (sel) {
-    case 1:
+    case kTabSound:
         if (model == 0xAC || model == 0xAD) {
             g_LightFunction.DisableLightControls();
             return;
@@ -279,8 +283,8 @@ void CVantorDlg::OnTcnSelchangeTab() {
             g_StringControl.Checksum(g_CommandFrame, 7);
         });
         return;
-    case 2: {
-        if (model != 0xAB && model != 0xAD) platform::Sleep(5);
+    case kTabAircon: {
+        if (model != 0xAB && model != 0xAD) platform::Sleep(kAcQueryGapMs);
         SendShared(g_AcFrame, kAcFrameSize, [] {
             const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
             std::copy(query, query + kAcFrameSize, g_AcFrame);
@@ -288,7 +292,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         if (model == 0xAB || model == 0xAD) g_AirConditionerControl.DisableAcControls();
         return;
     }
-    case 3: {
+    case kTabCentral: {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel());
         SendShared(g_CommandFrame, kCommandFrameSize, [group] {
             FillCodeGroupRequest(g_CommandFrame, group);
@@ -296,14 +300,14 @@ void CVantorDlg::OnTcnSelchangeTab() {
         });
         return;
     }
-    case 4:
+    case kTabSettings:
         SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
             const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
             std::copy(query, query + 9, g_CommandFrame10);
             g_StringControl.Checksum(g_CommandFrame10, 9);
         });
         return;
-    case 5:
+    case kTabDeviceInfo:
         for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
         if (g_LinkKind == kLinkNet) {
             SendShared(g_CommandFrame10, kCommandFrame10Size,

@@ -9,6 +9,18 @@
 #include "platform/dialog.h"
 #include "platform/types.h"
 
+// The pages of the tab control, by their place in tab order.
+enum MainTab : int {
+    kTabScenes,
+    kTabSound,
+    kTabAircon,
+    kTabCentral,
+    kTabSettings,
+    kTabDeviceInfo,
+    kTabCompany,
+    kTabCount,
+};
+
 class CVantorDlg : public platform::Dialog {
 public:
     CVantorDlg();
