@@ -17,6 +17,9 @@ std::atomic<int> g_PowerOnDefaultCleared{0};
 std::atomic<int> g_AcInterfaceIndex{0};
 
 namespace {
+
+// A short pause once the instruction cards have closed.
+constexpr std::uint32_t kAfterInstructionsPauseMs = 100;
 namespace ids = res::aircon_page;
 using platform::Byte;
 
@@ -198,5 +201,5 @@ void Dialog2::OnBnClickedSplitAcTest() {
 
 void Dialog2::OnBnClickedFunctionIntro() {
     g_InstructDialog.DoModal();
-    platform::Sleep(100);
+    platform::Sleep(kAfterInstructionsPauseMs);
 }

@@ -14,6 +14,7 @@
 #include "display/center_control.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "display/light_function.h"
 #include "link/link_state.h"
 #include "protocol/string_control.h"
@@ -37,11 +38,6 @@ constexpr const char* kBindFailedText = "网络端口被占用，无法连接：
 constexpr int kFileAndSpeedControls[] = {ids::kLoadConfig,  ids::kSaveConfig, ids::kLoadEffectConfig,
                                          ids::kSaveEffectConfig, ids::kAreaLights, ids::kAreaAircon,
                                          ids::kAreaCentral, ids::kAreaAll, ids::kHighSpeed, ids::kLowSpeed};
-
-void PutIdentify(BYTE* frame) {
-    const BYTE identify[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
-    std::memcpy(frame, identify, kCommandFrameSize);
-}
 
 // Pages as they are with no controller behind them.
 void DisablePagesUnconnected() {
@@ -111,26 +107,20 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         // Until the controller answers, the network link stays out of reach.
         Item(ids::kNetConnect).Enable(false);
 
-        SendShared(g_CommandFrame, kCommandFrameSize, [] { PutIdentify(g_CommandFrame); }, false);
+        SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); }, false);
         g_StaticSetDialog.m_BaudIndex = 0;
         UpdateData(false);
         PurgeTransmit();
         return;
     }
 
-    {
-        std::lock_guard lock(FrameLock());
-        g_CommandFrame[3] = g_DeviceType.load();
-        g_PortOpen = 0;
-        g_CommandFrame[0] = FRAME_START_TOOL;
-        g_CommandFrame[1] = kCommandFrameSize;
-        g_CommandFrame[2] = CMD_DISCONNECT;
-        g_CommandFrame[4] = 0xFF;
-        g_CommandFrame[5] = 0xFF;
-        g_CommandFrame[6] = 0xFF;
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
+    SendShared(
+        g_CommandFrame, kCommandFrameSize,
+        [] {
+            g_PortOpen = 0;
+            FillDisconnect(g_CommandFrame, g_DeviceType.load());
+        },
+        false);
     platform::Sleep(kDisconnectPauseMs);
     g_ComLink.CloseSerial();
     g_ParameterRecordArrived = false;
@@ -242,9 +232,13 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     const std::size_t makerLength = std::strlen(g_MakerDeviceName);
     if (name.compare(0, makerLength, g_MakerDeviceName) != 0) return;
     platform::Sleep(kSelectPauseMs);
-    std::lock_guard lock(FrameLock());
-    PutIdentify(g_CommandFrame);
-    g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    BYTE identify[kCommandFrameSize];
+    {
+        std::lock_guard lock(FrameLock());
+        FillIdentify(g_CommandFrame);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        std::memcpy(identify, g_CommandFrame, kCommandFrameSize);
+    }
     // The list holds network controllers, whichever link is selected.
-    g_SendSocket.SendTo(g_DeviceAddr.load(), g_CommandFrame, kCommandFrameSize);
+    g_SendSocket.SendTo(g_DeviceAddr.load(), identify, kCommandFrameSize);
 }

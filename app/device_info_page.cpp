@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/com_link.h"
+#include "protocol/requests.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
@@ -23,13 +24,13 @@ constexpr int kInfoTextMax = kInfoLineSize - 7;
 // Bytes 4 to 6 stay as the last command left them (FF FF FF after the
 // information query). The controller does not answer, so nothing is purged.
 void SendTest(BYTE command) {
-    std::lock_guard lock(FrameLock());
-    g_CommandFrame[0] = FRAME_START_TOOL;
-    g_CommandFrame[1] = kCommandFrameSize;
-    g_CommandFrame[2] = command;
-    g_CommandFrame[3] = g_DeviceType;
-    g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+    SendShared(
+        g_CommandFrame, kCommandFrameSize,
+        [command] {
+            FillCommandHead(g_CommandFrame, command, g_DeviceType);
+            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+        },
+        false);
 }
 }  // namespace
 

@@ -32,7 +32,7 @@ void EnterCentralOnlyMode(CVantorDlg& dlg) {
     g_Dialog3.ShowWindow(false);
     g_Dialog2.ShowWindow(false);
     g_Dialog4.ShowWindow(true);
-    dlg.Item(ids::kTab).SetCurSel(3);
+    dlg.Item(ids::kTab).SetCurSel(kTabCentral);
     g_CentralOnlyMode = 1;
     dlg.Item(ids::kAreaCentral).SetCheck(1);
     dlg.Item(ids::kAreaLights).SetCheck(0);

@@ -53,7 +53,3 @@ void AppLinkEvents::PortLost() {
 void AppLinkEvents::NoControllerAnswered() {
     platform::RunOnGuiThread([] { g_MainDlg.OnNoControllerAnswered(); });
 }
-
-int AppLinkEvents::MovingHeadReadMode() {
-    return g_Dialog6.Item(res::scene_editor::kEffectLightModeList).GetCurSel() - 1;
-}

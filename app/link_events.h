@@ -11,7 +11,6 @@ public:
     void ControllerListed(int row, const std::string& ip) override;
     void PortLost() override;
     void NoControllerAnswered() override;
-    int MovingHeadReadMode() override;
 };
 
 extern AppLinkEvents g_AppLinkEvents;

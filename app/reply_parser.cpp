@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
+#include "protocol/requests.h"
+#include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "protocol/string_control.h"
@@ -33,6 +35,8 @@ namespace {
 constexpr const char* kIncompleteText = "数据未接收完全，请重新发送！";
 
 constexpr int kParameterSize = kRecord20Size;
+// After the port has moved to 4800 baud, a pause before the next frame.
+constexpr std::uint32_t kSlowLineSwitchPauseMs = 100;
 
 BYTE* const b = g_RxBuffer;
 
@@ -65,7 +69,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     g_StaticSetDialog.ShowControllerSpeed(index);
     if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
-    if (code == LINK_SPEED_4800) platform::Sleep(100);
+    if (code == LINK_SPEED_4800) platform::Sleep(kSlowLineSwitchPauseMs);
     ReReadLoadedProgramme();
 }
 
@@ -99,13 +103,7 @@ bool RequestAgain(int n, bool (*branch)()) {
 void SendParameterRead(BYTE model, bool purge) {
     SendShared(
         g_CommandFrame, kCommandFrameSize,
-        [model] {
-            g_CommandFrame[0] = 0xFA;
-            g_CommandFrame[1] = 0x08;
-            g_CommandFrame[2] = CMD_READ_PARAMETERS;
-            g_CommandFrame[3] = model;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        },
+        [model] { FillParameterRead(g_CommandFrame, model); },
         purge);
 }
 
@@ -138,11 +136,7 @@ bool ParseParameterReply(CVantorDlg& dlg) {
 
     if (g_CentralOnlyMode == 1) {
         const BYTE group = static_cast<BYTE>(g_Dialog4.SelectedCodeGroup() + 1);
-        SendShared(g_CommandFrame, kCommandFrameSize, [group] {
-            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-            g_CommandFrame[4] = group;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize, [group] { FillCodeGroupRequest(g_CommandFrame, group); });
         g_CurrentCodeGroup = group;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <array>
 #include <vector>
 
 #include "app/company_page.h"
@@ -19,6 +20,8 @@
 #include "platform/message_box.h"
 #include "display/aircon_control.h"
 #include "display/center_control.h"
+#include "protocol/requests.h"
+#include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
@@ -42,6 +45,26 @@ std::atomic<int> g_HighSpeedTransfer{0};
 
 namespace {
 
+// The controller takes about this long to come back after a restart.
+constexpr std::uint32_t kRestartHoldMs = 3000;
+// Models with air conditioners get a short gap on the line before the
+// air-conditioner query of their page.
+constexpr std::uint32_t kAcQueryGapMs = 5;
+
+// FB action C0 in the scene test frame, no sum and no purge.
+constexpr BYTE kAllOutputsOn = 0x0C;
+constexpr BYTE kAllOutputsOff = 0x0B;
+void SendAllOutputs(BYTE action) {
+    SendShared(
+        g_SceneTestFrame, kSceneTestFrameSize,
+        [action] {
+            g_SceneTestFrame[0] = 0xFB;
+            g_SceneTestFrame[1] = action;
+            g_SceneTestFrame[2] = 0xC0;
+        },
+        false);
+}
+
 class CAboutDlg : public platform::Dialog {
 public:
     CAboutDlg() : Dialog(res::kAboutBoxTemplate) {}
@@ -54,9 +77,9 @@ struct TabPage {
     int left, top, right, bottom;
 };
 
-// Tab order; the captions are the window's own texts.
-std::vector<TabPage> Tabs() {
-    return {
+// Tab order, one page per MainTab; the captions are the window's own texts.
+std::array<TabPage, kTabCount> Tabs() {
+    return {{
         {"场景编程", &g_Dialog1, 13, 25, -8, -8},
         {"声控编程", &g_Dialog3, 8, 25, -8, -8},
         {"空调编程", &g_Dialog2, 13, 45, -8, -16},
@@ -64,13 +87,13 @@ std::vector<TabPage> Tabs() {
         {"全局设置", &g_StaticSetDialog, 8, 35, -13, -16},
         {"设备信息", &g_Dialog11, -2, 65, -21, -24},
         {"关  于", &g_QeltoDialog, -2, 35, -29, -32},
-    };
+    }};
 }
 
 // Each page takes its size from its own font, which can measure wider than the
 // units the tab control was laid out in: the tab control, and the window with
 // it, grow until the largest page fits at its margins.
-void FitTabToPages(platform::Dialog& window, const std::vector<TabPage>& tabs) {
+void FitTabToPages(platform::Dialog& window, const std::array<TabPage, kTabCount>& tabs) {
     platform::Control tabControl = window.Item(ids::kTab);
     const platform::Rect client = tabControl.GetClientRect();
     int growX = 0, growY = 0;
@@ -201,8 +224,8 @@ bool CVantorDlg::OnInitDialog() {
         t.page->MoveWindow({client.left + t.left, client.top + t.top, client.right + t.right, client.bottom + t.bottom},
                            true);
     }
-    for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].page->ShowWindow(i == 0);
-    Item(ids::kTab).SetCurSel(0);
+    for (int tab = 0; tab < kTabCount; ++tab) tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == kTabScenes);
+    Item(ids::kTab).SetCurSel(kTabScenes);
 
     Item(ids::kProgress).Show(false);
     Item(ids::kProgress).SetRange(0, 100);
@@ -256,11 +279,11 @@ void CVantorDlg::OnTcnSelchangeTab() {
     if (g_CentralOnlyMode == 1) return;
     const auto tabs = Tabs();
     const int sel = Item(ids::kTab).GetCurSel();
-    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) tabs[static_cast<std::size_t>(i)].page->ShowWindow(i == sel);
+    for (int tab = 0; tab < kTabCount; ++tab) tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == sel);
 
     const BYTE model = g_DeviceType;
     switch (sel) {
-    case 1:
+    case kTabSound:
         if (IsSmallModel(model)) {
             g_LightFunction.DisableLightControls();
             return;
@@ -272,8 +295,8 @@ void CVantorDlg::OnTcnSelchangeTab() {
             g_StringControl.Checksum(g_CommandFrame, 7);
         });
         return;
-    case 2: {
-        if (!HasExhaustFanOnly(model)) platform::Sleep(5);
+    case kTabAircon: {
+        if (!HasExhaustFanOnly(model)) platform::Sleep(kAcQueryGapMs);
         SendShared(g_AcFrame, kAcFrameSize, [] {
             const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
             std::copy(query, query + kAcFrameSize, g_AcFrame);
@@ -281,37 +304,28 @@ void CVantorDlg::OnTcnSelchangeTab() {
         if (HasExhaustFanOnly(model)) g_AirConditionerControl.DisableAcControls();
         return;
     }
-    case 3: {
+    case kTabCentral: {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel());
         SendShared(g_CommandFrame, kCommandFrameSize, [group] {
-            g_CommandFrame[2] = CMD_READ_CODE_GROUP;
-            g_CommandFrame[4] = group;
+            FillCodeGroupRequest(g_CommandFrame, group);
             g_CurrentCodeGroup = group;
-            g_StringControl.Checksum(g_CommandFrame, 7);
         });
         return;
     }
-    case 4:
+    case kTabSettings:
         SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
             const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
             std::copy(query, query + 9, g_CommandFrame10);
             g_StringControl.Checksum(g_CommandFrame10, 9);
         });
         return;
-    case 5:
+    case kTabDeviceInfo:
         for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
         if (g_LinkKind == kLinkNet) {
-            SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
-                const BYTE head[7] = {0xFA, 0x0A, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-                std::copy(head, head + 7, g_CommandFrame10);
-                g_StringControl.Checksum(g_CommandFrame10, 9);
-            });
+            SendShared(g_CommandFrame10, kCommandFrame10Size,
+                       [model] { FillDeviceInfoRead10(g_CommandFrame10, model); });
         } else {
-            SendShared(g_CommandFrame, kCommandFrameSize, [model] {
-                const BYTE query[7] = {0xFA, 0x08, CMD_READ_DEVICE_INFO, model, 0xFF, 0xFF, 0xFF};
-                std::copy(query, query + 7, g_CommandFrame);
-                g_StringControl.Checksum(g_CommandFrame, 7);
-            });
+            SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillDeviceInfoRead(g_CommandFrame, model); });
         }
         return;
     default:
@@ -330,26 +344,19 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
     SendRestartCommand();
-    // The window keeps painting but takes no input meanwhile.
-    platform::Sleep(3000);
+    // The window keeps painting but takes no input meanwhile, and what the
+    // receive worker hands over (an identify answer enabling the buttons)
+    // waits for the end of the hold.
+    {
+        platform::HandOverHold hold;
+        platform::Sleep(kRestartHoldMs);
+    }
     g_LightFunction.EnableSceneButtons();
 }
 
-void CVantorDlg::OnBnClickedAllOn() {
-    std::lock_guard lock(FrameLock());
-    g_SceneTestFrame[0] = 0xFB;
-    g_SceneTestFrame[1] = 0x0C;
-    g_SceneTestFrame[2] = 0xC0;
-    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
-}
+void CVantorDlg::OnBnClickedAllOn() { SendAllOutputs(kAllOutputsOn); }
 
-void CVantorDlg::OnBnClickedAllOff() {
-    std::lock_guard lock(FrameLock());
-    g_SceneTestFrame[0] = 0xFB;
-    g_SceneTestFrame[1] = 0x0B;
-    g_SceneTestFrame[2] = 0xC0;
-    g_ComLink.Send(g_SceneTestFrame, kSceneTestFrameSize);
-}
+void CVantorDlg::OnBnClickedAllOff() { SendAllOutputs(kAllOutputsOff); }
 
 bool CVantorApp::InitInstance() {
     res::InitResources();

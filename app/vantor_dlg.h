@@ -10,6 +10,18 @@
 #include "platform/types.h"
 #include "transfer/transfer_host.h"
 
+// The pages of the tab control, by their place in tab order.
+enum MainTab : int {
+    kTabScenes,
+    kTabSound,
+    kTabAircon,
+    kTabCentral,
+    kTabSettings,
+    kTabDeviceInfo,
+    kTabCompany,
+    kTabCount,
+};
+
 class CVantorDlg : public platform::Dialog, public TransferHost {
 public:
     CVantorDlg();

@@ -10,9 +10,12 @@
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
+#include "protocol/effect_step.h"
+#include "protocol/requests.h"
 #include "protocol/frames.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/central_page.h"
@@ -33,6 +36,7 @@ constexpr int kAcUplinkByte = 10;
 constexpr int kPitchModeByte = 11;
 constexpr int kNumberedCodeGroups = 210;
 constexpr BYTE kCheerMode = 7;
+constexpr BYTE kFirstCheerStep = 1;
 
 constexpr const char* kEraseQuestion = "是否确定清除？";
 constexpr const char* kEraseTitle = "清除!";
@@ -269,6 +273,15 @@ void Dialog4::OnCbnSelchangeCheerBoo(int changedList) {
                [&] { FillCheerBooWrite(g_CodeFrame, g_CommandFrame[3], g_CurrentCodeGroup, cheer, boo); });
 }
 
+// Reads the serial receive worker sends for the two dialogs once the line is
+// quiet.
+const PendingReadRegistrar g_CodeTableRead(PENDING_CODE_TABLE_READ, PENDING_CODE_TABLE_READ, [](int) {
+    return PendingFill([](BYTE* f) { FillCodeTableRequest(f); });
+});
+const PendingReadRegistrar g_CheerBooRead(PENDING_CHEER_BOO_READ, PENDING_CHEER_BOO_READ, [](int) {
+    return PendingFill([](BYTE* f) { effect_step::FillRead(f, kCheerMode, kFirstCheerStep); });
+});
+
 void Dialog4::OnBnClickedMultiCodeSettings() {
     g_PendingCommand = PENDING_CODE_TABLE_READ;
     if (g_LinkKind == kLinkNet)
@@ -280,14 +293,9 @@ void Dialog4::OnBnClickedCheerBooSettings() {
     g_PendingCommand = PENDING_CHEER_BOO_READ;
     if (g_LinkKind == kLinkNet) {
         SendShared(g_CommandFrame, kCommandFrameSize, [] {
-            g_CommandFrame[0] = FRAME_START_TOOL;
-            g_CommandFrame[1] = kCommandFrameSize;
-            g_CommandFrame[2] = CMD_READ_EFFECT_STEP;
-            g_CommandFrame[3] = g_DeviceType;
-            g_CommandFrame[4] = kCheerMode;
-            g_CommandFrame[5] = 1;
+            FillCommandHead(g_CommandFrame, CMD_READ_EFFECT_STEP, g_DeviceType);
             g_CommandFrame[6] = 0xFF;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+            effect_step::FillRead(g_CommandFrame, kCheerMode, kFirstCheerStep);
         });
     }
     OpenModalPage(res::cheer_boo_dialog::kDialogId);

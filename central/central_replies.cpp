@@ -9,6 +9,7 @@
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
+#include "protocol/requests.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -58,10 +59,7 @@ bool ParseCodeGroupReply() {
         });
     }
     if (g_LinkKind == kLinkNet && g_RxLoopCount < kParameterReadPasses) {
-        SendShared(g_CommandFrame, kCommandFrameSize, [] {
-            g_CommandFrame[2] = CMD_READ_PARAMETERS;
-            g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize, [] { FillParameterRead(g_CommandFrame); });
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,9 +69,10 @@ unsigned LinkEpoch();
 // Runs one parse on the calling worker; false when it was ended that way.
 bool RunParse(const std::function<void()>& parse);
 
-// Fills a shared frame buffer and sends n bytes of it under the frame lock;
-// the transmit purge (purge true) follows once the lock is let go, since it
-// waits for the wire. Returns the bytes sent.
+// Fills a shared frame buffer under the frame lock and copies its n bytes
+// (at most a memory block); the copy is written once the lock is let go, and
+// the transmit purge (purge true) follows it, since both may wait for the
+// wire. Returns the bytes sent.
 template <class Fill>
 int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge = true);
 
@@ -100,12 +102,14 @@ inline constexpr const char* kSocketsFailedText = "Winsock无法初始化!\n";
 
 template <class Fill>
 int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge) {
-    int sent;
+    if (n < 0 || n > kMemoryBlockSize) return 0;
+    platform::Byte copy[kMemoryBlockSize];
     {
         std::lock_guard lock(FrameLock());
         fill();
-        sent = g_ComLink.Send(frame, n);
+        std::memcpy(copy, frame, static_cast<std::size_t>(n));
     }
+    const int sent = g_ComLink.Send(copy, n);
     if (purge) PurgeTransmit();
     return sent;
 }

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "protocol/string_control.h"
 
 namespace {
@@ -32,21 +33,8 @@ bool WriteParameterByte(int index, BYTE value) { return WriteParameterBytes({{in
 void SendRestartCommand() {
     const BYTE model = g_DeviceType;
     if (g_LinkKind == kLinkNet) {
-        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
-            g_CommandFrame10[0] = 0xFA;
-            g_CommandFrame10[1] = 0x0A;
-            g_CommandFrame10[2] = CMD_RESTART;
-            g_CommandFrame10[3] = model;
-            g_CommandFrame10[7] = 0x82;
-            g_StringControl.Checksum(g_CommandFrame10, 9);
-        });
+        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] { FillRestart10(g_CommandFrame10, model); });
     } else {
-        SendShared(g_CommandFrame, kCommandFrameSize, [model] {
-            g_CommandFrame[0] = 0xFA;
-            g_CommandFrame[1] = 0x08;
-            g_CommandFrame[2] = CMD_RESTART;
-            g_CommandFrame[3] = model;
-            g_StringControl.Checksum(g_CommandFrame, 7);
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillRestart(g_CommandFrame, model); });
     }
 }

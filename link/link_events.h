@@ -24,6 +24,4 @@ public:
     // Nothing answered the identify on a freshly opened port, at either
     // speed; the port is still open.
     virtual void NoControllerAnswered() = 0;
-    // Mode of the moving-head page read the worker is about to send.
-    virtual int MovingHeadReadMode() = 0;
 };

@@ -24,7 +24,6 @@ std::string DiscoverySenderIp() {
     return g_DiscoverySenderIp;
 }
 platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize] = {};
-const platform::Byte g_DiscoveryQuery[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
 
 namespace {
 
@@ -74,7 +73,7 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     const platform::SockAddr controller{from.addr, kControllerPort};
     if (CarriesIdentificationTag(text, n)) {
         g_DeviceAddr = controller;
-        g_SendSocket.SendTo(controller, g_DiscoveryQuery, kCommandFrameSize);
+        g_SendSocket.SendTo(controller, kIdentifyFrame, kCommandFrameSize);
     }
     // The last controller that answered is the one addressed.
     g_DeviceAddr = controller;

@@ -19,8 +19,6 @@ extern const char* const g_MakerDeviceName;
 // Dotted address of the last discovery answer's sender; written by the
 // discovery worker, so read through this.
 std::string DiscoverySenderIp();
-// The identify command the discovery worker greets a controller with.
-extern const platform::Byte g_DiscoveryQuery[8];
 
 // One row per address-list row: model code, then the model name
 // zero-terminated in bytes 1..9.

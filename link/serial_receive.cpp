@@ -6,6 +6,7 @@
 
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
@@ -35,9 +36,6 @@ constexpr std::int32_t kTransferGiveUpAfter = 10000;
 // A controller that does not answer the request back to the normal speed is
 // taken to be there already.
 constexpr std::int32_t kSpeedBackGiveUpAfter = 1000;
-
-constexpr const char* kSaveFailedText = "保存配置失败！";
-constexpr const char* kLoadFailedText = "加载配置失败！";
 
 // Characters that came since the last look at the input queue. The first look
 // of a pass counts anything waiting, so bytes the parser left behind are
@@ -76,13 +74,7 @@ void WaitForQuietLine(ArrivalTest& arrival) {
 
 void FallBackToSlowLine() {
     g_ComLink.SetBaudRate(4800);
-    {
-        std::lock_guard lock(FrameLock());
-        const BYTE identify[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
-        for (int i = 0; i < kCommandFrameSize; ++i) g_CommandFrame[i] = identify[i];
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
-    PurgeTransmit();
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
 }
 
 // The end of a transfer that got no answer: the controller is back at its
@@ -165,59 +157,28 @@ void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrame
 namespace {
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
-// seals and sends it, and clears the pending code if it is still the one
+// seals and sends it, purges, and clears the pending code if it is still the one
 // sent: a request queued meanwhile waits for the next pass. A pause that
 // outlives its connection sends nothing.
-template <class Fill>
-void TimedSend(int pending, Fill fill) {
+void TimedSend(int pending, const PendingFill& fill) {
     const unsigned epoch = LinkEpoch();
     platform::Sleep(kTimedSendPauseMs);
     if (LinkEpoch() != epoch) return;
-    {
-        std::lock_guard lock(FrameLock());
-        fill(g_CommandFrame);
+    SendShared(g_CommandFrame, kCommandFrameSize, [&fill] {
+        if (fill) fill(g_CommandFrame);
         g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
-    PurgeTransmit();
+    });
     g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
 }
 
-void SendPendingRequest(LinkEvents& events) {
-    const int pending = g_PendingCommand.load();
-    if (pending >= PENDING_READ_SCENE && pending <= PENDING_READ_SCENE + 36) {
-        TimedSend(pending, [pending](BYTE* f) {
-            f[2] = CMD_READ_SCENE;
-            f[4] = static_cast<BYTE>(pending - PENDING_READ_SCENE);
-        });
-    }
-    if (g_PendingCommand.load() == PENDING_MH_READ) {
-        // Asked before the frame lock is taken: it reads a control.
-        const int mode = events.MovingHeadReadMode();
-        TimedSend(PENDING_MH_READ, [mode](BYTE* f) {
-            f[2] = CMD_MH_READ_STEP_PAGE;
-            f[4] = static_cast<BYTE>(mode);
-            f[5] = 1;
-            f[6] = 1;
-        });
-    }
-    if (g_PendingCommand.load() == PENDING_SC_READ) {
-        TimedSend(PENDING_SC_READ, [](BYTE* f) {
-            f[2] = CMD_SC_READ_STEP_PAGE;
-            f[5] = 1;
-            f[6] = 1;
-        });
-    }
-    if (g_PendingCommand.load() == PENDING_CHEER_BOO_READ) {
-        TimedSend(PENDING_CHEER_BOO_READ, [](BYTE* f) {
-            f[0] = FRAME_START_TOOL;
-            f[2] = CMD_READ_EFFECT_STEP;
-            f[4] = 7;
-            f[5] = 1;
-        });
-    }
-    if (g_PendingCommand.load() == PENDING_CODE_TABLE_READ) {
-        TimedSend(PENDING_CODE_TABLE_READ, [](BYTE* f) { f[2] = CMD_READ_CODE_TABLE; });
+// The reads the features registered, in order of their codes: a request
+// queued during one's pause goes out later in the same pass if its code
+// comes later, else on the next pass.
+void SendPendingRequest() {
+    for (const PendingReadEntry& entry : PendingReads()) {
+        const int pending = g_PendingCommand.load();
+        if (pending < entry.first || pending > entry.last || !entry.read) continue;
+        TimedSend(pending, entry.read(pending));
     }
 }
 
@@ -267,6 +228,6 @@ void SerialReceiveThreadProc(LinkEvents& events) {
         WatchTransfers(events);
         queryWatch.Pass(events, g_RxFrameCount.load(), g_RxLoopCount.load(), g_QueryFrameCount.load(),
                         g_QueryLoopCount.load());
-        SendPendingRequest(events);
+        SendPendingRequest();
     }
 }

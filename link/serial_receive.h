@@ -4,6 +4,11 @@
 #pragma once
 #include "link/link_events.h"
 
+// What a transfer that failed says: the watchdogs' give-up and the jobs' own
+// failures.
+inline constexpr const char* kSaveFailedText = "保存配置失败！";
+inline constexpr const char* kLoadFailedText = "加载配置失败！";
+
 // The procedure of g_SerialReceiveThread.
 void SerialReceiveThreadProc(LinkEvents& events);
 

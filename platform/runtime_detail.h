@@ -32,6 +32,7 @@ namespace detail {
 // A call handed over to the GUI thread; the caller waits for done.
 struct GuiTask {
     const std::function<void()>* fn = nullptr;
+    bool fromWorker = false;  // waits while a HandOverHold lives
     bool done = false;
     std::exception_ptr error;
 };
@@ -47,6 +48,9 @@ struct Runtime {
     std::condition_variable workerCv;  // parked and sleeping threads, task callers
     std::condition_variable guiCv;     // threads waiting for a worker to park or end
     std::deque<std::shared_ptr<GuiTask>> tasks;
+    // Live HandOverHolds of the GUI thread: the workers' tasks wait while
+    // any is.
+    std::atomic<int> handOverHolds{0};
 
     std::atomic<std::thread::id> guiThread{};
     std::atomic<bool> guiUp{false};
@@ -71,6 +75,8 @@ WorkerThread::State* CurrentWorker();
 
 // Runs the handed-over calls waiting now (GUI thread only).
 void DrainGuiTasks();
+// Whether a waiting call may run now; under the runtime mutex.
+bool HasServableTask();
 
 // Qt side (gui_app.cpp). Both are no-ops when the GUI is not up. PostDrain
 // must be called with the runtime mutex held so it cannot race the shutdown.

@@ -28,7 +28,7 @@ void WaitServingGui(std::unique_lock<std::mutex>& lk, Pred pred) {
     Runtime& rt = Rt();
     const bool serve = IsGuiThread();
     while (!pred()) {
-        if (serve && !rt.tasks.empty() && !rt.guiShutDown.load()) {
+        if (serve && HasServableTask() && !rt.guiShutDown.load()) {
             lk.unlock();
             DrainGuiTasks();
             lk.lock();
@@ -41,15 +41,28 @@ void WaitServingGui(std::unique_lock<std::mutex>& lk, Pred pred) {
 
 WorkerThread::State* CurrentWorker() { return t_worker; }
 
+bool HasServableTask() {
+    Runtime& rt = Rt();
+    if (rt.handOverHolds.load() == 0) return !rt.tasks.empty();
+    for (const auto& task : rt.tasks)
+        if (!task->fromWorker) return true;
+    return false;
+}
+
 void DrainGuiTasks() {
     Runtime& rt = Rt();
     for (;;) {
         std::shared_ptr<GuiTask> task;
         {
             std::lock_guard lk(rt.mu);
-            if (rt.tasks.empty() || rt.guiShutDown.load()) return;
-            task = std::move(rt.tasks.front());
-            rt.tasks.pop_front();
+            if (rt.guiShutDown.load()) return;
+            // Under a hold the workers' calls keep their places; others run.
+            const bool held = rt.handOverHolds.load() > 0;
+            auto it = rt.tasks.begin();
+            while (it != rt.tasks.end() && held && (*it)->fromWorker) ++it;
+            if (it == rt.tasks.end()) return;
+            task = std::move(*it);
+            rt.tasks.erase(it);
         }
         std::exception_ptr error;
         try {
@@ -158,6 +171,16 @@ std::atomic<std::uint64_t> g_handOvers{0};
 
 std::uint64_t HandOverCount() { return g_handOvers.load(); }
 
+HandOverHold::HandOverHold() { Rt().handOverHolds.fetch_add(1); }
+
+HandOverHold::~HandOverHold() {
+    detail::Runtime& rt = Rt();
+    if (rt.handOverHolds.fetch_sub(1) != 1) return;
+    // What waited is served from the event loop, after the handler.
+    std::lock_guard lk(rt.mu);
+    if (!rt.tasks.empty()) detail::PostDrain();
+}
+
 void RunOnGuiThread(const std::function<void()>& fn) {
     detail::Runtime& rt = Rt();
     if (rt.guiShutDown.load()) return;
@@ -169,6 +192,7 @@ void RunOnGuiThread(const std::function<void()>& fn) {
     g_handOvers.fetch_add(1);
     auto task = std::make_shared<detail::GuiTask>();
     task->fn = &fn;
+    task->fromWorker = detail::CurrentWorker() != nullptr;
     std::unique_lock lk(rt.mu);
     if (rt.guiShutDown.load()) return;
     rt.tasks.push_back(task);

@@ -52,6 +52,19 @@ bool IsGuiThread();
 // are dropped (they return without running fn).
 void RunOnGuiThread(const std::function<void()>& fn);
 
+// Made on the GUI thread around a pause of a handler: while one lives, the
+// GUI thread's sleeps serve no hand-over of a WorkerThread, so no worker's
+// call to the windows runs inside that handler; the calls wait and run once
+// the last hold ends. Hold only around a sleep, never around a wait for a
+// worker.
+class HandOverHold {
+public:
+    HandOverHold();
+    ~HandOverHold();
+    HandOverHold(const HandOverHold&) = delete;
+    HandOverHold& operator=(const HandOverHold&) = delete;
+};
+
 // How many calls have been handed over to the GUI thread so far (each
 // control call made off it is one); for measurements and tests.
 std::uint64_t HandOverCount();

@@ -1,9 +1,15 @@
 #include "protocol/frames.h"
 
+#include <cstring>
+
 std::recursive_mutex& FrameLock() {
     static std::recursive_mutex lock;
     return lock;
 }
+
+const BYTE kIdentifyFrame[kCommandFrameSize] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+
+void FillIdentify(BYTE* frame) { std::memcpy(frame, kIdentifyFrame, kCommandFrameSize); }
 
 BYTE g_CommandFrame[kCommandFrameSize] = {};
 BYTE g_CommandFrame10[kCommandFrame10Size] = {};

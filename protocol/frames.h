@@ -9,9 +9,10 @@
 
 using BYTE = platform::Byte;
 
-// Held from filling a buffer to the end of its send, so a handler and the
-// receive worker never interleave in one frame. Never held across a control
-// call, a message box, a sleep or a thread join.
+// Held while a buffer is filled and copied for its send, so a handler and
+// the receive worker never interleave in one frame; the copy is written
+// after it is let go. Never held across a write, a control call, a message
+// box, a sleep or a thread join.
 std::recursive_mutex& FrameLock();
 
 // Sizes of the frames and records.
@@ -25,6 +26,11 @@ constexpr int kMemoryBlockSize = 527;
 constexpr int kSceneTestFrameSize = 3;
 constexpr int kAcFrameSize = 9;
 constexpr int kRxBufferSize = 2048;
+
+// The identify command, the same on both links: FA 08 C9 00 00 00 00 CB.
+extern const BYTE kIdentifyFrame[kCommandFrameSize];
+// Puts the identify command into an 8-byte frame buffer.
+void FillIdentify(BYTE* frame);
 
 extern BYTE g_CommandFrame[kCommandFrameSize];
 extern BYTE g_CommandFrame10[kCommandFrame10Size];

@@ -10,6 +10,7 @@
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
@@ -502,6 +503,18 @@ void Dialog6::OnCbnSelchangeEffectLightMode() {
     Item(ids::kEffectLightScenes).Enable(program);
     WriteEffects({{fx::kEffectLightMode, index == kEffectLightNotControlledItem ? fx::kNotControlled : index}});
 }
+
+// The first page of the chosen moving-head mode, sent by the serial receive
+// worker; the mode is read as the request goes out.
+const PendingReadRegistrar g_MovingHeadRead(PENDING_MH_READ, PENDING_MH_READ, [](int) {
+    const int mode = g_Dialog6.Item(ids::kEffectLightModeList).GetCurSel() - 1;
+    return PendingFill([mode](BYTE* f) {
+        f[2] = CMD_MH_READ_STEP_PAGE;
+        f[4] = static_cast<BYTE>(mode);
+        f[5] = 1;
+        f[6] = 1;
+    });
+});
 
 void Dialog6::OnBnClickedEffectLightScenes() {
     const int index = Item(ids::kEffectLightModeList).GetCurSel();

@@ -4,6 +4,7 @@
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "protocol/commands.h"
 #include "protocol/scene_records.h"
 #include "protocol/string_control.h"
@@ -76,6 +77,16 @@ void Dialog1::RedrawSceneGrid() {
         Item(id).Show(true);
     }
 }
+
+// On the serial link the receive worker sends the scene read once the line
+// is quiet; scenes 0 to 36, with 25 and 26 the dimming limits.
+constexpr int kLastSceneRead = 36;
+const PendingReadRegistrar g_SceneRead(PENDING_READ_SCENE, PENDING_READ_SCENE + kLastSceneRead, [](int pending) {
+    return PendingFill([scene = static_cast<BYTE>(pending - PENDING_READ_SCENE)](BYTE* f) {
+        f[2] = CMD_READ_SCENE;
+        f[4] = scene;
+    });
+});
 
 void Dialog1::RequestScene(int scene) {
     g_PendingCommand = PENDING_READ_SCENE + scene;

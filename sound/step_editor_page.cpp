@@ -11,6 +11,7 @@
 #include "display/typed_text.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "platform/thread.h"
 #include "sound/sound_page.h"
 #include "platform/message_box.h"
@@ -234,6 +235,16 @@ void StepEditorPage::OnCbnSelchangeStep() {
         es::FillReadInRecord(r, step);
     });
 }
+
+// The first page of the moving-head sound mode, sent by the serial receive
+// worker; byte 4 keeps the mode of the page's last step read or test.
+const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_READ, [](int) {
+    return PendingFill([](BYTE* f) {
+        f[2] = CMD_SC_READ_STEP_PAGE;
+        f[5] = 1;
+        f[6] = 1;
+    });
+});
 
 void StepEditorPage::OnBnClickedEffectLight() {
     g_PendingCommand = PENDING_SC_READ;

@@ -3,6 +3,7 @@
 // handled by the parser branches (transfer_replies.h).
 #pragma once
 #include "link/link_state.h"
+#include "link/serial_receive.h"
 #include <atomic>
 #include <string>
 
@@ -75,7 +76,6 @@ inline constexpr const char* kNotConnectedText = "串口未连接！";
 inline constexpr const char* kEmptyFileText = "此文件为空文件,请重新选择!";
 inline constexpr const char* kWrongTypeText = "数据类型错误,请重新选择!";
 inline constexpr const char* kNotMovingHeadFileText = "加载类型错误，请选择摇头灯文件！";
-inline constexpr const char* kSaveFailedText = "保存配置失败！";
 inline constexpr const char* kCannotOpenText = "无法打开文件：";
 inline constexpr const char* kCannotCreateText = "无法创建文件：";
 inline constexpr const char* kDamagedFileText = "文件已损坏，不能加载：";

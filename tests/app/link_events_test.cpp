@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "app/link_events.h"
 #include "app/settings_page.h"
@@ -13,6 +14,7 @@
 #include "display/light_function.h"
 #include "link/link_state.h"
 #include "link/com_link.h"
+#include "link/pending_reads.h"
 #include "display/pages.h"
 #include "platform/testing.h"
 #include "platform/thread.h"
@@ -124,4 +126,39 @@ TEST(AppLinkEventsTest, ACentralOnlyIdentifyAnswerTakesFewHandOvers) {
     });
     EXPECT_LE(used, 3u);
     g_CentralOnlyMode = 0;
+}
+
+// Every code a page leaves for the serial receive worker has its read
+// registered by the feature that sets it, with the request's own bytes. The
+// moving-head mode read is shown end to end by the scene editor's tests.
+TEST(AppLinkEventsTest, EveryPendingCodeOfThePagesHasItsRead) {
+    struct Case {
+        int pending;
+        std::vector<platform::Byte> expected;  // bytes 0..6: the held ones with the fill over them
+    };
+    const Case cases[] = {
+        {1000, {0x00, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06}},
+        {1025, {0x00, 0x08, 0xC1, 0xA7, 0x19, 0x05, 0x06}},
+        {1036, {0x00, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06}},
+        {3001, {0x00, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01}},
+        {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06}},
+        {3006, {0x00, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06}},
+    };
+    const auto reads = PendingReads();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pending);
+        platform::Byte frame[8] = {0x00, 0x08, 0xD5, 0xA7, 0x09, 0x05, 0x06, 0x00};
+        int found = 0;
+        for (const auto& entry : reads) {
+            if (c.pending < entry.first || c.pending > entry.last) continue;
+            ++found;
+            entry.read(c.pending)(frame);
+        }
+        EXPECT_EQ(found, 1);
+        // The worker seals the frame as it sends it.
+        EXPECT_EQ(std::vector<platform::Byte>(frame, frame + 7), c.expected);
+    }
+    for (int unused : {999, 1037, 3002, 3007}) {
+        for (const auto& entry : reads) EXPECT_FALSE(unused >= entry.first && unused <= entry.last) << unused;
+    }
 }

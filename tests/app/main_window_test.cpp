@@ -340,6 +340,56 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
     });
 }
 
+// An identify answer that the receive worker parses during the hold is shown
+// once the hold is over: the scene buttons stay held for the three seconds.
+TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {
+    namespace sp = res::scene_page;
+    auto sceneButtonsEnabled = [](bool enabled) {
+        for (int id : sp::kSceneButton)
+            if (id != platform::kNoId && g_Dialog1.Item(id).IsEnabled() != enabled) return false;
+        return g_Dialog1.Item(sp::kDimmingSettings).IsEnabled() == enabled;
+    };
+    Run([&](CVantorDlg& dlg) {
+        dlg.Item(ids::kRestartDevice).Enable(true);
+        dlg.Item(ids::kSerialConnect).SetText("连接");
+        platform::virtual_clock::Install(false);
+        std::atomic<bool> handedOver{false}, heldAfterTheAnswer{false}, heldJustBeforeEnd{false};
+        std::thread helper([&] {
+            // The GUI thread in its hold and the worker between passes.
+            testsupport::AwaitSleepers(2);
+            const std::uint32_t start = platform::virtual_clock::Now();
+            const std::uint64_t handOvers = platform::HandOverCount();
+            emu_.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
+            // The worker's passes until its parse hands the answer over.
+            for (int step = 0; step < 100 && !handedOver; ++step) {
+                platform::virtual_clock::Advance(5);
+                testsupport::WaitFor(
+                    [&] {
+                        handedOver = platform::HandOverCount() > handOvers;
+                        return handedOver || platform::virtual_clock::Sleepers() >= 2;
+                    },
+                    3000);
+            }
+            // Served inside the hold, the answer would let the worker go on
+            // to its next pass at once.
+            testsupport::WaitFor([] { return platform::virtual_clock::Sleepers() >= 2; }, 500);
+            heldAfterTheAnswer = sceneButtonsEnabled(false);
+            platform::virtual_clock::Advance(2999 - (platform::virtual_clock::Now() - start));
+            heldJustBeforeEnd = sceneButtonsEnabled(false);
+            platform::virtual_clock::Advance(1);
+        });
+        pt::Click(dlg, ids::kRestartDevice);
+        helper.join();
+        EXPECT_TRUE(handedOver.load());
+        EXPECT_TRUE(heldAfterTheAnswer.load());
+        EXPECT_TRUE(heldJustBeforeEnd.load());
+        // Then the answer is shown.
+        EXPECT_TRUE(pt::WaitUntil([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }, 3000));
+        EXPECT_TRUE(sceneButtonsEnabled(true));
+        platform::virtual_clock::Uninstall();
+    });
+}
+
 TEST_F(MainWindowTest, EnterDoesNothingEvenOnAFocusedButton) {
     Run([&](CVantorDlg& dlg) {
         dlg.Item(ids::kAllOn).Enable(true);

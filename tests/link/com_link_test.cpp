@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ TEST_F(ComLinkTest, EnumSerialPortsAppendsAndCounts) {
 
 }  // namespace
 
-// The frame lock covers the fill and the send, and is free while the
+// The frame lock covers the fill, and is free while the
 // transmit purge waits for the wire (a block at 4800 baud takes a second).
 TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
     testsupport::SerialEmulator emu;
@@ -218,6 +219,66 @@ TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
     EXPECT_TRUE(lockedInFill.load());
     EXPECT_TRUE(freeWhilePurging);
     g_MemoryBlockRecord[0] = 0;
+    g_ComLink.SetBaudRate(9600);
+}
+
+// A write that waits for the wire (a memory block at 4800 baud still going
+// out, its purge holding the line) does not hold the frame lock: another
+// thread fills its buffer meanwhile.
+TEST_F(ComLinkTest, SharedSendsWriteAfterTheFrameLockIsLetGo) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    emu.Model().SetSilent(true);
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    g_ComLink.SetBaudRate(4800);
+    using SteadyClock = std::chrono::steady_clock;
+    const auto ms = [](SteadyClock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+
+    // The send must come after the purge has taken the line; an attempt in
+    // which it came first proves nothing and is made again.
+    bool waitedForTheLine = false;
+    for (int attempt = 0; attempt < 5 && !waitedForTheLine; ++attempt) {
+        platform::Byte block[kMemoryBlockSize] = {0xAA};
+        ASSERT_EQ(g_ComLink.Send(block, kMemoryBlockSize), kMemoryBlockSize);  // about 1.1 s on the wire
+        std::atomic<bool> purging{false}, filled{false}, sent{false};
+        std::thread purge([&] {
+            purging = true;
+            PurgeTransmit();
+        });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return purging.load(); }, 3000));
+        SteadyClock::time_point filledAt, sentAt, freeAt;
+        std::thread sender([&] {
+            SendShared(
+                g_CommandFrame, kCommandFrameSize,
+                [&] {
+                    filledAt = SteadyClock::now();
+                    filled = true;
+                },
+                false);
+            sentAt = SteadyClock::now();
+            sent = true;
+        });
+        bool sawFree = false;
+        const auto giveUp = SteadyClock::now() + std::chrono::seconds(5);
+        while (!sent && SteadyClock::now() < giveUp) {
+            if (!sawFree && filled && FrameLock().try_lock()) {
+                freeAt = SteadyClock::now();
+                sawFree = true;
+                FrameLock().unlock();
+            }
+            std::this_thread::yield();
+        }
+        sender.join();
+        purge.join();
+        ASSERT_TRUE(sent.load()) << "the send did not end within 5 s";
+        if (ms(sentAt - filledAt) < 500) continue;
+        waitedForTheLine = true;
+        ASSERT_TRUE(sawFree);
+        EXPECT_GT(ms(sentAt - freeAt), 300) << "the frame lock was held for the write";
+    }
+    EXPECT_TRUE(waitedForTheLine) << "no attempt's send waited for the line";
     g_ComLink.SetBaudRate(9600);
 }
 

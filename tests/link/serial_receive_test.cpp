@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "link/com_link.h"
@@ -20,6 +21,7 @@
 #include "platform/thread.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
+#include "link/pending_reads.h"
 #include "display/pages.h"
 #include "link/link_events.h"
 #include "res/dialogs/central_page.h"
@@ -89,15 +91,50 @@ public:
         timeouts.push_back(command);
     }
     void PortLost() override { ++losses; }
-    int MovingHeadReadMode() override { return mode.load(); }
 
     std::mutex mu;
     std::vector<Parse> parses;
     std::vector<platform::Byte> timeouts;
     std::atomic<int> abandons{0};
     std::atomic<int> losses{0};
-    std::atomic<int> mode{0};
 };
+
+// Reads of the shapes the features register: a range whose code goes into
+// the frame, one that asks a value as it goes out, one that sets byte 0.
+std::atomic<int> g_askedMode{0};
+std::atomic<bool> g_askedUnderLock{false};
+const PendingReadRegistrar kRangeRead(1000, 1036, [](int pending) {
+    return PendingFill([n = static_cast<platform::Byte>(pending - 1000)](platform::Byte* f) {
+        f[2] = 0xC1;
+        f[4] = n;
+    });
+});
+const PendingReadRegistrar kAskingRead(3000, 3000, [](int) {
+    // The frame lock is free while the read is asked: another thread takes it.
+    std::atomic<bool> free{false};
+    std::thread([&] {
+        if (FrameLock().try_lock()) {
+            free = true;
+            FrameLock().unlock();
+        }
+    }).join();
+    g_askedUnderLock = !free;
+    const int mode = g_askedMode.load();
+    return PendingFill([mode](platform::Byte* f) {
+        f[2] = 0xF2;
+        f[4] = static_cast<platform::Byte>(mode);
+        f[5] = 1;
+        f[6] = 1;
+    });
+});
+const PendingReadRegistrar kStartByteRead(3005, 3005, [](int) {
+    return PendingFill([](platform::Byte* f) {
+        f[0] = 0xFA;
+        f[2] = 0xE2;
+        f[4] = 7;
+        f[5] = 1;
+    });
+});
 
 const Bytes kIdentifyAnswer{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
 const Bytes kMarker{0xFA, 0x08, 0xDD, 0x00, 0x00, 0x00, 0x00, 0xDF};
@@ -221,17 +258,18 @@ struct TimedCase {
     Bytes expected;  // empty: nothing is sent and the code stays
 };
 
-TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
+// The worker sends what is registered for the pending code: the fill's bytes
+// over what the buffer holds, sealed; a code nobody registered stays pending.
+TEST_F(SerialReceiveTest, TimedSendsWriteTheRegisteredBytesAndClearThePending) {
     const TimedCase cases[] = {
         {1000, {0xFA, 0x08, 0xC1, 0xA7, 0x00, 0x05, 0x06, 0x75}},
         {1036, {0xFA, 0x08, 0xC1, 0xA7, 0x24, 0x05, 0x06, 0x99}},
         {1037, {}},
         {3000, {0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}},  // mode 2
-        {3001, {0xFA, 0x08, 0xF5, 0xA7, 0x09, 0x01, 0x01, 0xA9}},
+        {3001, {}},
         {3005, {0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0x06, 0x99}},
-        {3006, {0xFA, 0x08, 0xD6, 0xA7, 0x09, 0x05, 0x06, 0x93}},
     };
-    events_->mode = 2;
+    g_askedMode = 2;
     Hosted([&] {
         bool started = false;
         for (const auto& c : cases) {
@@ -259,6 +297,7 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheirBytesAndClearThePending) {
                 EXPECT_EQ(emu_.Model().ReceivedFrames(), std::vector<Bytes>{c.expected});
             }
         }
+        EXPECT_FALSE(g_askedUnderLock.load());
         g_PendingCommand = PENDING_IDLE;
     });
 }

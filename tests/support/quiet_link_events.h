@@ -11,7 +11,6 @@ struct QuietLinkEvents : LinkEvents {
     void ControllerListed(int, const std::string&) override {}
     void PortLost() override {}
     void NoControllerAnswered() override {}
-    int MovingHeadReadMode() override { return 0; }
 };
 
 }  // namespace testsupport

@@ -1,0 +1,71 @@
+#include "protocol/requests.h"
+
+#include "protocol/commands.h"
+#include "protocol/string_control.h"
+
+namespace {
+
+constexpr BYTE kRestartNetMark = 0x82;
+
+void Seal(BYTE* f, int n) { g_StringControl.Checksum(f, n - 1); }
+
+void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model) {
+    cmd10[0] = FRAME_START_TOOL;
+    cmd10[1] = kCommandFrame10Size;
+    cmd10[2] = command;
+    cmd10[3] = model;
+}
+
+void FillAllParameters(BYTE* f) {
+    f[4] = 0xFF;
+    f[5] = 0xFF;
+    f[6] = 0xFF;
+}
+
+}  // namespace
+
+void FillCommandHead(BYTE* cmd, BYTE command, BYTE model) {
+    cmd[0] = FRAME_START_TOOL;
+    cmd[1] = kCommandFrameSize;
+    cmd[2] = command;
+    cmd[3] = model;
+}
+
+void FillParameterRead(BYTE* cmd, BYTE model) {
+    FillCommandHead(cmd, CMD_READ_PARAMETERS, model);
+    Seal(cmd, kCommandFrameSize);
+}
+
+void FillParameterRead(BYTE* cmd) {
+    cmd[2] = CMD_READ_PARAMETERS;
+    Seal(cmd, kCommandFrameSize);
+}
+
+void FillRestart(BYTE* cmd, BYTE model) {
+    FillCommandHead(cmd, CMD_RESTART, model);
+    Seal(cmd, kCommandFrameSize);
+}
+
+void FillRestart10(BYTE* cmd10, BYTE model) {
+    FillCommand10Head(cmd10, CMD_RESTART, model);
+    cmd10[7] = kRestartNetMark;
+    Seal(cmd10, kCommandFrame10Size);
+}
+
+void FillDisconnect(BYTE* cmd, BYTE model) {
+    FillCommandHead(cmd, CMD_DISCONNECT, model);
+    FillAllParameters(cmd);
+    Seal(cmd, kCommandFrameSize);
+}
+
+void FillDeviceInfoRead(BYTE* cmd, BYTE model) {
+    FillCommandHead(cmd, CMD_READ_DEVICE_INFO, model);
+    FillAllParameters(cmd);
+    Seal(cmd, kCommandFrameSize);
+}
+
+void FillDeviceInfoRead10(BYTE* cmd10, BYTE model) {
+    FillCommand10Head(cmd10, CMD_READ_DEVICE_INFO, model);
+    FillAllParameters(cmd10);
+    Seal(cmd10, kCommandFrame10Size);
+}

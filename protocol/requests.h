@@ -1,0 +1,26 @@
+// The requests of the main window and the general pages, each built in one
+// place. Every builder writes the bytes it names and stores the sum; the
+// other bytes keep what the buffer holds (read, edit, write back).
+#pragma once
+#include "protocol/frames.h"
+
+// Bytes 0 to 3 of an 8-byte request: FA 08 command model. No sum.
+void FillCommandHead(BYTE* cmd, BYTE command, BYTE model);
+
+// FA 08 D5 model: the parameter record.
+void FillParameterRead(BYTE* cmd, BYTE model);
+// Only the command byte of the parameter read: the head stays as the
+// connection left it.
+void FillParameterRead(BYTE* cmd);
+
+// FA 08 D9 model (serial); FA 0A D9 model .. 82 at byte 7 (network).
+void FillRestart(BYTE* cmd, BYTE model);
+void FillRestart10(BYTE* cmd10, BYTE model);
+
+// FA 08 C3 model FF FF FF.
+void FillDisconnect(BYTE* cmd, BYTE model);
+
+// FA 08 DB model FF FF FF (serial); FA 0A DB model FF FF FF, bytes 7 and 8
+// as held (network).
+void FillDeviceInfoRead(BYTE* cmd, BYTE model);
+void FillDeviceInfoRead10(BYTE* cmd10, BYTE model);
