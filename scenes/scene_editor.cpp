@@ -509,10 +509,7 @@ void Dialog6::OnCbnSelchangeEffectLightMode() {
 const PendingReadRegistrar g_MovingHeadRead(PENDING_MH_READ, PENDING_MH_READ, [](int) {
     const int mode = g_Dialog6.Item(ids::kEffectLightModeList).GetCurSel() - 1;
     return PendingFill([mode](BYTE* f) {
-        f[2] = CMD_MH_READ_STEP_PAGE;
-        f[4] = static_cast<BYTE>(mode);
-        f[5] = 1;
-        f[6] = 1;
+        moving_head::FillReadStepPageHeld(f, CMD_MH_READ_STEP_PAGE, static_cast<BYTE>(mode), 1, 1);
     });
 });
 

@@ -82,10 +82,8 @@ void Dialog1::RedrawSceneGrid() {
 // is quiet; scenes 0 to 36, with 25 and 26 the dimming limits.
 constexpr int kLastSceneRead = 36;
 const PendingReadRegistrar g_SceneRead(PENDING_READ_SCENE, PENDING_READ_SCENE + kLastSceneRead, [](int pending) {
-    return PendingFill([scene = static_cast<BYTE>(pending - PENDING_READ_SCENE)](BYTE* f) {
-        f[2] = CMD_READ_SCENE;
-        f[4] = scene;
-    });
+    return PendingFill(
+        [scene = static_cast<BYTE>(pending - PENDING_READ_SCENE)](BYTE* f) { scene_record::FillRead(f, scene); });
 });
 
 void Dialog1::RequestScene(int scene) {

@@ -239,11 +239,8 @@ void StepEditorPage::OnCbnSelchangeStep() {
 // The first page of the moving-head sound mode, sent by the serial receive
 // worker; byte 4 keeps the mode of the page's last step read or test.
 const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_READ, [](int) {
-    return PendingFill([](BYTE* f) {
-        f[2] = CMD_SC_READ_STEP_PAGE;
-        f[5] = 1;
-        f[6] = 1;
-    });
+    // Byte 4 stays as the buffer holds it.
+    return PendingFill([](BYTE* f) { moving_head::FillReadStepPageHeld(f, CMD_SC_READ_STEP_PAGE, f[4], 1, 1); });
 });
 
 void StepEditorPage::OnBnClickedEffectLight() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -354,14 +355,38 @@ TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {
         dlg.Item(ids::kSerialConnect).SetText("连接");
         platform::virtual_clock::Install(false);
         std::atomic<bool> handedOver{false}, heldAfterTheAnswer{false}, heldJustBeforeEnd{false};
+        emu_.Model().TakeFrames();
         std::thread helper([&] {
-            // The GUI thread in its hold and the worker between passes.
+            // The restart sent (and the port purged after it), the GUI
+            // thread in its hold and the worker between passes: an answer
+            // injected earlier would be purged with the restart's send.
+            EXPECT_TRUE(testsupport::WaitFor(
+                [&] {
+                    for (const Bytes& f : emu_.Model().ReceivedFrames())
+                        if (f.size() > 2 && f[2] == 0xD9) return true;
+                    return false;
+                },
+                3000))
+                << "no restart frame";
             testsupport::AwaitSleepers(2);
             const std::uint32_t start = platform::virtual_clock::Now();
             const std::uint64_t handOvers = platform::HandOverCount();
             emu_.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
+            // The answer is in the port's input before the worker's clock
+            // moves: a loaded machine may take a while to carry it.
+            EXPECT_TRUE(testsupport::WaitFor(
+                [] {
+                    std::size_t in = 0, out = 0;
+                    return g_ComPort.QueueCounts(&in, &out) && in >= 8;
+                },
+                3000))
+                << "the answer never reached the port";
             // The worker's passes until its parse hands the answer over.
-            for (int step = 0; step < 100 && !handedOver; ++step) {
+            // Bounded by real time, and by the hold: the steps stop well
+            // before its three seconds are spent.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!handedOver && std::chrono::steady_clock::now() < giveUp &&
+                   platform::virtual_clock::Now() - start < 2500) {
                 platform::virtual_clock::Advance(5);
                 testsupport::WaitFor(
                     [&] {
