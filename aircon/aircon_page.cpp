@@ -7,6 +7,7 @@
 #include "display/aircon_control.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "protocol/aircon_frames.h"

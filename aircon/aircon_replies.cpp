@@ -9,6 +9,7 @@
 #include "display/aircon_control.h"
 #include "display/models.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/thread.h"
 #include "protocol/aircon_frames.h"

@@ -10,6 +10,7 @@
 #include "display/light_function.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/frames.h"
 #include "res/build_settings.h"

@@ -6,6 +6,7 @@
 
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"

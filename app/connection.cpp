@@ -6,6 +6,7 @@
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"

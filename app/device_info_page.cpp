@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "protocol/requests.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"

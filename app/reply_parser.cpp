@@ -14,6 +14,7 @@
 #include "central/central_page.h"
 #include "central/central_replies.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_replies.h"
 #include "platform/clock.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"

@@ -13,6 +13,7 @@
 #include "central/central_page.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
+#include "link/frame_buffers.h"
 #include "link/net_workers.h"
 #include "link/serial_receive.h"
 #include "link/workers.h"

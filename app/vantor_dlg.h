@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 #include "transfer/transfer_host.h"

@@ -8,6 +8,7 @@
 #include "central/code_rows.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/central_records.h"
 #include "protocol/frames.h"

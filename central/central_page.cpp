@@ -9,6 +9,7 @@
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "platform/thread.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/central_records.h"
 #include "protocol/frames.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_buffers.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "platform/types.h"

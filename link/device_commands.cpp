@@ -1,6 +1,7 @@
 #include "link/device_commands.h"
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"

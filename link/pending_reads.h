@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/frame_buffers.h"
 #include "platform/types.h"
 
 // Writes the named bytes of g_CommandFrame (the others keep what the buffer

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "platform/clock.h"

@@ -7,6 +7,7 @@
 #include "display/pages.h"
 #include "display/typed_text.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"

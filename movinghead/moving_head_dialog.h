@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 
 #include "display/moving_head_display.h"

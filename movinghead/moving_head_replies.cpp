@@ -7,6 +7,7 @@
 
 #include "display/light_function.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"

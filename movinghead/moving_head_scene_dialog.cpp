@@ -2,6 +2,7 @@
 
 #include "display/light_function.h"
 #include "display/pages.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_scene_dialog.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "display/light_function.h"
+#include "link/frame_buffers.h"
 #include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_sound_dialog.h"
 

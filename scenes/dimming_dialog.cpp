@@ -4,6 +4,7 @@
 
 #include "display/pages.h"
 #include "display/record_watchdog.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "link/device_commands.h"
 #include "protocol/commands.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "protocol/frames.h"
 
 template <class Ready, class Fill>

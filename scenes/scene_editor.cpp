@@ -9,6 +9,7 @@
 #include "display/record_watchdog.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "platform/clock.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "scenes/edit_hold.h"
 #include "protocol/frames.h"

@@ -3,6 +3,7 @@
 #include "display/models.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "protocol/commands.h"

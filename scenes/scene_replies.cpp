@@ -6,6 +6,7 @@
 #include "display/light_function.h"
 #include "display/models.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/thread.h"

@@ -10,6 +10,7 @@
 #include "display/sound_lamps.h"
 #include "display/typed_text.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "platform/thread.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/sound_step_display.h"
+#include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
 

@@ -5,6 +5,7 @@
 
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

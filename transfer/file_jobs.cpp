@@ -2,6 +2,7 @@
 
 #include "display/light_function.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/frames.h"
 #include "protocol/memory_block.h"

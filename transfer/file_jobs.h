@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "link/frame_buffers.h"
 #include "platform/types.h"
 
 // False, after a message saying why, with no link ("串口未连接！"), while

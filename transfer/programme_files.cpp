@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/pages.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"

@@ -2,6 +2,7 @@
 // the receive worker, and returns whether the common end (queues purged)
 // follows.
 #pragma once
+#include "link/frame_buffers.h"
 #include "platform/types.h"
 
 bool ParseSmallBlockCountReply();

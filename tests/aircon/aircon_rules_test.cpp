@@ -16,6 +16,7 @@
 #include "app/vantor_dlg.h"
 #include "display/aircon_control.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"

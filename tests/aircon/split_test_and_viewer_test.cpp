@@ -15,6 +15,7 @@
 #include "aircon/instructions_viewer.h"
 #include "aircon/split_aircon_test.h"
 #include "app/vantor_dlg.h"
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"

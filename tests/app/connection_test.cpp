@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vantor_dlg.h"
+#include "link/frame_buffers.h"
 #include "link/workers.h"
 #include "link/com_link.h"
 #include "platform/clock.h"

@@ -12,6 +12,7 @@
 #include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"

@@ -18,6 +18,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -11,6 +11,7 @@
 
 #include "app/vantor_dlg.h"
 #include "central/amplifier_codes_dialog.h"
+#include "link/frame_buffers.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/testing.h"

@@ -16,6 +16,7 @@
 #include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
+#include "link/frame_buffers.h"
 #include "transfer/block_transfer.h"
 #include "transfer/transfer_job.h"
 #include "central/central_page.h"

@@ -11,6 +11,7 @@
 
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/serial_receive.h"
 #include "link/workers.h"

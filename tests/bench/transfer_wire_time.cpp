@@ -22,6 +22,7 @@
 
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/workers.h"
 #include "platform/dialog.h"

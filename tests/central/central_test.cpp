@@ -15,6 +15,7 @@
 #include "central/central_page.h"
 #include "display/center_control.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/testing.h"

@@ -18,6 +18,7 @@
 #include "central/central_page.h"
 #include "display/center_control.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"

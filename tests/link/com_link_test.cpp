@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/serial_receive.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"

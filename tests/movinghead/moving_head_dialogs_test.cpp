@@ -1,5 +1,6 @@
 // The two moving-head dialogs end to end: the real main window and serial
 // receive worker, the emulator's moving-head programmes behind a pty.
+#include "link/frame_buffers.h"
 #include "tests/movinghead/moving_head_fixture.h"
 #include "tests/support/step_store.h"
 

@@ -4,6 +4,7 @@
 // edits that wait for this opening's page.
 #include <string>
 
+#include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "sound/cheer_boo_dialog.h"
 #include "tests/movinghead/moving_head_fixture.h"

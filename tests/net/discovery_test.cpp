@@ -17,6 +17,7 @@
 
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/dialog.h"

@@ -1,3 +1,4 @@
+#include "link/frame_buffers.h"
 #include "protocol/frames.h"
 
 #include <gtest/gtest.h>

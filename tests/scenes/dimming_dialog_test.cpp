@@ -1,5 +1,6 @@
 // The dimming dialog end to end: opened from the scene page, records 25 and
 // 26 read from the emulator over the pty, limits and modes written back.
+#include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"
 #include "tests/support/message_box_recorder.h"

@@ -1,5 +1,6 @@
 // The scene editor's effects, copy and tests end to end: the editor opened
 // from the scene page, its records read from the emulator over the pty.
+#include "link/frame_buffers.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"

@@ -11,6 +11,7 @@
 #include "app/vantor_dlg.h"
 #include "display/light_function.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/testing.h"

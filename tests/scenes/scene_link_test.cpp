@@ -1,5 +1,6 @@
 // The scene page and the scene editor end to end: the real main window, the
 // real serial receive worker and the emulator's scene memory behind a pty.
+#include "link/frame_buffers.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "tests/scenes/scene_link_fixture.h"
 #include "tests/support/message_box_recorder.h"

@@ -19,6 +19,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/testing.h"

@@ -12,6 +12,7 @@
 #include "app/vantor_dlg.h"
 #include "display/light_function.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/clock.h"

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstring>
 
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "protocol/frames.h"
 #include "tests/support/connected_window.h"

@@ -13,6 +13,7 @@
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/testing.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_buffers.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"

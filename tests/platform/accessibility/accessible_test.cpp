@@ -21,6 +21,7 @@
 #include "aircon/instructions_viewer.h"
 #include "app/settings_page.h"
 #include "central/central_page.h"
+#include "link/frame_buffers.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/settings_page.h"
 #include "tests/scenes/scene_link_fixture.h"
