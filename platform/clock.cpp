@@ -44,12 +44,12 @@ void WorkerSleep(WorkerThread::State* s, std::uint32_t ms) {
     if (rt.virtualInstalled.load() && !rt.autoAdvance) {
         const std::uint64_t deadline = rt.virtualNow.load() + ms;
         const std::uint64_t epoch = rt.virtualEpoch.load();
-        ++rt.sleepers;
+        const auto me = rt.sleepers.emplace(epoch, deadline);
         rt.workerCv.wait(lk, [&] {
             return s->stopRequested || rt.virtualEpoch.load() != epoch ||
                    (rt.virtualNow.load() >= deadline && !s->suspendRequested);
         });
-        --rt.sleepers;
+        rt.sleepers.erase(me);
         // Its clock went: a suspension still holds the worker here.
         rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
     } else if (rt.virtualInstalled.load()) {
@@ -75,9 +75,9 @@ void PlainSleep(std::uint32_t ms) {
         }
         const std::uint64_t deadline = rt.virtualNow.load() + ms;
         const std::uint64_t epoch = rt.virtualEpoch.load();
-        ++rt.sleepers;
+        const auto me = rt.sleepers.emplace(epoch, deadline);
         rt.workerCv.wait(lk, [&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
-        --rt.sleepers;
+        rt.sleepers.erase(me);
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -97,11 +97,11 @@ void GuiSleep(std::uint32_t ms) {
     }
     const std::uint64_t deadline = rt.virtualNow.load() + ms;
     const std::uint64_t epoch = rt.virtualEpoch.load();
-    ++rt.sleepers;
+    const auto me = rt.sleepers.emplace(epoch, deadline);
     lk.unlock();
     detail::GuiWaitUntil([&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
     lk.lock();
-    --rt.sleepers;
+    rt.sleepers.erase(me);
 }
 
 thread_local void (*t_afterSleep)() = nullptr;
@@ -160,7 +160,12 @@ std::uint32_t Now() { return static_cast<std::uint32_t>(Rt().virtualNow.load());
 int Sleepers() {
     Runtime& rt = Rt();
     std::lock_guard lk(rt.mu);
-    return rt.sleepers;
+    // Only the threads still in their pause: one that Advance has woken
+    // counts again once it reaches its next sleep.
+    int n = 0;
+    for (const auto& [epoch, deadline] : rt.sleepers)
+        if (epoch == rt.virtualEpoch.load() && deadline > rt.virtualNow.load()) ++n;
+    return n;
 }
 
 void Advance(std::uint32_t ms) {

@@ -29,8 +29,9 @@ void Uninstall();
 bool Installed();
 void Advance(std::uint32_t ms);   // wakes sleepers and fires due timers
 std::uint32_t Now();
-// Number of threads currently blocked in Sleep (manual mode), so a test can
-// wait until a worker has reached its pause before advancing.
+// Number of threads in a Sleep whose deadline is still ahead (manual mode),
+// so a test can wait until a worker has reached its pause before advancing;
+// a sleeper that Advance has woken no longer counts, even before it runs.
 int Sleepers();
 }  // namespace virtual_clock
 

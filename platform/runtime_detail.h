@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/thread.h"
 
@@ -63,7 +65,9 @@ struct Runtime {
     // Bumped by every Install and Uninstall: a sleep begun on one clock ends
     // when that clock goes, even if another is installed before it wakes.
     std::atomic<std::uint64_t> virtualEpoch{0};
-    int sleepers = 0;
+    // The clock and deadline of each thread blocked in Sleep: one whose
+    // deadline has passed is on its way out, no longer in its pause.
+    std::multiset<std::pair<std::uint64_t, std::uint64_t>> sleepers;
     std::map<int, VirtualTimer> virtualTimers;  // by handle: start order breaks ties
 };
 
