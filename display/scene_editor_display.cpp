@@ -10,6 +10,9 @@
 
 namespace {
 
+// The moment lamps 1 and 2 each get before the rest of the switches follow.
+constexpr std::uint32_t kFirstLampsPauseMs = 20;
+
 using platform::Byte;
 namespace editor = res::scene_editor;
 
@@ -107,7 +110,7 @@ void SceneEditorDisplay::ShowLampSwitches(const Byte* switches) {
     for (int n = 0; n < 2; ++n) {
         bool shown = false;
         platform::RunOnGuiThread([&] { shown = ShowSwitch(n, switches[n]); });
-        if (shown) platform::Sleep(20);
+        if (shown) platform::Sleep(kFirstLampsPauseMs);
     }
     platform::RunOnGuiThread([&] {
         for (int n = 2; n < kLamps + kLedChannels; ++n) ShowSwitch(n, switches[n]);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// How long the mode list stays disabled on its own before the rest follows.
+constexpr std::uint32_t kModeListFirstMs = 100;
+
 using platform::Byte;
 namespace sound = res::sound_page;
 namespace cheer = res::cheer_boo_dialog;
@@ -58,7 +61,7 @@ void SoundStepDisplay::EnableLightControls() {
 void SoundStepDisplay::DisableLightControls() {
     // The mode list goes first so no mode change starts while the rest follows.
     platform::RunOnGuiThread([] { PageItem(sound::kDialogId, sound::kModeList).Enable(false); });
-    platform::Sleep(100);
+    platform::Sleep(kModeListFirstMs);
     platform::RunOnGuiThread([] {
         SetStepEditor(false);
         for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);

@@ -22,6 +22,9 @@
 std::atomic<bool> g_LoadAllAreas{true};
 
 namespace {
+
+// The pause between a programme load's end and the re-read of its page.
+constexpr std::uint32_t kBeforeProgrammeReReadMs = 100;
 std::mutex g_requestLock;
 TransferRequest g_request;
 
@@ -181,7 +184,7 @@ void ReReadLoadedProgramme() {
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
     if (command == 0) return;
     ClearProgrammeFlags();
-    platform::Sleep(100);
+    platform::Sleep(kBeforeProgrammeReReadMs);
     SendShared(g_CommandFrame, kCommandFrameSize, [command] {
         moving_head::FillReadStepPageHeldModel(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
                                                g_StepPageRecord[moving_head::kStep], 1);
