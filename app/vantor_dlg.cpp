@@ -22,6 +22,7 @@
 #include "display/aircon_control.h"
 #include "display/center_control.h"
 #include "protocol/requests.h"
+#include "protocol/scene_records.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -52,18 +53,15 @@ constexpr std::uint32_t kRestartHoldMs = 3000;
 // air-conditioner query of their page.
 constexpr std::uint32_t kAcQueryGapMs = 5;
 
-// FB action C0 in the scene test frame, no sum and no purge.
+// FB action C0 in the scene test frame, no sum and no purge: the scene test
+// with the all-outputs code in the scene byte.
 constexpr BYTE kAllOutputsOn = 0x0C;
 constexpr BYTE kAllOutputsOff = 0x0B;
+constexpr BYTE kAllOutputsAction = 0xC0;
 void SendAllOutputs(BYTE action) {
     SendShared(
         g_SceneTestFrame, kSceneTestFrameSize,
-        [action] {
-            g_SceneTestFrame[0] = 0xFB;
-            g_SceneTestFrame[1] = action;
-            g_SceneTestFrame[2] = 0xC0;
-        },
-        false);
+        [action] { scene_record::FillTest(g_SceneTestFrame, action, kAllOutputsAction); }, false);
 }
 
 class CAboutDlg : public platform::Dialog {

@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -76,6 +77,11 @@ bool RunParse(const std::function<void()>& parse);
 // wire. Returns the bytes sent.
 template <class Fill>
 int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge = true);
+// The same where fill, still under the lock, returns whether the buffer holds
+// a frame to send at all: when it says no, nothing is written or purged and
+// the result is empty.
+template <class Fill>
+std::optional<int> SendSharedIf(const platform::Byte* frame, int n, Fill&& fill, bool purge = true);
 
 constexpr int kSerialReadMax = 1024;
 constexpr std::uint16_t kControllerPort = 8089;
@@ -102,15 +108,26 @@ inline constexpr const char* kSerialOpenFailedText = "串口打开失败！";
 inline constexpr const char* kSocketsFailedText = "Winsock无法初始化!\n";
 
 template <class Fill>
-int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge) {
+std::optional<int> SendSharedIf(const platform::Byte* frame, int n, Fill&& fill, bool purge) {
     if (n < 0 || n > kMemoryBlockSize) return 0;
     platform::Byte copy[kMemoryBlockSize];
     {
         std::lock_guard lock(FrameLock());
-        fill();
+        if (!fill()) return std::nullopt;
         std::memcpy(copy, frame, static_cast<std::size_t>(n));
     }
     const int sent = g_ComLink.Send(copy, n);
     if (purge) PurgeTransmit();
     return sent;
+}
+
+template <class Fill>
+int SendShared(const platform::Byte* frame, int n, Fill&& fill, bool purge) {
+    return *SendSharedIf(
+        frame, n,
+        [&fill] {
+            fill();
+            return true;
+        },
+        purge);
 }

@@ -91,8 +91,7 @@ void WatchSave(LinkEvents& events) {
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
     if (elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo) {
-        std::lock_guard lock(FrameLock());
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
+        SendShared(g_CommandFrame, kCommandFrameSize, [] {}, false);
     } else if (elapsed > kTransferGiveUpAfter) {
         // The job's traces go before the message is shown.
         g_SaveRequestTime = kNoSaveWatch;
@@ -107,19 +106,15 @@ void WatchLoad(LinkEvents& events) {
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
     if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
-        {
-            // The record of the protocol in use: a small-block load re-sends
-            // its 72-byte record, not a stale memory block.
-            std::lock_guard lock(FrameLock());
-            if (g_TransferRecordSize.load() == kSmallBlockSize) {
-                g_SmallBlockRecord[small_block::kModel] = g_DeviceType.load();
-                g_ComLink.Send(g_SmallBlockRecord, kSmallBlockSize);
-            } else {
-                g_MemoryBlockRecord[memory_block::kModel] = g_DeviceType.load();
-                g_ComLink.Send(g_MemoryBlockRecord, kMemoryBlockSize);
-            }
-            ++g_LoadResends;
-        }
+        // The record of the protocol in use: a small-block load re-sends its
+        // 72-byte record, not a stale memory block.
+        const bool small = g_TransferRecordSize.load() == kSmallBlockSize;
+        BYTE* record = small ? g_SmallBlockRecord : g_MemoryBlockRecord;
+        const int modelAt = small ? small_block::kModel : memory_block::kModel;
+        SendShared(
+            record, small ? kSmallBlockSize : kMemoryBlockSize,
+            [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false);
+        ++g_LoadResends;
         platform::Sleep(kLoadResendPauseMs);
     } else if (elapsed > kTransferGiveUpAfter) {
         g_LoadRequestTime = kNoLoadWatch;

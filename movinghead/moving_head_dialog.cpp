@@ -188,24 +188,16 @@ int MovingHeadDialog::PageShown() const { return spec_.pageSelected->load() == 1
 bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
     g_PendingCommand = PENDING_NONE;
     const BYTE page = static_cast<BYTE>(PageShown());
-    bool held = false;
-    {
-        std::lock_guard lock(FrameLock());
-        held = HoldsOwnPage();
-        if (held) {
-            BYTE* r = g_StepPageRecord;
-            r[rec::kPage] = page;
-            edit(r);
-            rec::SealPageWrite(r, spec_.writePage, spec_.scene);
-            g_ComLink.Send(r, kRecord64Size);
-        }
-    }
-    if (!held) {
-        platform::MessageBox(kNoPageText);
-        return false;
-    }
-    PurgeTransmit();
-    return true;
+    const bool held = SendSharedIf(g_StepPageRecord, kRecord64Size, [&] {
+                          if (!HoldsOwnPage()) return false;
+                          BYTE* r = g_StepPageRecord;
+                          r[rec::kPage] = page;
+                          edit(r);
+                          rec::SealPageWrite(r, spec_.writePage, spec_.scene);
+                          return true;
+                      }).has_value();
+    if (!held) platform::MessageBox(kNoPageText);
+    return held;
 }
 
 bool MovingHeadDialog::HeldPage(BYTE* out) const {
@@ -232,14 +224,11 @@ void MovingHeadDialog::ShowHeldChannel(int k) {
 }
 
 bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill) {
-    {
-        std::lock_guard lock(FrameLock());
-        if (!HoldsOwnPage()) return false;
-        fill(g_StepPageRecord);
-        g_ComLink.Send(frame, n);
-    }
-    PurgeTransmit();
-    return true;
+    return SendSharedIf(frame, n, [&] {
+               if (!HoldsOwnPage()) return false;
+               fill(g_StepPageRecord);
+               return true;
+           }).has_value();
 }
 
 bool MovingHeadDialog::PreTranslateMessage(const platform::Msg& msg) {

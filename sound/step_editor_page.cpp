@@ -197,15 +197,13 @@ BYTE StepEditorPage::SelectedMode() {
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
 void StepEditorPage::SendOnRecord(BYTE* out, const std::function<void(BYTE*)>& build) {
-    {
-        std::lock_guard lock(FrameLock());
+    SendSharedIf(out, kEffectStepSize, [&] {
         // Zeros before the first answer, a step of the other editor's modes,
         // or one of an earlier opening: none of them what the controls show.
-        if (waiting_ || !EditsMode(g_EffectStepFrame[es::kMode])) return;
+        if (waiting_ || !EditsMode(g_EffectStepFrame[es::kMode])) return false;
         build(out);
-        g_ComLink.Send(out, kEffectStepSize);
-    }
-    PurgeTransmit();
+        return true;
+    });
 }
 
 void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE total) {

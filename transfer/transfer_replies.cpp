@@ -43,12 +43,8 @@ void Resend(const BYTE* frame, int n) {
 
 void ResendLoadRecord(BYTE* record, int n, int modelAt) {
     EndReplyParse(false);
-    {
-        std::lock_guard lock(FrameLock());
-        record[modelAt] = g_DeviceType.load();
-        g_ComLink.Send(record, n);
-        ++g_LoadResends;
-    }
+    SendShared(record, n, [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false);
+    ++g_LoadResends;
     ArmLoadWatch();
 }
 
@@ -78,12 +74,13 @@ bool ProgrammeLoading() { return ProgrammeLoadRuns() && g_TransferFile.IsOpen() 
 // One request of the save in g_CommandFrame, sealed and sent without purge;
 // the watchdog's clock restarts.
 void Request(BYTE command, BYTE kind, int block) {
-    {
-        std::lock_guard lock(FrameLock());
-        FillBlockRequest(g_CommandFrame, command, Model(), kind, block);
-        SetTransferRequest({command, kind, block});
-        g_ComLink.Send(g_CommandFrame, kCommandFrameSize);
-    }
+    SendShared(
+        g_CommandFrame, kCommandFrameSize,
+        [=] {
+            FillBlockRequest(g_CommandFrame, command, Model(), kind, block);
+            SetTransferRequest({command, kind, block});
+        },
+        false);
     ArmSaveWatch();
 }
 
@@ -302,8 +299,7 @@ bool ReplySumMatches(int n) {
 
 void ResendEndingParse(const BYTE* frame, int n) {
     EndReplyParse(false);
-    std::lock_guard lock(FrameLock());
-    g_ComLink.Send(frame, n);
+    SendShared(frame, n, [] {}, false);
 }
 
 bool ParseBlockCountReply() { return TakeCount(10, CMD_READ_BLOCK_COUNT, CMD_READ_BLOCK, kMemoryBlockSize); }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <memory>
@@ -281,6 +282,30 @@ TEST_F(ComLinkTest, SharedSendsWriteAfterTheFrameLockIsLetGo) {
     }
     EXPECT_TRUE(waitedForTheLine) << "no attempt's send waited for the line";
     g_ComLink.SetBaudRate(9600);
+}
+
+// A conditional send whose fill refuses (the buffer holds no record of the
+// sender's) writes nothing; one that agrees writes the buffer as filled.
+TEST_F(ComLinkTest, RefusedConditionalSendWritesNothing) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    emu.Model().SetSilent(true);
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    const platform::Byte identify[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+    const auto refused = SendSharedIf(g_CommandFrame, kCommandFrameSize, [] {
+        g_CommandFrame[2] = 0xD5;
+        return false;
+    });
+    EXPECT_FALSE(refused.has_value());
+    const auto sent = SendSharedIf(g_CommandFrame, kCommandFrameSize, [&] {
+        std::memcpy(g_CommandFrame, identify, sizeof identify);
+        return true;
+    });
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(*sent, 8);
+    ASSERT_TRUE(emu.WaitForFrames(1));
+    EXPECT_EQ(emu.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
+    std::memset(g_CommandFrame, 0, kCommandFrameSize);
 }
 
 // The common end of a parse flushes the input it left behind, but not when
