@@ -221,8 +221,23 @@ void Dialog4::OnBnClickedSettingRadio(const SettingRadio& radio) {
         if (r.byte == radio.byte) Item(r.id).SetCheck(held && value == r.value ? 1 : 0);
 }
 
+// A refused frequency goes back to the controller's, as the radios do.
+void Dialog4::ShowHeldIrFrequency() {
+    bool held = false;
+    BYTE value = 0;
+    {
+        std::lock_guard lock(FrameLock());
+        held = g_ParameterRecord[1] == kRecord20Size;
+        value = g_ParameterRecord[kIrFrequencyByte];
+    }
+    const bool known = held && value >= kIrFrequencyMin && value <= kIrFrequencyMax;
+    Item(ids::kIrFreqSlider).SetPos(known ? value : kIrFrequencyMin);
+    Item(ids::kIrFreqList).SetCurSel(known ? value - 1 : -1);
+}
+
 void Dialog4::OnNMReleasedcaptureIrFreqSlider() {
-    WriteParameterByte(kIrFrequencyByte, static_cast<BYTE>(Item(ids::kIrFreqSlider).GetPos()));
+    if (!WriteParameterByte(kIrFrequencyByte, static_cast<BYTE>(Item(ids::kIrFreqSlider).GetPos())))
+        ShowHeldIrFrequency();
 }
 
 void Dialog4::OnNMCustomdrawIrFreqSlider() {
@@ -233,7 +248,7 @@ void Dialog4::OnCbnSelchangeIrFreq() {
     const int sel = Item(ids::kIrFreqList).GetCurSel();
     if (sel < 0) return;
     Item(ids::kIrFreqSlider).SetPos(sel + 1);
-    WriteParameterByte(kIrFrequencyByte, static_cast<BYTE>(sel + 1));
+    if (!WriteParameterByte(kIrFrequencyByte, static_cast<BYTE>(sel + 1))) ShowHeldIrFrequency();
 }
 
 // The snapshot is taken before the request goes out, so an answer that

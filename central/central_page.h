@@ -27,6 +27,7 @@ public:
     };
 
     void OnBnClickedSettingRadio(const SettingRadio& radio);
+    void ShowHeldIrFrequency();
     void OnNMReleasedcaptureIrFreqSlider();
     void OnNMCustomdrawIrFreqSlider();
     void OnCbnSelchangeIrFreq();

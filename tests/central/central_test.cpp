@@ -409,8 +409,10 @@ TEST_F(CentralTest, ARefusedSettingPutsTheRadiosBackToWhatTheControllerHolds) {
     store_.SetParameter(6, 0);   // 仅复位
     store_.SetParameter(9, 1);   // light uplink masked
     store_.SetParameter(11, 2);  // multi-code
+    store_.SetParameter(8, 5);   // infrared frequency 5
     Run([&](CVantorDlg&) {
         ASSERT_EQ(g_Dialog4.Item(ids::kCallResetOnly).GetCheck(), 1);
+        ASSERT_EQ(g_Dialog4.Item(ids::kIrFreqSlider).GetPos(), 5);
         // The connection is not through with its parameter read yet.
         g_ParameterRecordArrived = false;
         struct Case { int clicked, held, other; };
@@ -423,6 +425,19 @@ TEST_F(CentralTest, ARefusedSettingPutsTheRadiosBackToWhatTheControllerHolds) {
             EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"}));
             EXPECT_EQ(g_Dialog4.Item(c.held).GetCheck(), 1);
             EXPECT_EQ(g_Dialog4.Item(c.other).GetCheck(), 0);
+        }
+        // The frequency, by its slider or its list, goes back to the controller's 5.
+        for (const bool bySlider : {true, false}) {
+            SCOPED_TRACE(bySlider ? "slider" : "list");
+            testsupport::MessageBoxRecorder boxes;
+            if (bySlider)
+                t::DragSlider(g_Dialog4, ids::kIrFreqSlider, 9);
+            else
+                t::ChooseItem(g_Dialog4, ids::kIrFreqList, 11);
+            ASSERT_TRUE(t::WaitUntil([&] { return boxes.Count() == 1; }));
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"}));
+            EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqSlider).GetPos(), 5);
+            EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqList).GetCurSel(), 4);
         }
         EXPECT_EQ(Settle(), std::vector<Bytes>{});
 
