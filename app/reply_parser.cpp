@@ -157,13 +157,7 @@ bool ParseGlobalSettingsReply() {
     // The write-back needs the controller's own record: without it the
     // shadow would overwrite the controller's settings with zeros.
     if (!g_ParameterRecordArrived) return true;
-    SendShared(g_ParameterRecord, kParameterSize, [] {
-        g_ParameterRecord[0] = 0xFA;
-        g_ParameterRecord[1] = 0x14;
-        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-        g_ParameterRecord[3] = g_DeviceType;
-        g_StringControl.Checksum(g_ParameterRecord, kParameterSize - 1);
-    });
+    SendShared(g_ParameterRecord, kParameterSize, [] { SealParameterWrite(g_ParameterRecord, g_DeviceType); });
     return true;
 }
 

@@ -22,9 +22,7 @@ bool WriteParameterBytes(std::initializer_list<std::pair<int, BYTE>> changes) {
     }
     SendShared(g_ParameterRecord, kRecord20Size, [changes] {
         for (const auto& [index, value] : changes) g_ParameterRecord[index] = value;
-        g_ParameterRecord[0] = FRAME_START_TOOL;
-        g_ParameterRecord[2] = CMD_WRITE_PARAMETERS;
-        g_StringControl.Checksum(g_ParameterRecord, kRecord20Size - 1);
+        SealParameterWrite(g_ParameterRecord);
     });
     return true;
 }

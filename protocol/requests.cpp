@@ -69,3 +69,15 @@ void FillDeviceInfoRead10(BYTE* cmd10, BYTE model) {
     FillAllParameters(cmd10);
     Seal(cmd10, kCommandFrame10Size);
 }
+
+void SealParameterWrite(BYTE* record) {
+    record[0] = FRAME_START_TOOL;
+    record[2] = CMD_WRITE_PARAMETERS;
+    Seal(record, kRecord20Size);
+}
+
+void SealParameterWrite(BYTE* record, BYTE model) {
+    record[1] = kRecord20Size;
+    record[3] = model;
+    SealParameterWrite(record);
+}

@@ -17,6 +17,12 @@ void FillParameterRead(BYTE* cmd);
 void FillRestart(BYTE* cmd, BYTE model);
 void FillRestart10(BYTE* cmd10, BYTE model);
 
+// The 20-byte parameter record written back: FA, the write command D0 and
+// the sum; the length, the model and the settings as the record holds them.
+void SealParameterWrite(BYTE* record);
+// The same with the length (0x14) and the model set first.
+void SealParameterWrite(BYTE* record, BYTE model);
+
 // FA 08 C3 model FF FF FF.
 void FillDisconnect(BYTE* cmd, BYTE model);
 

@@ -8,6 +8,7 @@
 
 #include "protocol/memory_block.h"
 #include "protocol/moving_head_records.h"
+#include "protocol/requests.h"
 #include "protocol/scene_records.h"
 
 namespace {
@@ -38,6 +39,13 @@ std::vector<BuilderCase> Cases() {
          {0xFA, 0x08, 0xC4, 0xA7, 0x03, 0x00, 0x00, 0x70}},
         {"GradientTest", kAfterSceneRead, [](BYTE* f) { scene_record::FillGradientTest(f, 5); },
          {0xFA, 0x08, 0xED, 0xA7, 0x05, 0x00, 0x00, 0x9B}},
+        {"ParameterWriteFromTheControllersRecord",
+         Padded({0xFD, 0x14, 0xD5, 0xA7, 0x00, 0x96, 0x00, 0x01, 0x01}, 20),
+         [](BYTE* r) { SealParameterWrite(r); },
+         Padded({0xFA, 0x14, 0xD0, 0xA7, 0x00, 0x96, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1D}, 20)},
+        {"ParameterWriteBackSetsLengthAndModel", Padded({}, 20),
+         [](BYTE* r) { SealParameterWrite(r, 0xA7); },
+         Padded({0xFA, 0x14, 0xD0, 0xA7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x85}, 20)},
         {"SceneTestFrame", {0x00, 0x00, 0x00}, [](BYTE* f) { scene_record::FillTest(f, 12, 0xC0); },
          {0xFB, 0x0C, 0xC0}},
         {"SceneWriteFromTheControllersRecord", Padded({0xFD, 0x40, 0xC1, 0xA7, 0x05}, 64),
