@@ -113,9 +113,7 @@ void StartSave(CVantorDlg& dlg, const char* nameText, bool movingHeads) {
     }
     {
         std::lock_guard lock(FrameLock());
-        g_CommandFrame[2] = CMD_READ_BLOCK_COUNT;
-        g_CommandFrame[3] = g_DeviceType.load();
-        g_CommandFrame[4] = kind;
+        FillBlockRequest(g_CommandFrame, CMD_READ_BLOCK_COUNT, g_DeviceType.load(), kind, 0);
     }
     SetTransferRequest({CMD_READ_BLOCK_COUNT, kind, 0});
     g_TransferRecordSize = kMemoryBlockSize;

@@ -25,6 +25,7 @@
 #include "protocol/scene_records.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
+#include "protocol/effect_step.h"
 #include "protocol/frames.h"
 #include "display/light_function.h"
 #include "display/models.h"
@@ -287,12 +288,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
             g_LightFunction.DisableLightControls();
             return;
         }
-        SendShared(g_CommandFrame, kCommandFrameSize, [] {
-            g_CommandFrame[2] = CMD_READ_EFFECT_STEP;
-            g_CommandFrame[4] = 1;
-            g_CommandFrame[5] = 1;
-            g_StringControl.Checksum(g_CommandFrame, 7);
-        });
+        SendShared(g_CommandFrame, kCommandFrameSize, [] { effect_step::FillRead(g_CommandFrame, 1, 1); });
         return;
     case kTabAircon: {
         if (!HasExhaustFanOnly(model)) platform::Sleep(kAcQueryGapMs);
