@@ -7,6 +7,7 @@
 #include "protocol/big_endian.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "protocol/string_control.h"
 
 namespace moving_head {
@@ -84,10 +85,7 @@ inline void FillGlide(BYTE* frame, const BYTE* rec, BYTE model, int k, BYTE flag
 
 // FA 08 command model p1 p2 p3 sum; bytes 1 and 3 as given.
 inline void FillCommand(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2, BYTE p3) {
-    cmd[0] = FRAME_START_TOOL;
-    cmd[1] = kCommandFrameSize;
-    cmd[2] = command;
-    cmd[3] = model;
+    FillCommandHead(cmd, command, model);
     cmd[4] = p1;
     cmd[5] = p2;
     cmd[6] = p3;
@@ -121,11 +119,7 @@ inline void FillWriteMode(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE t
 }
 
 // The test of a mode: bytes 0, 1, 3, 5 and 6 as the buffer holds them.
-inline void FillTest(BYTE* cmd, BYTE command, BYTE mode) {
-    cmd[2] = command;
-    cmd[4] = mode;
-    g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
-}
+inline void FillTest(BYTE* cmd, BYTE command, BYTE mode) { FillHeldCommand(cmd, command, mode); }
 
 // The mode read a first page brings with it: bytes 0 and 2 only.
 inline void FillModeRead(BYTE* cmd, BYTE command) {
@@ -136,10 +130,7 @@ inline void FillModeRead(BYTE* cmd, BYTE command) {
 
 // FA 0A command model p1..p4, byte 8 as given, sum at byte 9.
 inline void FillCommand10(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2, BYTE p3, BYTE p4) {
-    cmd[0] = FRAME_START_TOOL;
-    cmd[1] = kCommandFrame10Size;
-    cmd[2] = command;
-    cmd[3] = model;
+    FillCommand10Head(cmd, command, model);
     cmd[4] = p1;
     cmd[5] = p2;
     cmd[6] = p3;

@@ -9,13 +9,6 @@ constexpr BYTE kRestartNetMark = 0x82;
 
 void Seal(BYTE* f, int n) { g_StringControl.Checksum(f, n - 1); }
 
-void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model) {
-    cmd10[0] = FRAME_START_TOOL;
-    cmd10[1] = kCommandFrame10Size;
-    cmd10[2] = command;
-    cmd10[3] = model;
-}
-
 void FillAllParameters(BYTE* f) {
     f[4] = 0xFF;
     f[5] = 0xFF;
@@ -29,6 +22,19 @@ void FillCommandHead(BYTE* cmd, BYTE command, BYTE model) {
     cmd[1] = kCommandFrameSize;
     cmd[2] = command;
     cmd[3] = model;
+}
+
+void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model) {
+    cmd10[0] = FRAME_START_TOOL;
+    cmd10[1] = kCommandFrame10Size;
+    cmd10[2] = command;
+    cmd10[3] = model;
+}
+
+void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1) {
+    cmd[2] = command;
+    cmd[4] = p1;
+    Seal(cmd, kCommandFrameSize);
 }
 
 void FillParameterRead(BYTE* cmd, BYTE model) {

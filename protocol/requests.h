@@ -6,6 +6,11 @@
 
 // Bytes 0 to 3 of an 8-byte request: FA 08 command model. No sum.
 void FillCommandHead(BYTE* cmd, BYTE command, BYTE model);
+// Bytes 0 to 3 of a 10-byte request: FA 0A command model. No sum.
+void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model);
+// The command byte and byte 4 with the sum; bytes 0, 1, 3, 5 and 6 as the
+// buffer holds them.
+void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1);
 
 // FA 08 D5 model: the parameter record.
 void FillParameterRead(BYTE* cmd, BYTE model);

@@ -3,6 +3,7 @@
 #pragma once
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "protocol/string_control.h"
 
 namespace scene_record {
@@ -44,19 +45,13 @@ constexpr BYTE kDimmingUpperRecord = 26;
 // The 8-byte command frames keep bytes 0, 1 and 3 (and those not named) as
 // the buffer holds them: the read, edit, write-back of the shared frame.
 
-inline void FillSceneCommand(BYTE* cmd, BYTE command, BYTE scene) {
-    cmd[2] = command;
-    cmd[4] = scene;
-    g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
-}
-
 // The read of one scene record: byte 4 the scene.
-inline void FillRead(BYTE* cmd, BYTE scene) { FillSceneCommand(cmd, CMD_READ_SCENE, scene); }
+inline void FillRead(BYTE* cmd, BYTE scene) { FillHeldCommand(cmd, CMD_READ_SCENE, scene); }
 
 // The copy of a source scene's records onto the scene edited.
-inline void FillCopy(BYTE* cmd, BYTE source) { FillSceneCommand(cmd, CMD_COPY_SCENE, source); }
+inline void FillCopy(BYTE* cmd, BYTE source) { FillHeldCommand(cmd, CMD_COPY_SCENE, source); }
 
-inline void FillGradientTest(BYTE* cmd, BYTE scene) { FillSceneCommand(cmd, CMD_GRADIENT_TEST, scene); }
+inline void FillGradientTest(BYTE* cmd, BYTE scene) { FillHeldCommand(cmd, CMD_GRADIENT_TEST, scene); }
 
 // An edited record goes back with the start byte, the write command and the sum.
 inline void SealWrite(BYTE* rec) {
