@@ -50,6 +50,18 @@ protected:
     }
 };
 
+// A port open on an emulator that never answers: the sends' own bytes alone.
+class SilentLineTest : public ComLinkTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.Start());
+        emu.Model().SetSilent(true);
+        ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    }
+
+    testsupport::SerialEmulator emu;
+};
+
 TEST_F(ComLinkTest, IdentifyExchangeOverPseudoTerminal) {
     testsupport::SerialEmulator emu(0xA7);
     ASSERT_TRUE(emu.Start());
@@ -189,11 +201,7 @@ TEST_F(ComLinkTest, EnumSerialPortsAppendsAndCounts) {
 
 // The frame lock covers the fill, and is free while the
 // transmit purge waits for the wire (a block at 4800 baud takes a second).
-TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
-    testsupport::SerialEmulator emu;
-    ASSERT_TRUE(emu.Start());
-    emu.Model().SetSilent(true);
-    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+TEST_F(SilentLineTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
     g_ComLink.SetBaudRate(4800);
 
     std::atomic<bool> lockedInFill{false}, done{false};
@@ -227,11 +235,7 @@ TEST_F(ComLinkTest, SharedSendsLetTheFrameLockGoBeforeThePurge) {
 // A write that waits for the wire (a memory block at 4800 baud still going
 // out, its purge holding the line) does not hold the frame lock: another
 // thread fills its buffer meanwhile.
-TEST_F(ComLinkTest, SharedSendsWriteAfterTheFrameLockIsLetGo) {
-    testsupport::SerialEmulator emu;
-    ASSERT_TRUE(emu.Start());
-    emu.Model().SetSilent(true);
-    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+TEST_F(SilentLineTest, SharedSendsWriteAfterTheFrameLockIsLetGo) {
     g_ComLink.SetBaudRate(4800);
     using SteadyClock = std::chrono::steady_clock;
     const auto ms = [](SteadyClock::duration d) {
@@ -286,11 +290,7 @@ TEST_F(ComLinkTest, SharedSendsWriteAfterTheFrameLockIsLetGo) {
 
 // A conditional send whose fill refuses (the buffer holds no record of the
 // sender's) writes nothing; one that agrees writes the buffer as filled.
-TEST_F(ComLinkTest, RefusedConditionalSendWritesNothing) {
-    testsupport::SerialEmulator emu;
-    ASSERT_TRUE(emu.Start());
-    emu.Model().SetSilent(true);
-    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+TEST_F(SilentLineTest, RefusedConditionalSendWritesNothing) {
     const platform::Byte identify[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
     const auto refused = SendSharedIf(g_CommandFrame, kCommandFrameSize, [] {
         g_CommandFrame[2] = 0xD5;
