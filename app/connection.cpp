@@ -26,8 +26,6 @@ namespace ids = res::main_window;
 
 namespace {
 
-constexpr const char* kConnectCaption = "连接";
-constexpr const char* kDisconnectCaption = "断开";
 constexpr std::uint32_t kDisconnectPauseMs = 50;
 constexpr std::uint32_t kSelectPauseMs = 50;
 constexpr std::size_t kRxClearSize = 612;

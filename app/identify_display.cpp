@@ -24,8 +24,6 @@ namespace {
 
 namespace ids = res::main_window;
 
-constexpr const char* kDisconnectCaption = "断开";
-
 // A central-control-only controller: its page alone, with plain group
 // numbers. Runs on the GUI thread.
 void EnterCentralOnlyMode(CVantorDlg& dlg) {

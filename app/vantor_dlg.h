@@ -107,4 +107,7 @@ extern std::atomic<int> g_HighSpeedTransfer;
 // The tool's title, and the about entry of the window's menu.
 inline constexpr const char* kAppTitle = "VantorV1.8.0";
 inline constexpr const char* kAboutMenuText = "关于 Vantor(&A)...";
+// The connect buttons' captions; the caption tells which action a press takes.
+inline constexpr const char* kConnectCaption = "连接";
+inline constexpr const char* kDisconnectCaption = "断开";
 inline constexpr int IDM_ABOUTBOX = 0x10;
