@@ -81,10 +81,11 @@ Relations WithCaption(const QWidget* w, QAccessible::Relation match, Relations r
     }
     return rels;
 }
-// The caption's text; without one, the group box's title.
+// The caption's name; without one, the group box's. Each is named by its
+// text without the mnemonic, as Qt names a control by its buddy or group box.
 QString CaptionText(const QWidget* w) {
-    if (QLabel* label = CaptionOf(w)) return label->text();
-    if (QGroupBox* g = GroupOf(w)) return g->title();
+    if (QLabel* label = CaptionOf(w)) return label->accessibleName();
+    if (QGroupBox* g = GroupOf(w)) return g->accessibleName();
     return QString();
 }
 
@@ -485,13 +486,6 @@ public:
     CaptionAccessible(QWidget* w, QAccessible::Role role, const char* property)
         : QAccessibleWidget(w, role), property_(property) {}
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            if (auto* l = qobject_cast<QLabel*>(widget())) return l->text();
-            if (auto* g = qobject_cast<QGroupBox*>(widget())) return g->title();
-        }
-        return QAccessibleWidget::text(t);
-    }
     Relations relations(QAccessible::Relation match) const override {
         Relations rels = QAccessibleWidget::relations(match);
         if (!(match & QAccessible::Labelled) || !widget()->parentWidget()) return rels;

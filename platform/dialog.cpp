@@ -367,10 +367,8 @@ void Dialog::Impl::Fire(const std::map<int, Handler>& map, int id) {
 }
 
 void Dialog::Impl::Clicked(int id) {
-    auto it = clicked.find(id);
-    if (it != clicked.end() && it->second) {
-        Handler h = it->second;  // the handler may replace itself
-        h();
+    if (auto it = clicked.find(id); it != clicked.end() && it->second) {
+        Fire(clicked, id);
     } else if (id == IDOK) {
         self->OnOK();
     } else if (id == IDCANCEL) {

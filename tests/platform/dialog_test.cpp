@@ -676,6 +676,23 @@ TEST(DialogAccessibility, AnEditBoxReadsItsCaptionAndTakesEditsAsTyping) {
     EXPECT_EQ(filtered.log, std::vector<std::string>{"edit 8"});
 }
 
+// A caption's mnemonic is no part of the name it gives, whether it is a
+// static in front of the control or the title of the group box around it.
+TEST(DialogAccessibility, CaptionsNameTheirControlsWithoutTheMnemonic) {
+    const ControlTemplate controls[] = {
+        {kNoId, Kind::GroupBox, "电平(&L)", 5, 5, 90, 50},
+        {kLabel, Kind::Static, "数值(&V)", 10, 15, 30, 10},
+        {kEdit, Kind::Edit, "", 45, 15, 40, 12},
+        {kSlider, Kind::Slider, "", 10, 35, 70, 12},
+    };
+    const DialogTemplate tpl{502, "助记", 100, 60, "Terminal", 9, dlgstyle::kCaption, controls};
+    Dialog dlg(tpl);
+    RunModal(dlg, [&](Dialog& d) {
+        EXPECT_EQ(t::Accessible(d, kEdit)->text(QAccessible::Name), QStringLiteral("数值(V)"));
+        EXPECT_EQ(t::Accessible(d, kSlider)->text(QAccessible::Name), QStringLiteral("电平(L)"));
+    });
+}
+
 // A vertical slider is a level that grows upwards: it reads, and is set by,
 // minimum + maximum - position, over a range of 100 or of 255 alike; a
 // horizontal one reads its position.
