@@ -203,18 +203,21 @@ bool Dialog4::PreTranslateMessage(const platform::Msg& msg) {
     return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
 }
 
+// One byte of the last parameter record; false if none ever came (only a
+// controller's record sets its length byte).
+static bool HeldParameterByte(int index, BYTE* value) {
+    std::lock_guard lock(FrameLock());
+    *value = g_ParameterRecord[index];
+    return g_ParameterRecord[1] == kRecord20Size;
+}
+
 // A refused write leaves the controller as it was, so the radios go back to
-// what it last reported: the parameter record, if one ever came (only a
-// controller's record sets its length byte); otherwise neither is checked.
+// what it last reported: the parameter record, if one ever came; otherwise
+// neither is checked.
 void Dialog4::OnBnClickedSettingRadio(const SettingRadio& radio) {
     if (WriteParameterByte(radio.byte, radio.value)) return;
-    bool held = false;
     BYTE value = 0;
-    {
-        std::lock_guard lock(FrameLock());
-        held = g_ParameterRecord[1] == kRecord20Size;
-        value = g_ParameterRecord[radio.byte];
-    }
+    const bool held = HeldParameterByte(radio.byte, &value);
     // The pitch-key mode is multi-code for any value but 0.
     if (radio.byte == kPitchModeByte) value = value != 0 ? 1 : 0;
     for (const SettingRadio& r : kSettingRadios)
@@ -223,14 +226,9 @@ void Dialog4::OnBnClickedSettingRadio(const SettingRadio& radio) {
 
 // A refused frequency goes back to the controller's, as the radios do.
 void Dialog4::ShowHeldIrFrequency() {
-    bool held = false;
     BYTE value = 0;
-    {
-        std::lock_guard lock(FrameLock());
-        held = g_ParameterRecord[1] == kRecord20Size;
-        value = g_ParameterRecord[kIrFrequencyByte];
-    }
-    const bool known = held && value >= kIrFrequencyMin && value <= kIrFrequencyMax;
+    const bool known =
+        HeldParameterByte(kIrFrequencyByte, &value) && value >= kIrFrequencyMin && value <= kIrFrequencyMax;
     Item(ids::kIrFreqSlider).SetPos(known ? value : kIrFrequencyMin);
     Item(ids::kIrFreqList).SetCurSel(known ? value - 1 : -1);
 }

@@ -1,5 +1,6 @@
 #include "display/aircon_control.h"
 
+#include "display/control_groups.h"
 #include "display/models.h"
 #include "display/pages.h"
 #include "link/link_state.h"
@@ -19,9 +20,7 @@ platform::Control Item(int id) { return PageItem(ids::kDialogId, id); }
 
 // In one hand-over when called off the GUI thread.
 void SetEnabled(std::initializer_list<int> list, bool enable) {
-    platform::RunOnGuiThread([&] {
-        for (int id : list) Item(id).Enable(enable);
-    });
+    platform::RunOnGuiThread([&] { ::SetEnabled(ids::kDialogId, list, enable); });
 }
 
 // Checks the radio at `index` of the group and clears the others.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/control_groups.h"
 #include "display/pages.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
@@ -57,9 +58,7 @@ void ShowAmpGroupCode(const Byte* fromGroup, int codeOffset) {
 }
 
 void SetCodeBoxesEnabled(bool enable) {
-    platform::RunOnGuiThread([enable] {
-        for (int id : page::kCodeBoxesInUse) PageItem(page::kDialogId, id).Enable(enable);
-    });
+    platform::RunOnGuiThread([enable] { SetEnabled(page::kDialogId, page::kCodeBoxesInUse, enable); });
 }
 
 }  // namespace
