@@ -14,12 +14,7 @@
 #include <vector>
 
 #include "link/frame_buffers.h"
-#include "movinghead/moving_head_scene_dialog.h"
-#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"
-#include "res/dialogs/scene_editor.h"
-#include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
@@ -165,7 +160,7 @@ TEST_F(TransferTest, SaveToAPlaceThatCannotBeWrittenIsRefusedAtOnce) {
                 pt::Click(dlg, button);
                 ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
                 EXPECT_EQ(boxes.Texts()[0], "无法创建文件：" + c.path + "\n" + c.reason);
-                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+                EXPECT_FALSE(SentWithin(200));
                 EXPECT_EQ(g_ComLink.BaudRate(), 9600);
                 EXPECT_FALSE(TransferJobRunning());
                 EXPECT_EQ(g_PendingCommand.load(), 0);
@@ -207,20 +202,16 @@ TEST_F(TransferTest, LoadOfWhatIsNotARegularFileIsRefused) {
             emu_.Model().ClearReceived();
             testsupport::MessageBoxRecorder boxes;
             Run([&](platform::Dialog& dlg) {
-                g_SceneNumberText = "1";
-                ASSERT_TRUE(g_Dialog6.Create(dlg));
-                g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
-                ASSERT_TRUE(g_Dialog8.Create(dlg));
-                if (programme) g_Dialog8.OnBnClickedLoadModeFile();
-                else pt::Click(dlg, kLoadConfig);
-                const std::size_t n = programme ? 1 : 2;
-                ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
-                EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
-                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
-                EXPECT_FALSE(TransferJobRunning());
-                EXPECT_TRUE(g_Dialog8.Item(1892).IsEnabled());
-                g_Dialog8.DestroyWindow();
-                g_Dialog6.DestroyWindow();
+                WithDialogs(dlg, 2, [&] {
+                    if (programme) g_Dialog8.OnBnClickedLoadModeFile();
+                    else pt::Click(dlg, kLoadConfig);
+                    const std::size_t n = programme ? 1 : 2;
+                    ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
+                    EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
+                    EXPECT_FALSE(SentWithin(200));
+                    EXPECT_FALSE(TransferJobRunning());
+                    EXPECT_TRUE(g_Dialog8.Item(1892).IsEnabled());
+                });
             });
         }
     }
@@ -349,22 +340,12 @@ TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
     g_ParameterRecordArrived = false;
     testsupport::MessageBoxRecorder boxes;
     Run([&](platform::Dialog& dlg) {
-        g_SceneNumberText = "1";
-        ASSERT_TRUE(g_Dialog6.Create(dlg));
-        g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
-        ASSERT_TRUE(g_Dialog8.Create(dlg));
-        ASSERT_TRUE(g_Dialog9.Create(dlg));
-        g_MhSoundMode = 2;
-        for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
-        g_Dialog8.OnBnClickedSaveModeFile();
-        g_Dialog8.OnBnClickedLoadModeFile();
-        g_Dialog9.OnBnClickedSaveModeFile();
-        g_Dialog9.OnBnClickedLoadModeFile();
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>(8, "尚未收到控制器参数，请稍候再试！"));
-        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
-        g_Dialog9.DestroyWindow();
-        g_Dialog8.DestroyWindow();
-        g_Dialog6.DestroyWindow();
+        WithDialogs(dlg, 2, [&] {
+            g_MhSoundMode = 2;
+            PressEveryFileButton(dlg);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>(8, "尚未收到控制器参数，请稍候再试！"));
+            EXPECT_FALSE(SentWithin(200));
+        });
     });
     EXPECT_TRUE(files_.Requests().empty());
     EXPECT_FALSE(TransferJobRunning());
