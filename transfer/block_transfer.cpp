@@ -167,6 +167,14 @@ void OnTransferSpeedAnswer(BYTE code) {
     }
 }
 
+namespace {
+// The job's end no longer waits for the normal speed's answer.
+void EndSpeedBackWait() {
+    g_SpeedBackTime = 0;
+    g_SpeedBackPending = false;
+}
+}  // namespace
+
 void BeginJobEnd() {
     if (g_LinkKind == kLinkSerial) g_SpeedBackPending = true;
 }
@@ -177,8 +185,7 @@ void AskNormalSpeed(bool rewriteModel) {
 }
 
 void ReReadLoadedProgramme() {
-    g_SpeedBackTime = 0;
-    g_SpeedBackPending = false;
+    EndSpeedBackWait();
     BYTE command = 0;
     if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
@@ -204,8 +211,7 @@ void FailTransferJob(const std::string& text) {
 
 void AbandonTransferJob() {
     if (g_TransferFile.IsOpen()) {
-        g_SpeedBackTime = 0;
-        g_SpeedBackPending = false;
+        EndSpeedBackWait();
         ClearJob();
         return;
     }
@@ -217,8 +223,7 @@ void AbandonTransferJob() {
 }
 
 void EndTransferJobOnDisconnect() {
-    g_SpeedBackTime = 0;
-    g_SpeedBackPending = false;
+    EndSpeedBackWait();
     if (!g_TransferFile.IsOpen()) {
         ClearProgrammeFlags();
         return;

@@ -1,5 +1,6 @@
 #include "tests/support/memory_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -116,6 +117,17 @@ std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answ
             waitUs += corruptMs_ * 1000L;
         }
         if (slowIn_ > 0 && --slowIn_ == 0) waitUs = slowMs_ * 1000L;
+        if (frame.size() > 10 && (frame[0] == 0xAA || frame[0] == 0xFA)) {
+            const bool small = frame[0] == 0xFA;
+            const std::uint8_t kind = frame[small ? 4 : 8];
+            const int block = frame[small ? 5 : 9] * 256 + frame[small ? 6 : 10];
+            const auto slow = std::find_if(slowRecords_.begin(), slowRecords_.end(),
+                                           [&](const SlowRecord& r) { return r.kind == kind && r.block == block; });
+            if (slow != slowRecords_.end()) {
+                waitUs = slow->ms * 1000L;
+                slowRecords_.erase(slow);
+            }
+        }
         if (paced_) {
             std::size_t bytes = frame.size();
             for (const auto& a : answer) bytes += a.size();
@@ -157,6 +169,11 @@ void MemoryStore::SlowAnswer(int n, int ms) {
     std::lock_guard lock(mu_);
     slowIn_ = n;
     slowMs_ = ms;
+}
+
+void MemoryStore::SlowAnswerTo(std::uint8_t kind, int block, int ms) {
+    std::lock_guard lock(mu_);
+    slowRecords_.push_back({kind, block, ms});
 }
 
 void MemoryStore::Pace(bool on) {

@@ -44,6 +44,9 @@ public:
     // The answer to the n-th transfer frame from now comes ms (real time)
     // late; the emulator reads nothing meanwhile.
     void SlowAnswer(int n, int ms);
+    // The answer to the first record of (kind, block) from now comes ms
+    // (real time) late; the emulator reads nothing meanwhile.
+    void SlowAnswerTo(std::uint8_t kind, int block, int ms);
     // Every answer (the speed writes' too) waits the wire time of its request
     // and itself at the line speed last agreed.
     void Pace(bool on);
@@ -69,6 +72,11 @@ private:
     std::pair<int, int> unacknowledged_{-1, -1};
     bool shortAcks_ = false;
     int slowIn_ = 0, slowMs_ = 0;
+    struct SlowRecord {
+        std::uint8_t kind;
+        int block, ms;
+    };
+    std::vector<SlowRecord> slowRecords_;
     bool paced_ = false;
     std::vector<Bytes> frames_;
     std::vector<std::uint32_t> ticks_;

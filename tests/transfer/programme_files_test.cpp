@@ -11,9 +11,6 @@
 
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
-#include "res/dialogs/scene_editor.h"
-#include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
@@ -27,20 +24,6 @@ constexpr int kSoundSave = 1890, kSoundLoad = 1891;
 constexpr int kRate = 5;
 
 int Flags() { return g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading; }
-
-// The scene editor open with effect-light mode `m` chosen (its list 1706
-// gives the scene dialog's mode) and both moving-head dialogs open.
-void WithDialogs(platform::Dialog& main, int m, const std::function<void()>& fn) {
-    g_SceneNumberText = "1";
-    ASSERT_TRUE(g_Dialog6.Create(main));
-    g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(m);
-    ASSERT_TRUE(g_Dialog8.Create(main));
-    ASSERT_TRUE(g_Dialog9.Create(main));
-    fn();
-    g_Dialog9.DestroyWindow();
-    g_Dialog8.DestroyWindow();
-    g_Dialog6.DestroyWindow();
-}
 
 struct Job {
     const char* name;
@@ -249,7 +232,7 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
                 // No title of its own: the program's.
                 if (*c.title) EXPECT_EQ(box.title, c.title);
                 else EXPECT_NE(box.title, "提示");
-                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 300));
+                EXPECT_FALSE(SentWithin(300));
                 EXPECT_FALSE(dlg.Item(kStatus).IsVisible());
                 EXPECT_TRUE(g_Dialog8.Item(kSceneLoad).IsEnabled());
             });
@@ -272,7 +255,7 @@ TEST_F(TransferTest, DefaultFileNamesStartWithTheModelName) {
                 g_Dialog9.OnBnClickedSaveModeFile();
             }
         });
-        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+        EXPECT_FALSE(SentWithin(200));
     });
     std::vector<std::string> names;
     for (const auto& r : files_.Requests()) names.push_back(r.defaultName);

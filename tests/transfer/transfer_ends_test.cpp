@@ -14,12 +14,7 @@
 #include <vector>
 
 #include "link/frame_buffers.h"
-#include "movinghead/moving_head_scene_dialog.h"
-#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"
-#include "res/dialogs/scene_editor.h"
-#include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
@@ -71,20 +66,32 @@ private:
 
 }  // namespace
 
-// The 72-byte protocol: record 2's acknowledgement comes late, so the
-// watchdog sends record 2 again and the controller acknowledges it again;
-// record 3 is never acknowledged. A second acknowledgement of record 2 is
-// not record 3's: the load fails on the watchdog instead of reporting
-// success, with one record in flight at a time.
+// The 72-byte protocol: a record's acknowledgement comes late, so the
+// watchdog sends the record again and the controller acknowledges it again;
+// the last record is never acknowledged. A second acknowledgement of a
+// record is not the next one's, also when the next is late and sent again
+// itself: the load fails on the watchdog instead of reporting success, with
+// one record in flight at a time.
 TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
-    const std::string path = dir_ + "small_acks.qlt";
-    WriteFile(path, FileOf({{1, 1}, {1, 2}, {1, 3}}, SmallStored));
+    struct Case {
+        const char* name;
+        int records;
+        std::vector<int> late;
+        bool shortForm;
+    };
+    const Case cases[] = {
+        {"record 2 late, FD 0A C7", 3, {2}, false},
+        {"record 2 late, FD 08 C7", 3, {2}, true},
+        {"records 2 and 3 late, FD 08 C7", 4, {2, 3}, true},
+    };
     store_.SetTransferSpeedAnswer(0xA3);
-    store_.LeaveUnacknowledged(1, 3);
-    for (bool shortForm : {false, true}) {
-        SCOPED_TRACE(shortForm ? "FD 08 C7" : "FD 0A C7");
-        store_.ShortSmallAcks(shortForm);
-        store_.SlowAnswer(2, 800);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "small_acks.qlt";
+        WriteFile(path, FileOf(Blocks(1, 1, c.records), SmallStored));
+        store_.LeaveUnacknowledged(1, c.records);
+        store_.ShortSmallAcks(c.shortForm);
+        for (int block : c.late) store_.SlowAnswerTo(1, block, 800);
         files_.Answer(path);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
@@ -92,13 +99,13 @@ TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
             [&](platform::Dialog& dlg) {
                 pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, kLoadConfig);
-                // Record 3 went; the acknowledgements of record 2 sent again
-                // came before it.
+                // The last record went; the acknowledgements of the records
+                // sent again came before it.
                 ASSERT_TRUE(pt::WaitUntil([&] {
                     const auto r = Requests(from);
-                    return std::find(r.begin(), r.end(), std::vector<int>{0xC7, 1, 3}) != r.end();
+                    return std::find(r.begin(), r.end(), std::vector<int>{0xC7, 1, c.records}) != r.end();
                 }, kJobMs));
-                EXPECT_GT(Requests(from).size(), 3u) << "record 2 was not sent again";
+                EXPECT_GT(Requests(from).size(), static_cast<std::size_t>(c.records)) << "no record was sent again";
                 pt::WaitUntil([] { return false; }, 300);
                 pump_->SetRate(20);
                 ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
@@ -106,9 +113,10 @@ TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
                 pump_->SetRate(1);
             },
             1);
-        // Nothing past record 3, and record 3 only after record 2.
-        const auto sent = Requests(from);
-        EXPECT_EQ(Distinct(sent), (Seq{{0xC7, 1, 1}, {0xC7, 1, 2}, {0xC7, 1, 3}}));
+        // Nothing past the last record, and each only after the one before.
+        Seq expected;
+        for (int n = 1; n <= c.records; ++n) expected.push_back({0xC7, 1, n});
+        EXPECT_EQ(Distinct(Requests(from)), expected);
         emu_.Model().SetLineRate(9600);  // the controller, left alone, goes back too
     }
 }
@@ -165,7 +173,7 @@ TEST_F(TransferTest, SaveToAPlaceThatCannotBeWrittenIsRefusedAtOnce) {
                 pt::Click(dlg, button);
                 ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
                 EXPECT_EQ(boxes.Texts()[0], "无法创建文件：" + c.path + "\n" + c.reason);
-                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+                EXPECT_FALSE(SentWithin(200));
                 EXPECT_EQ(g_ComLink.BaudRate(), 9600);
                 EXPECT_FALSE(TransferJobRunning());
                 EXPECT_EQ(g_PendingCommand.load(), 0);
@@ -207,20 +215,16 @@ TEST_F(TransferTest, LoadOfWhatIsNotARegularFileIsRefused) {
             emu_.Model().ClearReceived();
             testsupport::MessageBoxRecorder boxes;
             Run([&](platform::Dialog& dlg) {
-                g_SceneNumberText = "1";
-                ASSERT_TRUE(g_Dialog6.Create(dlg));
-                g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
-                ASSERT_TRUE(g_Dialog8.Create(dlg));
-                if (programme) g_Dialog8.OnBnClickedLoadModeFile();
-                else pt::Click(dlg, kLoadConfig);
-                const std::size_t n = programme ? 1 : 2;
-                ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
-                EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
-                EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
-                EXPECT_FALSE(TransferJobRunning());
-                EXPECT_TRUE(g_Dialog8.Item(1892).IsEnabled());
-                g_Dialog8.DestroyWindow();
-                g_Dialog6.DestroyWindow();
+                WithDialogs(dlg, 2, [&] {
+                    if (programme) g_Dialog8.OnBnClickedLoadModeFile();
+                    else pt::Click(dlg, kLoadConfig);
+                    const std::size_t n = programme ? 1 : 2;
+                    ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
+                    EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
+                    EXPECT_FALSE(SentWithin(200));
+                    EXPECT_FALSE(TransferJobRunning());
+                    EXPECT_TRUE(g_Dialog8.Item(1892).IsEnabled());
+                });
             });
         }
     }
@@ -349,22 +353,12 @@ TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
     g_ParameterRecordArrived = false;
     testsupport::MessageBoxRecorder boxes;
     Run([&](platform::Dialog& dlg) {
-        g_SceneNumberText = "1";
-        ASSERT_TRUE(g_Dialog6.Create(dlg));
-        g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
-        ASSERT_TRUE(g_Dialog8.Create(dlg));
-        ASSERT_TRUE(g_Dialog9.Create(dlg));
-        g_MhSoundMode = 2;
-        for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
-        g_Dialog8.OnBnClickedSaveModeFile();
-        g_Dialog8.OnBnClickedLoadModeFile();
-        g_Dialog9.OnBnClickedSaveModeFile();
-        g_Dialog9.OnBnClickedLoadModeFile();
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>(8, "尚未收到控制器参数，请稍候再试！"));
-        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
-        g_Dialog9.DestroyWindow();
-        g_Dialog8.DestroyWindow();
-        g_Dialog6.DestroyWindow();
+        WithDialogs(dlg, 2, [&] {
+            g_MhSoundMode = 2;
+            PressEveryFileButton(dlg);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>(8, "尚未收到控制器参数，请稍候再试！"));
+            EXPECT_FALSE(SentWithin(200));
+        });
     });
     EXPECT_TRUE(files_.Requests().empty());
     EXPECT_FALSE(TransferJobRunning());

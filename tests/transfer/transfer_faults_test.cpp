@@ -8,9 +8,6 @@
 
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
-#include "res/dialogs/scene_editor.h"
-#include "scenes/scene_editor.h"
-#include "scenes/scene_page.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
@@ -37,57 +34,47 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
     testsupport::MessageBoxRecorder boxes;
     Run(
         [&](platform::Dialog& dlg) {
-            g_SceneNumberText = "1";
-            ASSERT_TRUE(g_Dialog6.Create(dlg));
-            g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(2);
-            ASSERT_TRUE(g_Dialog8.Create(dlg));
-            ASSERT_TRUE(g_Dialog9.Create(dlg));
-            g_MhSoundMode = 3;  // the sound dialog took its own when it opened
+            WithDialogs(dlg, 2, [&] {
+                g_MhSoundMode = 3;  // the sound dialog took its own when it opened
 
-            pt::Click(dlg, kSaveConfig);
-            const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
-            ASSERT_TRUE(pt::WaitUntil([&] { return Distinct(Requests()).size() >= 4; }, 5000));
-            EXPECT_EQ(AskedOnce(), asked);
-            const std::size_t stalledAt = Requests().size() - 1;
+                pt::Click(dlg, kSaveConfig);
+                const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
+                ASSERT_TRUE(pt::WaitUntil([&] { return Distinct(Requests()).size() >= 4; }, 5000));
+                EXPECT_EQ(AskedOnce(), asked);
+                const std::size_t stalledAt = Requests().size() - 1;
 
-            // One job at a time: every other file button refuses, and says why.
-            for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(dlg, id);
-            g_Dialog8.OnBnClickedSaveModeFile();
-            g_Dialog8.OnBnClickedLoadModeFile();
-            g_Dialog9.OnBnClickedSaveModeFile();
-            g_Dialog9.OnBnClickedLoadModeFile();
-            ASSERT_EQ(boxes.Texts(), std::vector<std::string>(8, "正在传输数据，请等待当前任务结束！"));
-            boxes.Clear();
-            EXPECT_EQ(files_.Requests().size(), 1u);
-            EXPECT_EQ(g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading, 0);
-            int speedRequests = 0;
-            for (const auto& f : emu_.Model().ReceivedFrames()) speedRequests += f.size() > 2 && f[2] == 0xD0;
-            EXPECT_EQ(speedRequests, 1);
+                // One job at a time: every other file button refuses, and says why.
+                PressEveryFileButton(dlg);
+                ASSERT_EQ(boxes.Texts(), std::vector<std::string>(8, "正在传输数据，请等待当前任务结束！"));
+                boxes.Clear();
+                EXPECT_EQ(files_.Requests().size(), 1u);
+                EXPECT_EQ(g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading, 0);
+                int speedRequests = 0;
+                for (const auto& f : emu_.Model().ReceivedFrames()) speedRequests += f.size() > 2 && f[2] == 0xD0;
+                EXPECT_EQ(speedRequests, 1);
 
-            pump_->SetRate(20);
-            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
-            pump_->SetRate(1);
-            EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
-            for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
-            EXPECT_EQ(g_PendingCommand.load(), 0);
-            // The stalled request was asked again, and nothing else.
-            const auto after = Requests(stalledAt);
-            ASSERT_FALSE(after.empty());
-            for (const auto& r : after) EXPECT_EQ(r, (std::vector<int>{0x81, 1, 3}));
-            EXPECT_EQ(ReadFile(path), old);
-            EXPECT_FALSE(Exists(path + ".part"));
+                pump_->SetRate(20);
+                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
+                pump_->SetRate(1);
+                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
+                EXPECT_EQ(g_PendingCommand.load(), 0);
+                // The stalled request was asked again, and nothing else.
+                const auto after = Requests(stalledAt);
+                ASSERT_FALSE(after.empty());
+                for (const auto& r : after) EXPECT_EQ(r, (std::vector<int>{0x81, 1, 3}));
+                EXPECT_EQ(ReadFile(path), old);
+                EXPECT_FALSE(Exists(path + ".part"));
 
-            // The buttons work again.
-            store_.StallAfter(-1);
-            files_.Answer(path);
-            boxes.Clear();
-            pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
-            g_Dialog9.DestroyWindow();
-            g_Dialog8.DestroyWindow();
-            g_Dialog6.DestroyWindow();
+                // The buttons work again.
+                store_.StallAfter(-1);
+                files_.Answer(path);
+                boxes.Clear();
+                pt::Click(dlg, kSaveConfig);
+                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+            });
         },
         1);
     EXPECT_EQ(ReadFile(path), FileOf({{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}}));
@@ -154,7 +141,7 @@ TEST_F(TransferTest, StrayBadSumFramesOutsideAJobSendNothing) {
             SCOPED_TRACE(int(s[2]));
             emu_.Model().ClearReceived();
             emu_.Inject(s);
-            EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 300));
+            EXPECT_FALSE(SentWithin(300));
         }
     });
 }

@@ -25,9 +25,14 @@
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "movinghead/moving_head_scene_dialog.h"
+#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
+#include "res/dialogs/scene_editor.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
 #include "transfer/transfer_job.h"
 #include "tests/support/connected_window.h"
 #include "tests/support/clock_pump.h"
@@ -111,6 +116,30 @@ inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
     return v;
 }
 
+// The scene editor open with effect-light mode `m` chosen (its list 1706
+// gives the scene dialog's mode) and both moving-head dialogs open.
+inline void WithDialogs(platform::Dialog& main, int m, const std::function<void()>& fn) {
+    g_SceneNumberText = "1";
+    ASSERT_TRUE(g_Dialog6.Create(main));
+    g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(m);
+    ASSERT_TRUE(g_Dialog8.Create(main));
+    ASSERT_TRUE(g_Dialog9.Create(main));
+    fn();
+    g_Dialog9.DestroyWindow();
+    g_Dialog8.DestroyWindow();
+    g_Dialog6.DestroyWindow();
+}
+
+// Each of the eight file buttons once: the main window's four and the save
+// and load of both moving-head dialogs (open, as WithDialogs leaves them).
+inline void PressEveryFileButton(platform::Dialog& main) {
+    for (int id : {kLoadConfig, kSaveConfig, kLoadEffectConfig, kSaveEffectConfig}) pt::Click(main, id);
+    g_Dialog8.OnBnClickedSaveModeFile();
+    g_Dialog8.OnBnClickedLoadModeFile();
+    g_Dialog9.OnBnClickedSaveModeFile();
+    g_Dialog9.OnBnClickedLoadModeFile();
+}
+
 class TransferTest : public testsupport::ConnectedWindowTest {
 protected:
     void ResetState() override {
@@ -152,6 +181,11 @@ protected:
         return out;
     }
     std::size_t Mark() const { return store_.TransferFrames().size(); }
+
+    // Whether the emulator got any frame within ms.
+    bool SentWithin(int ms) {
+        return pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, ms);
+    }
 
     // Requests() without repeats. On a slow machine the watchdog may ask
     // again; any repeat must be its, well after the request first went.

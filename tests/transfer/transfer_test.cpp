@@ -114,7 +114,7 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingSent) {
             pt::Click(dlg, kLoadConfig);
             ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
             EXPECT_EQ(boxes.Texts()[1], "文件已损坏，不能加载：" + path);
-            EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200))
+            EXPECT_FALSE(SentWithin(200))
                 << (emu_.Model().ReceivedFrames().empty() ? 0 : int(emu_.Model().ReceivedFrames()[0][2]));
         });
         EXPECT_FALSE(TransferJobRunning());
