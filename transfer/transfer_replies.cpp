@@ -425,12 +425,13 @@ bool ParseSmallBlockAckReply() {
     const bool namesBlock = b[1] == 0x0A;
     if (namesBlock && (b[5] != sentHigh || b[6] != sentLow)) return true;
     if (!namesBlock) {
-        ++g_acksOfCurrent;
-        // A duplicate of the record before, re-sent: not this record's.
+        // A duplicate of the record before, re-sent: not this record's, so
+        // it does not count among this record's acknowledgements either.
         if (g_acksOwed.load() > 0) {
             --g_acksOwed;
             return true;
         }
+        ++g_acksOfCurrent;
     }
     if (!SumMatches(b[1])) {
         ResendLoadRecord(g_SmallBlockRecord, kSmallBlockSize, small_block::kModel);
