@@ -76,9 +76,10 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
 
 // ---- Sum policies.
 
-// The moving-head page answers clear the pending code before their sum test,
-// whatever its outcome.
-void ClearPending() { g_PendingCommand = PENDING_IDLE; }
+// The moving-head answers end the pending code before their sum test,
+// whatever its outcome; only the code they answer (a step page read also
+// answers its opener's read).
+void ClearPending(int read = PENDING_NONE) { ClearAnsweredPending(read); }
 
 // A record with a bad sum is dropped with a message; the parse ends there.
 bool Record(int n, const std::function<bool()>& branch) {
@@ -187,7 +188,8 @@ bool DispatchReply(CVantorDlg& dlg) {
     }
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
-    if (Fd(0x40, CMD_MH_READ_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageReadReply);
+    if (Fd(0x40, CMD_MH_READ_STEP_PAGE))
+        return ClearPending(PENDING_MH_READ), Record(0x40, ParseMhStepPageReadReply);
     if (Fd(0x40, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageWriteReply);
     if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseMhModeReply();
     if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedShortReply() : true;
@@ -198,8 +200,10 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x0A, CMD_FILL_STEP, CMD_LEARN_PROGRESS)) return ParseFillLearnProgressReply();
     if (Fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ClearPending(), ParseConsoleLearnReply();
     if (b[0] == 0xFD && b[1] == 0x40)
-        return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE) ? (ClearPending(), Record(0x40, ParseScStepPageReply))
-                                                                      : true;
+        return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE)
+                   ? (ClearPending(b[2] == CMD_SC_READ_STEP_PAGE ? PENDING_SC_READ : PENDING_NONE),
+                      Record(0x40, ParseScStepPageReply))
+                   : true;
     if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseScModeReply() : true;
     if (Fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply();
     if (b[0] == 0xBB) return ParseAcBaudReport();

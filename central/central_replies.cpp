@@ -38,7 +38,7 @@ void CodeGroupQueryTimedOut() {
 }
 
 void CodeGroupReplyArrived() {
-    g_PendingCommand = PENDING_IDLE;
+    ClearAnsweredPending();
     g_CenterControl.EnableCodeBoxes();
 }
 

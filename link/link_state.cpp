@@ -1,5 +1,9 @@
 #include "link/link_state.h"
 
+#include <algorithm>
+
+#include "link/com_link.h"
+
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_CopyState{COPY_IDLE};
 std::atomic<int> g_RxLoopCount{0};
@@ -15,3 +19,17 @@ std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};
 std::atomic<platform::Byte> g_CurrentCodeGroup{0};
 std::atomic<int> g_TransferRecordSize{527};
+
+bool MovePending(std::initializer_list<int> from, int to) {
+    int p = g_PendingCommand.load();
+    while (std::find(from.begin(), from.end(), p) != from.end())
+        if (g_PendingCommand.compare_exchange_weak(p, to)) return true;
+    return false;
+}
+
+void ClearAnsweredPending(int read) {
+    if (g_LinkKind.load() == kLinkNet)
+        MovePending({PENDING_NONE, read}, PENDING_IDLE);
+    else
+        ClearPendingIf(PENDING_NONE);
+}

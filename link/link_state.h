@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/types.h"
 
@@ -20,6 +21,20 @@ constexpr int PENDING_CHEER_BOO_READ = 3005;
 constexpr int PENDING_CODE_TABLE_READ = 3006;
 
 extern std::atomic<int> g_PendingCommand;
+
+// A page may leave a new code at any moment, also while a reply is being
+// parsed: a reply clears or moves only the code it answers, in one atomic
+// step, and a code left meanwhile stays for the worker.
+// Moves the pending code to `to` if it is one of `from`; true if it did.
+bool MovePending(std::initializer_list<int> from, int to);
+// Clears the pending code if it is still `code`.
+inline bool ClearPendingIf(int code) { return MovePending({code}, PENDING_IDLE); }
+// The end of a reply that answers a request its page sent itself: the mark
+// PENDING_NONE goes, and so does the read code `read` on the network link,
+// where the opener sends the read itself. On the serial link the worker
+// clears a read's code as it sends it, so a read code still pending there
+// is a request not yet sent, and it stays.
+void ClearAnsweredPending(int read = PENDING_NONE);
 
 // Multi-frame copies driven by the parser: 10 while a scene copy is between
 // its record write and its effects write; the moving-head copies use 3 and 4.

@@ -193,9 +193,12 @@ bool ParseCopyFinishedReply() {
 bool ParseCopyStepDataReply() { return true; }
 
 bool ParseCopyStepWriteReply() {
+    // Each step moves on only from the state it answers: a copy the dialog
+    // started or dropped meanwhile keeps its own.
     const int state = g_CopyState.load();
+    int expected = state;
     if (state == kCopyWrittenBack) {
-        g_CopyState = kCopyIdle;
+        if (!g_CopyState.compare_exchange_strong(expected, kCopyIdle)) return true;
         // The page the dialog shows, read again with what was written.
         int entry = 0;
         int page = 1;
@@ -214,7 +217,7 @@ bool ParseCopyStepWriteReply() {
         platform::Sleep(kCopyWriteBackPauseMs);
         SendShared(g_StepCopyRecord, kRecord64Size,
                    [&] { rec::FillCopyStepWrite(g_StepCopyRecord, data, g_StepPageRecord); });
-        g_CopyState = kCopyWrittenBack;
+        g_CopyState.compare_exchange_strong(expected, kCopyWrittenBack);
     }
     return true;
 }

@@ -156,11 +156,14 @@ bool ParseSceneRecordReply() {
         });
         SendShared(g_CommandFrame, kCommandFrameSize,
                    [] { rec::FillRead(g_CommandFrame, rec::kDimmingUpperRecord); });
-        g_PendingCommand = DIMMING_WAIT_UPPER;
+        // From the dialog's own read only (left on the network link, sent
+        // and cleared on the serial one): a read another page queued goes
+        // out first.
+        MovePending({PENDING_IDLE, PENDING_READ_SCENE + rec::kDimmingLowerRecord, DIMMING_WAIT_UPPER},
+                    DIMMING_WAIT_UPPER);
         return true;
     }
-    if (scene == rec::kDimmingUpperRecord && g_PendingCommand == DIMMING_WAIT_UPPER) {
-        g_PendingCommand = PENDING_IDLE;
+    if (scene == rec::kDimmingUpperRecord && ClearPendingIf(DIMMING_WAIT_UPPER)) {
         {
             std::lock_guard lock(FrameLock());
             std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
@@ -195,7 +198,8 @@ bool ParseSceneCopySourceReply() {
 }
 
 bool ParseSceneEffectsReply() {
-    if (g_CopyState == COPY_SCENE_EFFECTS) {
+    int copying = COPY_SCENE_EFFECTS;
+    if (g_CopyState.compare_exchange_strong(copying, COPY_IDLE)) {
         // The source's effects go back as the edited scene's; the parse
         // ends here.
         SendShared(
@@ -203,7 +207,6 @@ bool ParseSceneEffectsReply() {
             [] {
                 std::memcpy(g_SceneEffectsRecord, b, fx::kSize);
                 g_SceneEffectsRecord[fx::kScene] = g_SceneRecord[rec::kScene];
-                g_CopyState = COPY_IDLE;
                 fx::SealWrite(g_SceneEffectsRecord);
             },
             false);
@@ -211,12 +214,13 @@ bool ParseSceneEffectsReply() {
     }
     g_Dialog6.ShowThroughHold(ShowEffects);
     CopyRecord(g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
-    g_PendingCommand = PENDING_IDLE;
+    ClearAnsweredPending(PENDING_READ_SCENE + b[fx::kScene]);
     return true;
 }
 
+// The reports answer a scene played with nothing else asked for.
 bool ParseSceneReport() {
-    g_PendingCommand = PENDING_IDLE;
+    ClearAnsweredPending();
     const BYTE code = b[1];
     int scene = code - kReportSceneBase;
     if (code == kReportScene22 || code == kReportScene25 || code == kReportScene26) {
@@ -229,7 +233,7 @@ bool ParseSceneReport() {
 }
 
 bool ParseSceneEchoReport() {
-    g_PendingCommand = PENDING_IDLE;
+    ClearAnsweredPending();
     const int scene = b[1];
     const int brightness = b[32];
     platform::RunOnGuiThread([&] { g_Dialog1.ShowCurrentScene(scene, brightness); });

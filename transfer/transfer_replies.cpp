@@ -97,7 +97,7 @@ void FailWrite(const std::string& reason) {
 void EndSave() {
     BeginJobEnd();
     g_SaveRequestTime = kNoSaveWatch;
-    g_PendingCommand = PENDING_IDLE;
+    ClearPendingIf(TRANSFER_SAVING);
     std::string reason;
     const std::string path = g_TransferFile.Path();
     const bool saved = g_TransferFile.Commit(&reason);
@@ -195,6 +195,9 @@ void ProgrammeSaveStep(int block) {
     }
 }
 
+// A load's end clears the load's own codes; a read a page queued stays.
+void EndLoadPending() { MovePending({TRANSFER_LOADING, TRANSFER_LOAD_FINISHING}, PENDING_IDLE); }
+
 void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     BeginJobEnd();
     g_TransferFile.Close();
@@ -204,7 +207,7 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
         record[modelAt] = Model();
         record[kindAt] = AREA_NO_RECORD;
     }
-    g_PendingCommand = PENDING_IDLE;
+    EndLoadPending();
     ShowMainCounter(counterLow);
     HideMainProgress();
     platform::MessageBox(kLoadDoneText, kHintTitle);
@@ -255,7 +258,7 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind) {
         std::memcpy(l.record, next, static_cast<std::size_t>(l.size));
         l.record[l.modelAt] = Model();
     }
-    if (g_TransferFile.AtEnd()) g_PendingCommand = TRANSFER_LOAD_FINISHING;
+    if (g_TransferFile.AtEnd()) MovePending({TRANSFER_LOADING}, TRANSFER_LOAD_FINISHING);
     SendRecord(l.record, l.size, l.seal);
     return true;
 }
@@ -281,7 +284,7 @@ void ProgrammeLoadStep(int ackedBlock) {
     // The end of the file (checked whole: every record is of the area). The
     // loading flag stays until the controller's answer to the normal speed,
     // read at the transfer speed, moves the port and re-reads the page.
-    g_PendingCommand = PENDING_IDLE;
+    EndLoadPending();
     EndProgrammeJob(kLoadDoneText);
     g_MhSceneFileSaving = 0;
     g_MhSoundFileSaving = 0;

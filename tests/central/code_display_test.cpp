@@ -167,7 +167,7 @@ TEST_F(CodeDisplayTest, GroupAnswersEnableTheBoxesEvenWithABadSum) {
     Run([&] {
         g_CenterControl.DisableCodeBoxes();
         g_Dialog4.Item(ids::kIrBox1).SetText("AB");
-        g_PendingCommand = PENDING_CODE_TABLE_READ;
+        g_PendingCommand = PENDING_NONE;  // as the group request left it
         Bytes bad = GroupAnswer(12, {0x01, 0x02, 0x03, 0x04});
         bad.back() ^= 0x01;
         Parse(bad);

@@ -1,0 +1,153 @@
+// A reply ends only its own exchange: a record read that a dialog queues
+// while the moving-head dialog's last answer is still being parsed goes out,
+// over the pty at the line's pace.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/message_box.h"
+#include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/link_settle.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/moving_head_store.h"
+
+namespace {
+
+using namespace scenetest;
+using testsupport::MovingHeadStore;
+
+constexpr int kScene3Button = 1006, kDimming = 1254;
+constexpr int kEffectLightList = 1706, kEffectLightScenes = 1531, kGradientTest = 1440;
+constexpr int kDimmingLamp4Lower = 1295;
+
+// The controller's answer to one command, held until the test lets it go.
+class HeldAnswer {
+public:
+    HeldAnswer(testsupport::ControllerModel& model, std::uint8_t command, Bytes answer) {
+        model.SetHandler(command, [this, answer = std::move(answer)](const Bytes&) {
+            std::unique_lock lock(mu_);
+            asked_ = true;
+            cv_.notify_all();
+            // Bounded: a test that fails before letting it go ends anyway.
+            cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+            return std::vector<Bytes>{answer};
+        });
+    }
+    ~HeldAnswer() { Release(); }
+    // Held again for the next time it is asked.
+    void Arm() {
+        std::lock_guard lock(mu_);
+        asked_ = released_ = false;
+    }
+    bool AwaitAsked() {
+        std::unique_lock lock(mu_);
+        return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return asked_; });
+    }
+    void Release() {
+        std::lock_guard lock(mu_);
+        released_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    bool asked_ = false;
+    bool released_ = false;
+};
+
+std::size_t Arrived() {
+    std::size_t in = 0, out = 0;
+    g_ComPort.QueueCounts(&in, &out);
+    return in;
+}
+
+const Bytes kExit = {0xFA, 0x0A, 0x9F, 0xA7, 0x02, 0x01, 0x01, 0x02, 0x00, 0x50};
+
+class SceneReopenTest : public SceneLinkTest {
+protected:
+    // What the controller received after the learning exit.
+    std::vector<Bytes> FramesAfterTheExit() {
+        const std::vector<Bytes> all = emu_.Model().ReceivedFrames();
+        const auto exit = std::find(all.begin(), all.end(), kExit);
+        return exit == all.end() ? std::vector<Bytes>{} : std::vector<Bytes>(exit + 1, all.end());
+    }
+    MovingHeadStore heads_{emu_.Model()};
+};
+
+TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGetsItsRecords) {
+    struct Case {
+        const char* name;
+        int button;
+        std::vector<Bytes> reads;  // bytes 5 and 6 as the page read left them
+        std::function<bool(platform::Dialog&)> recordsIn;
+    };
+    const Case cases[] = {
+        {"scene 3 again", kScene3Button,
+         {{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x01, 0x01, 0x6F}, {0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}},
+         [](platform::Dialog& d) { return d.Item(kGradientTest).IsEnabled(); }},
+        {"dimming", kDimming,
+         {{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x01, 0x01, 0x85}, {0xFA, 0x08, 0xC1, 0xA7, 0x1A, 0x01, 0x01, 0x86}},
+         [](platform::Dialog& d) { return d.Item(kDimmingLamp4Lower).IsEnabled(); }},
+    };
+    heads_.PutMode(MovingHeadStore::kScene, 2, 4, 0xC0);  // effect-light mode 3
+    Bytes exitAnswer = {0xFD, 0x40, 0x9F, 0xA7, 0x02, 0x01, 0x01};
+    exitAnswer.resize(64, 0x00);
+    testsupport::SealFrame(exitAnswer);
+    HeldAnswer held(emu_.Model(), 0x9F, exitAnswer);
+    testsupport::MessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        held.Arm();
+        g_PendingCommand = PENDING_IDLE;
+        Run([&] {
+            pt::WhenModal([&](platform::Dialog& ed) {
+                ASSERT_TRUE(Pump([&] { return ed.Item(kGradientTest).IsEnabled(); }));
+                ASSERT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
+                pt::WhenModal([&](platform::Dialog& mh) {
+                    ASSERT_TRUE(Pump([] { return Buffer(g_StepPageRecord, 3) == Bytes{0xFD, 0x40, 0xF2}; }));
+                    ASSERT_TRUE(Pump(testsupport::LineSettled()));
+                    pt::CloseBox(mh);
+                });
+                pt::Click(ed, kEffectLightScenes);
+                // The learning exit reached the controller; its answer waits
+                // (and so does the emulator: nothing more is read meanwhile).
+                ASSERT_TRUE(held.AwaitAsked());
+                EXPECT_EQ(FramesStartingWith({0xFA, 0x0A, 0x9F}), std::vector<Bytes>{kExit});
+                EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
+                pt::PressKey(ed, 0, platform::VK_ESCAPE);
+            });
+            pt::Click(g_Dialog1, kScene3Button);
+            ASSERT_FALSE(HasFatalFailure());
+
+            // The worker sleeps out its pass; the answer comes in whole, then
+            // the worker starts to wait for the line to go quiet.
+            ASSERT_TRUE(testsupport::AwaitSleepers(1));
+            held.Release();
+            ASSERT_TRUE(testsupport::WaitFor([] { return Arrived() >= 64; }, 3000)) << "the answer never came";
+            const int passes = g_RxLoopCount.load();
+            const int parsed = g_RxFrameCount.load();
+            vc::Advance(5);
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] { return g_RxLoopCount.load() > passes && vc::Sleepers() >= 1; }, 3000));
+            ASSERT_EQ(g_RxFrameCount.load(), parsed) << "parsed before the opening";
+
+            // The opening queues its read before the answer's parse.
+            bool opened = false;
+            pt::WhenModal([&](platform::Dialog& d) {
+                opened = true;
+                EXPECT_TRUE(Pump([&] { return g_RxFrameCount.load() > parsed; })) << "the answer was not parsed";
+                EXPECT_TRUE(Pump([&] { return c.recordsIn(d); })) << "the records never came";
+                EXPECT_EQ(FramesAfterTheExit(), c.reads);
+                EXPECT_EQ(boxes.Count(), 0u);
+                d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+            });
+            pt::Click(g_Dialog1, c.button);
+            EXPECT_TRUE(opened);
+        });
+        emu_.Model().ClearReceived();
+    }
+}
+
+}  // namespace
