@@ -23,6 +23,7 @@
 #include "link/com_link.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
+#include "platform/clock.h"
 #include "platform/testing.h"
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
@@ -454,6 +455,110 @@ TEST_F(ReplyParserTest, BadSumOfARequestedAgainKindResendsTheRequest) {
     Arrive(Sealed(group));
     ParseArrived();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xA7, 0x05, 0x00, 0x00, 0x83}}));
+}
+
+// A page may leave its code while a reply is on its way: the reply ends only
+// the code it answers, and moves an exchange on only from the code it expects.
+TEST_F(ReplyParserTest, RepliesEndOnlyThePendingCodeTheyAnswer) {
+    auto page = [](BYTE command, BYTE scene = 3) {
+        Bytes f = {0xFD, 0x40, command, 0xA7, scene, 0x01, 0x01};
+        f.resize(64, 0x00);
+        return Sealed(f);
+    };
+    Bytes effects5 = {0xFD, 0x14, 0xCA, 0xA7, 0x05};
+    effects5.resize(20, 0x00);
+    Bytes report = {0xFC, 0xA3, 0x00, 0x00, 0xB9, 0x05};
+    report.resize(8, 0x00);
+    Bytes echo = {0xFB, 0x03, 0xC0};
+    echo.resize(33, 0x00);
+    echo[27] = 0xFC;
+    constexpr int kNet = kLinkNet, kSerial = kLinkSerial;
+    struct Case {
+        const char* name;
+        Bytes reply;
+        int link;
+        int before, after;
+    };
+    const Case cases[] = {
+        // Another page's read stays.
+        {"moving-head page read", page(0xF2), kNet, 1003, 1003},
+        {"moving-head page echo", page(0xF1), kNet, 1003, 1003},
+        {"copy step data", page(0x90), kNet, 1003, 1003},
+        {"copy data of a step copy", page(0x9B), kNet, 1003, 1003},
+        {"copy step write", page(0x92), kNet, 1003, 1003},
+        {"copy step write answer", page(0x93), kNet, 1003, 1003},
+        {"learning answer", page(0x9E), kNet, 1003, 1003},
+        {"learning exit answer", page(0x9F), kNet, 1003, 1003},
+        {"learning exit answer, dimming read", page(0x9F), kNet, 1025, 1025},
+        {"sound page read", page(0xF5), kNet, 3000, 3000},
+        {"sound page echo", page(0xF7), kNet, 1003, 1003},
+        {"effects of scene 5", Sealed(effects5), kNet, 1003, 1003},
+        {"scene report", report, kNet, 1003, 1003},
+        {"scene report, dimming pair", report, kNet, DIMMING_WAIT_UPPER, DIMMING_WAIT_UPPER},
+        {"scene report, save", report, kNet, TRANSFER_SAVING, TRANSFER_SAVING},
+        {"scene echo", echo, kNet, 1003, 1003},
+        {"code group", page(0xD3, 5), kNet, PENDING_CODE_TABLE_READ, PENDING_CODE_TABLE_READ},
+        {"record 26, no pair awaited", page(0xC1, 26), kNet, 1003, 1003},
+        {"record 25, another read queued", page(0xC1, 25), kNet, 1003, 1003},
+        // On the serial link a read still pending has not gone out yet.
+        {"moving-head page read, serial", page(0xF2), kSerial, PENDING_MH_READ, PENDING_MH_READ},
+        {"effects of scene 5, serial", Sealed(effects5), kSerial, 1005, 1005},
+        // What each answers.
+        {"learning exit answer, its mark", page(0x9F), kNet, PENDING_NONE, PENDING_IDLE},
+        {"copy step write answer, its mark", page(0x93), kSerial, PENDING_NONE, PENDING_IDLE},
+        {"moving-head page read, its opener", page(0xF2), kNet, PENDING_MH_READ, PENDING_IDLE},
+        {"sound page read, its opener", page(0xF5), kNet, PENDING_SC_READ, PENDING_IDLE},
+        {"effects of scene 5, its opener", Sealed(effects5), kNet, 1005, PENDING_IDLE},
+        {"scene report, its mark", report, kNet, PENDING_NONE, PENDING_IDLE},
+        {"code group, its mark", page(0xD3, 5), kNet, PENDING_NONE, PENDING_IDLE},
+        {"record 26 of the pair", page(0xC1, 26), kNet, DIMMING_WAIT_UPPER, PENDING_IDLE},
+        {"record 25, its opener", page(0xC1, 25), kNet, 1025, DIMMING_WAIT_UPPER},
+        {"record 25, sent", page(0xC1, 25), kSerial, PENDING_IDLE, DIMMING_WAIT_UPPER},
+    };
+    InMainWindow([&] {
+        platform::virtual_clock::Install(true);  // the scene record's pauses
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            g_CopyState = COPY_IDLE;
+            g_LinkKind = c.link;
+            g_PendingCommand = c.before;
+            Arrive(c.reply);
+            ParseOnWorker();
+            EXPECT_EQ(g_PendingCommand.load(), c.after);
+            g_LinkKind = kLinkNet;
+            Sent();
+        }
+        platform::virtual_clock::Uninstall();
+    });
+    g_PendingCommand = PENDING_IDLE;
+}
+
+// A sound-mode copy's write-back moves the copy on only from the state it
+// answers: a dialog that opened meanwhile has dropped the copy.
+TEST_F(ReplyParserTest, CopyWriteBackLeavesAStateTheDialogSetMeanwhile) {
+    Bytes data = {0xFD, 0x40, 0x92, 0xA7, 0x04, 0x02, 0x01};
+    data.resize(64, 0x00);
+    InMainWindow([&] {
+        // Once the window's start-up pause is over.
+        platform::virtual_clock::Install(false);
+        g_CopyState = 3;  // the dialog asked for the step data
+        Arrive(Sealed(data));
+        std::atomic<bool> done{false};
+        std::thread parser([&] {
+            ParseArrived();
+            done = true;
+        });
+        // The parse waits before its write-back; the dialog opens again.
+        EXPECT_TRUE(testsupport::AwaitSleepers(1));
+        g_CopyState = COPY_IDLE;
+        platform::virtual_clock::Advance(10);
+        const bool finished = platform::testing::WaitUntil([&] { return done.load(); }, 5000);
+        EXPECT_TRUE(finished) << "the parse never ended";
+        platform::virtual_clock::Uninstall();  // wakes a parse still asleep
+        parser.join();
+        EXPECT_EQ(g_CopyState.load(), COPY_IDLE);
+        Sent();
+    });
 }
 
 // On the serial link: the parser reads the port itself, and the common end
