@@ -218,7 +218,7 @@ bool ParseSceneEffectsReply() {
     return true;
 }
 
-// The reports answer a scene played with nothing else asked for.
+// A report answers a scene played, never a read: only a play's mark goes.
 bool ParseSceneReport() {
     ClearAnsweredPending();
     const BYTE code = b[1];
