@@ -14,12 +14,14 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -780,19 +782,42 @@ void Dialog::OnEditChange(int id, Handler h) { impl_->editChange[id] = std::move
 
 namespace detail {
 
+namespace {
+// How many pixel rows a line of `text` inks in `font`: drawn and counted, as
+// the metrics' glyph boxes round out by a row.
+int InkedRows(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    QImage img(fm.horizontalAdvance(text) + 4, 2 * fm.height(), QImage::Format_Grayscale8);
+    img.fill(255);
+    {
+        QPainter p(&img);
+        p.setFont(font);
+        p.drawText(2, fm.height(), text);
+    }
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* row = img.constScanLine(y);
+        if (std::all_of(row, row + img.width(), [](uchar v) { return v == 255; })) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+}  // namespace
+
 // The pixel size the texts of a cell are drawn at: the largest whose glyphs,
-// from the top of the tallest ideograph or capital to the bottom of a
-// descender or bracket, stay within the cell. The CJK face's line spacing is
-// far taller than its glyphs; the cell is what the templates were laid out in.
+// from the top of the tallest ideograph to the bottom of a descender or
+// bracket, stay within the cell. The CJK face's line spacing is far taller
+// than its glyphs; the cell is what the templates were laid out in.
 int TextPixels(int cell) {
     static std::map<int, int> cache;
     int px = cell;
     RunOnGuiThread([&] {
         auto it = cache.find(cell);
         if (it == cache.end()) {
-            const QString probe = QStringLiteral("国圆啊(gjpqy)hkl");
+            const QString probe = QStringLiteral("(国圆啊复制gjpqy)");
             int p = std::max(1, cell);
-            while (p > 1 && QFontMetrics(detail::TemplateFont(p)).tightBoundingRect(probe).height() > cell) --p;
+            while (p > 1 && InkedRows(detail::TemplateFont(p), probe) > cell) --p;
             it = cache.emplace(cell, p).first;
         }
         px = it->second;

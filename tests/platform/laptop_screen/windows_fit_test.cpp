@@ -47,6 +47,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
 void ExpectFits(platform::Dialog& window, const std::vector<platform::Dialog*>& pages = {}) {
     SCOPED_TRACE("dialog " + std::to_string(window.Template().id));
     const Rect client = window.GetClientRect();
+    // The size its template gives at its units: no wider, no taller.
+    EXPECT_EQ(client, window.MapDialogRect(Rect{0, 0, window.Template().cx, window.Template().cy}));
     EXPECT_LE(client.Width(), kScreenWidth);
     EXPECT_LE(client.Height(), kScreenHeight - kTitleBar);
     EXPECT_TRUE(Inside(window.GetWindowRect(), Rect{0, 0, kScreenWidth, kScreenHeight}))
