@@ -123,7 +123,6 @@ double FitScale(const DialogTemplate& tpl) {
     return s;
 }
 
-
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -448,8 +447,9 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     else
         win->resize(client);
     win->setAttribute(Qt::WA_DeleteOnClose, false);
-    // The window rectangle includes the frame from the start, as code that
-    // lays out children by it during OnInitDialog expects.
+    // The window rectangle includes the frame the platform knows of from the
+    // start, as code that records it in OnInitDialog and lays out children
+    // by it on resizing expects.
     if (topLevel) win->winId();
 
     ctl.assign(tpl->controls.size(), ControlState{});
