@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -66,6 +67,30 @@ Qt::Alignment TextAlignment(std::uint32_t s) {
     if (s & style::kCenter) return Qt::AlignHCenter;
     if (s & style::kRight) return Qt::AlignRight;
     return Qt::AlignLeft;
+}
+
+// The drop-down lists were laid out for a narrow arrow button beside the
+// field; the style's own takes a few pixels more than their entries can spare.
+class ComboStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        const QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField)) return r;
+        const QRect arrow = QProxyStyle::subControlRect(cc, opt, SC_ComboBoxArrow, w);
+        const int spare = std::max(0, arrow.width() - kArrowPixels);
+        const bool rtl = opt->direction == Qt::RightToLeft;
+        if (sc == SC_ComboBoxArrow) return rtl ? r.adjusted(0, 0, -spare, 0) : r.adjusted(spare, 0, 0, 0);
+        return rtl ? r.adjusted(-spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
+    }
+
+private:
+    static constexpr int kArrowPixels = 15;
+};
+
+QStyle* ComboBoxStyle() {
+    static QStyle* style = new ComboStyle;  // lives as long as the application's style
+    return style;
 }
 
 enum class ImageForm { None, Still, Animated };
@@ -262,6 +287,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     case Kind::ComboList:
     case Kind::ComboEdit: {
         auto* cb = new QComboBox(parent);
+        cb->setStyle(ComboBoxStyle());
         if (t.kind == Kind::ComboEdit) {
             cb->setEditable(true);
             cb->setInsertPolicy(QComboBox::NoInsert);
@@ -481,7 +507,7 @@ void Control::LimitText(int max) {
 
 void Control::SetFont(int points, bool bold, bool underline) {
     Do(dialog_, id_, [&](ControlState& c) {
-        QFont f = detail::TemplateFont(detail::PointsToPixels(points));
+        QFont f = detail::TemplateFont(detail::TextPixels(detail::PointsToPixels(points)));
         f.setBold(bold);
         f.setUnderline(underline);
         c.w->setFont(f);

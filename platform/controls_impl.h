@@ -17,6 +17,8 @@ namespace platform::detail {
 constexpr int kComboFieldUnits = 13;  // visible height of a combo box's field, in dialog units
 
 QFont TemplateFont(int pixelSize);
+// The pixel size texts are drawn at in a font cell of `cell` pixels.
+int TextPixels(int cell);
 QWidget* CreateControl(Dialog::Impl* d, ControlState& c);
 void MoveControl(ControlState& c, const Rect& clientRect);
 // A person's choice of item index: it becomes current, then the box reports

@@ -12,20 +12,26 @@
 #include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/controls_impl.h"
@@ -60,38 +66,62 @@ std::function<void(Dialog&)>& ModalHook() {
     return hook;
 }
 
-int MulDiv(int a, int b, int c) {
-    long long n = static_cast<long long>(a) * b;
-    return static_cast<int>(n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c));
-}
+// A dialog font of n points has a cell of n/72 inch at 96 dots per inch:
+// the vertical base unit, whichever face draws the texts.
+int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
 
-// A font's base units as dialog templates measure by: the average width of
-// the 52 Latin letters, rounded to whole pixels, and the line height. A
-// horizontal dialog unit is a quarter of the first, a vertical one an eighth
-// of the second.
-struct BaseUnits {
-    int letters = 312, height = 12;  // the 52 letters' width and the line height, pixels
-    int Average() const { return (letters / 26 + 1) / 2; }
+// A font's horizontal base unit as dialog templates measure it: the average
+// width of the 52 Latin letters, rounded to whole pixels; and its line height.
+struct TextMetrics {
+    int average = 6, lineHeight = 15;
 };
-BaseUnits BaseUnitsOf(int pixelSize) {
-    static std::map<int, BaseUnits> cache;
-    BaseUnits b;
+TextMetrics TextMetricsOf(int pixelSize) {
+    static std::map<int, TextMetrics> cache;
+    TextMetrics m;
     RunOnGuiThread([&] {
         auto it = cache.find(pixelSize);
         if (it == cache.end()) {
             const QFontMetrics fm(detail::TemplateFont(pixelSize));
             const int letters = fm.horizontalAdvance(
                 QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-            it = cache.emplace(pixelSize, BaseUnits{letters, fm.height()}).first;
+            it = cache.emplace(pixelSize, TextMetrics{(letters / 26 + 1) / 2, fm.height()}).first;
         }
-        b = it->second;
+        m = it->second;
     });
-    return b;
+    return m;
 }
-int UnitsX(int du, const BaseUnits& b) { return MulDiv(du, b.Average(), 4); }
-int UnitsY(int du, const BaseUnits& b) { return MulDiv(du, b.height, 8); }
 
-int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
+// The base units of a template font of `points`, shrunk by `scale`: a
+// horizontal dialog unit is a quarter of the drawn texts' average letter, a
+// vertical one an eighth of the cell.
+struct Units {
+    double x = 6, y = 12;
+    int textPx = 10, lineHeight = 15;
+};
+Units UnitsOf(int points, double scale) {
+    const int cell = PixelsOfPoints(points);
+    const int textPx = detail::TextPixels(scale < 1.0 ? static_cast<int>(cell * scale) : cell);
+    return Units{TextMetricsOf(detail::TextPixels(cell)).average * scale, cell * scale, textPx,
+                 TextMetricsOf(textPx).lineHeight};
+}
+int Scaled(int du, double unit, int per) { return static_cast<int>(std::lround(du * unit / per)); }
+
+// A window title bar, which the client area shares the screen with.
+constexpr int kTitleBarPixels = 30;
+
+// Below 1 where a top-level window of this template would not fit the
+// screen's available area with its title bar at its template's units.
+double FitScale(const DialogTemplate& tpl) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 1.0;
+    const QRect avail = screen->availableGeometry();
+    const Units u = UnitsOf(tpl.fontPoints, 1.0);
+    const double w = tpl.cx * u.x / 4, h = tpl.cy * u.y / 8;
+    double s = 1.0;
+    if (w > avail.width()) s = std::min(s, avail.width() / w);
+    if (h > avail.height() - kTitleBarPixels) s = std::min(s, (avail.height() - kTitleBarPixels) / h);
+    return s;
+}
 
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -350,8 +380,8 @@ ControlState* Dialog::Impl::Find(int id) {
     return c.w ? &c : nullptr;
 }
 
-int Dialog::Impl::PxX(int du) const { return UnitsX(du, BaseUnits{letters, lineHeight}); }
-int Dialog::Impl::PxY(int du) const { return UnitsY(du, BaseUnits{letters, lineHeight}); }
+int Dialog::Impl::PxX(int du) const { return Scaled(du, unitX, 4); }
+int Dialog::Impl::PxY(int du) const { return Scaled(du, unitY, 8); }
 
 Dialog* Dialog::Impl::TopLevel() {
     Dialog* d = self;
@@ -390,10 +420,13 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     endRequested = false;
     result = 0;
     menu.clear();  // entries belong to one opening of the window
-    px = PixelsOfPoints(tpl->fontPoints);
-    const BaseUnits base = BaseUnitsOf(px);
-    letters = base.letters;
-    lineHeight = base.height;
+    // A page shrinks with the window that holds it.
+    scale = topLevel ? FitScale(*tpl) : (parent ? parent->impl()->scale : 1.0);
+    const Units u = UnitsOf(tpl->fontPoints, scale);
+    unitX = u.x;
+    unitY = u.y;
+    textPx = u.textPx;
+    lineHeight = u.lineHeight;
 
     auto* win = new DialogWindow(this, parentWidget);
     window = win;
@@ -407,13 +440,17 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
         win->setWindowFlags(flags);
         win->setWindowTitle(QString::fromUtf8(tpl->caption));
     }
-    win->setFont(detail::TemplateFont(px));
+    win->setFont(detail::TemplateFont(textPx));
     const QSize client(PxX(tpl->cx), PxY(tpl->cy));
     if (topLevel && !(tpl->style & dlgstyle::kResizable))
         win->setFixedSize(client);
     else
         win->resize(client);
     win->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The window rectangle includes the frame the platform knows of from the
+    // start, as code that records it in OnInitDialog and lays out children
+    // by it on resizing expects.
+    if (topLevel) win->winId();
 
     ctl.assign(tpl->controls.size(), ControlState{});
     bool inGroup = false;
@@ -664,8 +701,18 @@ Rect Dialog::ScreenToClient(const Rect& screen) const {
 }
 
 Rect Dialog::MapDialogRect(const Rect& units) const {
-    const BaseUnits b = BaseUnitsOf(PixelsOfPoints(tpl_->fontPoints));
-    return Rect{UnitsX(units.left, b), UnitsY(units.top, b), UnitsX(units.right, b), UnitsY(units.bottom, b)};
+    double x = 0, y = 0;
+    RunOnGuiThread([&] {
+        if (impl_->Open()) {
+            x = impl_->unitX;
+            y = impl_->unitY;
+        } else {
+            const Units u = UnitsOf(tpl_->fontPoints, 1.0);
+            x = u.x;
+            y = u.y;
+        }
+    });
+    return Rect{Scaled(units.left, x, 4), Scaled(units.top, y, 8), Scaled(units.right, x, 4), Scaled(units.bottom, y, 8)};
 }
 
 std::vector<int> Dialog::ChildOrder() const {
@@ -734,6 +781,49 @@ void Dialog::OnCustomDraw(int id, Handler h) { impl_->customDraw[id] = std::move
 void Dialog::OnEditChange(int id, Handler h) { impl_->editChange[id] = std::move(h); }
 
 namespace detail {
+
+namespace {
+// How many pixel rows a line of `text` inks in `font`: drawn and counted, as
+// the metrics' glyph boxes round out by a row.
+int InkedRows(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    QImage img(fm.horizontalAdvance(text) + 4, 2 * fm.height(), QImage::Format_Grayscale8);
+    img.fill(255);
+    {
+        QPainter p(&img);
+        p.setFont(font);
+        p.drawText(2, fm.height(), text);
+    }
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* row = img.constScanLine(y);
+        if (std::all_of(row, row + img.width(), [](uchar v) { return v == 255; })) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+}  // namespace
+
+// The pixel size the texts of a cell are drawn at: the largest whose glyphs,
+// from the top of the tallest ideograph to the bottom of a descender or
+// bracket, stay within the cell. The CJK face's line spacing is far taller
+// than its glyphs; the cell is what the templates were laid out in.
+int TextPixels(int cell) {
+    static std::map<int, int> cache;
+    int px = cell;
+    RunOnGuiThread([&] {
+        auto it = cache.find(cell);
+        if (it == cache.end()) {
+            const QString probe = QStringLiteral("(国圆啊复制gjpqy)");
+            int p = std::max(1, cell);
+            while (p > 1 && InkedRows(detail::TemplateFont(p), probe) > cell) --p;
+            it = cache.emplace(cell, p).first;
+        }
+        px = it->second;
+    });
+    return px;
+}
 
 QWidget* ControlWidget(Dialog& dlg, int id) {
     ControlState* c = dlg.impl()->Find(id);

@@ -48,9 +48,10 @@ struct Dialog::Impl {
     class QEventLoop* loop = nullptr;
     bool endRequested = false;
     int result = 0;
-    int px = 12;                        // template font in pixels
-    int letters = 312;                  // template font: width of the 52 Latin letters, pixels
-    int lineHeight = 12;                // template font: line height, pixels
+    double scale = 1.0;                 // below 1 where the window would not fit its screen
+    int textPx = 10;                    // pixel size the texts are drawn at
+    double unitX = 6, unitY = 12;       // base units in pixels: a quarter and an eighth of a dialog unit
+    int lineHeight = 15;                // line height of the texts, pixels
 
     bool Open() const { return window != nullptr && life != nullptr; }
     ControlState* Find(int id);         // null when closed or unknown

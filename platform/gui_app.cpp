@@ -4,10 +4,13 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QSize>
+#include <QTemporaryFile>
 #include <QTranslator>
 #include <QTimer>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dialog.h"
 #include "platform/runtime_detail.h"
@@ -87,9 +90,34 @@ int RunApplication(int argc, char** argv, App& app) {
     return 0;
 }
 
+namespace {
+QSize& TestScreen() {
+    static QSize size(1920, 1200);
+    return size;
+}
+}  // namespace
+
+void UseTestScreen(int width, int height) { TestScreen() = QSize(width, height); }
+
 void InitGuiForTests(int argc, char** argv) {
     if (detail::Rt().guiUp.load()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The offscreen platform's own screen (800 x 600) is smaller than the
+    // windows, which would shrink to fit it; tests get a screen of known size.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    QTemporaryFile config;
+    if (!platform || std::string_view(platform) == "offscreen") {
+        const QSize s = TestScreen();
+        if (config.open()) {
+            config.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                             .arg(s.width())
+                             .arg(s.height())
+                             .toUtf8());
+            config.flush();
+            setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit().constData(), 1);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+    }
     // QApplication keeps a reference to argc; both stay for the process.
     static int s_argc = argc;
     new QApplication(s_argc, argv);

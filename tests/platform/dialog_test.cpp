@@ -96,15 +96,16 @@ Rect ClientRectOf(Dialog& d, int id) { return d.ScreenToClient(d.Item(id).GetWin
 TEST(DialogGeometry, DialogUnitsBecomePixelsWithTheTemplateFont) {
     TestDialog dlg;
     RunModal(dlg, [](Dialog& d) {
-        // 9 points are 12 pixels of Noto Sans CJK SC: Latin letters 7 pixels
-        // wide on average, lines 17 pixels high. A unit is a quarter of the
-        // first across (1.75 pixels) and an eighth of the second down (2.125).
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 350, 319}));
-        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{18, 21, 106, 51}));
-        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{263, 21, 293, 183}));
+        // A 9-point font has a 12-pixel cell; the CJK face fits its glyphs
+        // into it at 10 pixels, where Latin letters are 6 pixels wide on
+        // average. A unit is a quarter of the letter across and an eighth of
+        // the cell down: 1.5 pixels both ways, halves rounded up.
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 300, 225}));
+        EXPECT_EQ(ClientRectOf(d, kOk), (Rect{15, 15, 90, 36}));
+        EXPECT_EQ(ClientRectOf(d, kVSlider), (Rect{225, 15, 251, 129}));
         // A combo box shows one line; its template height is the dropped list's.
-        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{18, 64, 123, 92}));
-        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 4, 7, 17}));
+        EXPECT_EQ(ClientRectOf(d, kCombo), (Rect{15, 45, 105, 65}));
+        EXPECT_EQ(d.MapDialogRect(Rect{1, 2, 4, 8}), (Rect{2, 3, 6, 12}));
         EXPECT_EQ(d.ChildOrder(), (std::vector<int>{kOk, kCombo, kSlider, kVSlider, kRadioA, kRadioB, kRadioC,
                                                      kRadioD, kLabel, kEdit, kCheck, kNoId}));
     });
@@ -225,13 +226,33 @@ TEST(DialogGeometry, ResizableDialogGetsOnSizeAndChildrenMoveByPosition) {
     RunModal(dlg, [](Dialog& d) {
         const Rect w = d.GetWindowRect();
         d.MoveWindow(Rect{w.left, w.top, w.left + w.Width() + 50, w.top + w.Height() + 30});
-        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 225, 158}));
-        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{7, 9, 42, 26}));
+        EXPECT_EQ(d.GetClientRect(), (Rect{0, 0, 200, 120}));
+        EXPECT_EQ(d.ScreenToClient(d.ChildWindowRect(0)), (Rect{6, 6, 36, 18}));
         d.MoveChild(1, Rect{60, 10, 140, 40});
         EXPECT_EQ(ClientRectOf(d, 7), (Rect{60, 10, 140, 40}));
     });
     ASSERT_FALSE(dlg.sizes.empty());
-    EXPECT_EQ(dlg.sizes.back(), "225x158");
+    EXPECT_EQ(dlg.sizes.back(), "200x120");
+}
+
+// The tests' screen is 1920 x 1200; at its template's units this window
+// would need 2100 x 1350 pixels of client area.
+TEST(DialogGeometry, AWindowTooLargeForTheScreenShrinksItsUnitsEvenly) {
+    static const ControlTemplate kControls[] = {{kLabel, Kind::Static, "右下角的标签", 1300, 892, 100, 8}};
+    const DialogTemplate tpl{504, "", 1400, 900, "宋体", 9, dlgstyle::kCaption, kControls};
+    ResizingDialog dlg(tpl);
+    RunModal(dlg, [](Dialog& d) {
+        const Rect client = d.GetClientRect();
+        EXPECT_LE(client.Width(), 1920);
+        EXPECT_LE(client.Height(), 1200 - 30);  // room for the title bar
+        EXPECT_GT(client.Height(), 1200 - 40);  // shrunk no more than it has to
+        // Both ways alike: the template's proportions stay.
+        EXPECT_NEAR(client.Width() * 1350.0 / (client.Height() * 2100.0), 1.0, 0.01);
+        const Rect label = ClientRectOf(d, kLabel);
+        EXPECT_EQ(label.right, client.right);
+        EXPECT_EQ(label.bottom, client.bottom);
+        EXPECT_EQ(d.MapDialogRect(Rect{0, 0, 1400, 900}), client);
+    });
 }
 
 TEST(DialogLifetime, ClosedModalDialogHasNoControlsAndReopensFresh) {
@@ -348,7 +369,7 @@ TEST(DialogMouse, ButtonDownOverAPlainLabelReachesTheDialogWithShift) {
         const Rect r = ClientRectOf(d, kLabel);
         t::MouseAt(d, Point{r.left + 5, r.top + 3}, MK_SHIFT, true);
     });
-    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 23,194"}));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"down " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 20,138"}));
 }
 
 TEST(DialogControls, AccessibleNameIsTheVisibleTextAndStaticsAskForColour) {
@@ -401,7 +422,7 @@ TEST(DialogPages, APageInATabControlSeesMessagesFirst) {
         page.MoveWindow(Rect{10, 30, 300, 200});
         page.ShowWindow(true);
         EXPECT_EQ(page.ScreenToClient(page.GetWindowRect()).left, 0);
-        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 9 + 10);
+        EXPECT_EQ(d.ScreenToClient(page.GetWindowRect()).left, 8 + 10);
         tab.SetCurSel(1);
         EXPECT_EQ(tabChanges, 0);
         t::ChooseTab(d, kTab, 0);

@@ -84,7 +84,7 @@ TEST_F(SceneEffectsTest, EachEffectsControlWritesItsBytesOnTheControllersRecord)
         {"gradient mode 4", [](auto& ed) { pt::ChooseItem(ed, kGradientMode, 4); }, {{10, 4}}},
         {"gradient mode not controlled", [](auto& ed) { pt::ChooseItem(ed, kGradientMode, 11); }, {{10, 0xAC}}},
         {"gradient upper at 37, unrounded", [](auto& ed) { pt::DragSlider(ed, kGradientUpper, 37); }, {{11, 37}}},
-        {"gradient lower at 37, unrounded", [](auto& ed) { pt::DragSlider(ed, kGradientLower, 37); }, {{12, 37}}},
+        {"gradient lower at 39, unrounded", [](auto& ed) { pt::DragSlider(ed, kGradientLower, 39); }, {{12, 39}}},
         {"gradient upper list 40",
          [](auto& ed) {
              pt::ChooseItem(ed, kGradientUpperList, 20);

@@ -1,6 +1,6 @@
 // Every caption, button text and list entry of every window fits its control
-// at the font the control shows: measured on the real widgets once each
-// window has filled its lists.
+// at the font the control shows, across and down: measured on the real
+// widgets once each window has filled its lists.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,26 +9,23 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "aircon/instructions_viewer.h"
-#include "aircon/split_aircon_test.h"
-#include "app/vantor_dlg.h"
-#include "central/amplifier_codes_dialog.h"
-#include "movinghead/moving_head_scene_dialog.h"
-#include "movinghead/moving_head_sound_dialog.h"
 #include "platform/testing.h"
-#include "scenes/dimming_dialog.h"
-#include "scenes/scene_editor.h"
-#include "sound/cheer_boo_dialog.h"
+#include "tests/platform/tool_windows/every_window.h"
 
 namespace {
 
@@ -53,16 +50,66 @@ std::string Box(const QRect& r) {
     return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
 }
 
+// The rows a line of text inks, from its baseline (negative above it): drawn
+// and scanned, as the metrics' boxes round out by a row.
+std::pair<int, int> InkRows(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    const int margin = fm.height();
+    QImage img(fm.horizontalAdvance(text) + 2 * margin, 3 * margin, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setFont(font);
+        p.drawText(margin, 2 * margin, text);
+    }
+    int top = 0, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixel(x, y) == qRgb(255, 255, 255)) continue;
+            if (bottom < top) top = y;
+            bottom = y;
+            break;
+        }
+    }
+    return {top - 2 * margin, bottom - 2 * margin};
+}
+
 // The texts of every control in the window of w that do not fit.
 std::vector<std::string> TextsCut(QWidget* window) {
     std::vector<std::string> cut;
-    const auto check = [&](const QWidget* w, const QString& text, int have) {
+    const auto checkWidth = [&](const QWidget* w, const QString& text, int have) {
         const int need = QFontMetrics(w->font()).horizontalAdvance(text);
         if (!text.isEmpty() && need > have) cut.push_back(Where(w, text, need, have));
     };
+    // One line drawn in `area` (centred down it, or from its top) must keep
+    // every glyph, from the top of the tallest to the bottom of a descender,
+    // on the control: what falls outside is clipped away.
+    const auto checkHeight = [&](const QWidget* w, const QString& text, const QRect& area, bool centred) {
+        if (text.isEmpty()) return;
+        const QFontMetrics fm(w->font());
+        const auto [inkTop, inkBottom] = InkRows(w->font(), text);
+        // The line's baseline falls on a whole pixel row, rounded down.
+        const double lineTop = area.top() + (centred ? (area.height() - fm.height()) / 2.0 : 0.0);
+        const int baseline = static_cast<int>(std::floor(lineTop + fm.ascent()));
+        const int top = baseline + inkTop, bottom = baseline + inkBottom;
+        if (top < 0 || bottom >= w->height())
+            cut.push_back(Where(w, text, bottom - top + 1, w->height()) +
+                          QStringLiteral(" high: rows %1..%2").arg(top).arg(bottom).toStdString());
+    };
+    const auto check = [&](const QWidget* w, const QString& text, const QRect& area) {
+        checkWidth(w, text, area.width());
+        checkHeight(w, text, area, true);
+    };
     for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (l->text().isEmpty() || l->wordWrap()) continue;
-        check(l, l->text(), l->contentsRect().width());
+        if (l->text().isEmpty()) continue;
+        if (l->wordWrap()) {
+            // Wrapped into the label's width, all its lines must fit its height.
+            const QRect r = l->contentsRect();
+            const int need = QFontMetrics(l->font()).boundingRect(r, Qt::TextWordWrap, l->text()).height();
+            if (need > r.height()) cut.push_back(Where(l, l->text(), need, r.height()) + " high");
+            continue;
+        }
+        check(l, l->text(), l->contentsRect());
     }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty()) continue;
@@ -73,11 +120,17 @@ std::vector<std::string> TextsCut(QWidget* window) {
         if (qobject_cast<QRadioButton*>(b)) area = QStyle::SE_RadioButtonContents;
         else if (qobject_cast<QCheckBox*>(b)) area = QStyle::SE_CheckBoxContents;
         else if (!qobject_cast<QPushButton*>(b)) continue;  // the style's own buttons
-        check(b, Shown(b->text()), b->style()->subElementRect(area, &opt, b).width());
+        check(b, Shown(b->text()), b->style()->subElementRect(area, &opt, b));
     }
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
         // The caption starts a little in from the frame and ends before its far side.
-        check(g, g->title(), g->width() - 2 * g->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, g));
+        checkWidth(g, g->title(), g->width() - 2 * g->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, g));
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        checkHeight(g, g->title(),
+                    g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g), false);
     }
     for (QComboBox* cb : window->findChildren<QComboBox*>()) {
         QStyleOptionComboBox opt;
@@ -88,7 +141,10 @@ std::vector<std::string> TextsCut(QWidget* window) {
         // The entry is drawn a pixel in from each side of the field (the
         // edit field of an editable list keeps two).
         const int have = field.width() - (cb->isEditable() ? 4 : 2);
-        for (int i = 0; i < cb->count(); ++i) check(cb, cb->itemText(i), have);
+        for (int i = 0; i < cb->count(); ++i) {
+            checkWidth(cb, cb->itemText(i), have);
+            checkHeight(cb, cb->itemText(i), field, true);
+        }
     }
     // A control that reaches past the window or page holding it is cut as
     // surely as a text is (a page wider than its place in the tab control).
@@ -112,32 +168,6 @@ void ExpectTextsFit(platform::Dialog& d) {
 
 // The main window with its seven pages, then each modal window the tool
 // opens, as it opens them.
-TEST(TextsFit, EveryCaptionAndListEntryOfEveryWindow) {
-    std::vector<int> seen;
-    pt::WhenModal([&](platform::Dialog& main) {
-        seen.push_back(main.Template().id);
-        ExpectTextsFit(main);
-        platform::Dialog* modals[] = {&g_Dialog6, &g_Dialog5, &g_Dialog10, &g_Dialog7, &g_Dialog8,
-                                      &g_Dialog9, &g_AirtestDialog, &g_InstructDialog};
-        for (platform::Dialog* d : modals) {
-            pt::WhenModal([&](platform::Dialog& open) {
-                seen.push_back(open.Template().id);
-                ExpectTextsFit(open);
-                open.EndDialog(platform::Dialog::IDCANCEL_RESULT);
-            });
-            d->DoModal();
-        }
-        pt::WhenModal([&](platform::Dialog& about) {
-            seen.push_back(about.Template().id);
-            ExpectTextsFit(about);
-            about.EndDialog(platform::Dialog::IDCANCEL_RESULT);
-        });
-        pt::ChooseMenuItem(main, 0x10);
-        main.EndDialog(platform::Dialog::IDOK_RESULT);
-    });
-    g_AirtestLineCount = 0;
-    g_MainDlg.DoModal();
-    EXPECT_EQ(seen.size(), 10u);
-}
+TEST(TextsFit, EveryCaptionAndListEntryOfEveryWindow) { testwindows::OpenEveryWindow(ExpectTextsFit); }
 
 }  // namespace
