@@ -220,7 +220,7 @@ void NetReceiveThreadProc(LinkEvents& events) {
         }
         if (n > 0) {
             g_DiscoverySenderAddr = from;
-            // Only the controller addressed may drive the parser; anything
+            // Only what TakeDatagramFrom admits reaches the parser; anything
             // else on the segment is dropped.
             if (TakeDatagramFrom(from, datagram, n) && RunParse([&] { events.ReplyArrived(datagram, n); }))
                 g_RxLoopCount.fetch_add(1);
