@@ -164,7 +164,8 @@ void DiscoveryThreadProc(LinkEvents& events) {
             continue;
         }
         if (n == 0) continue;
-        g_DiscoverySenderAddr = from;
+        // g_DiscoverySenderAddr is the data socket's alone: an answer here
+        // must not change whose reply the parser is taking meanwhile.
         HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
     }
 }
