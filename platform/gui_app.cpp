@@ -98,11 +98,13 @@ bool IsUserInput(QEvent::Type t) {
 class InputDrop : public QObject {
 public:
     InputDrop() {
+        if (!qApp) return;
         for (QWindow* w : QGuiApplication::topLevelWindows()) held_.insert(w);
         qApp->installEventFilter(this);
     }
     // Input that came in just before the pause ended was input during it.
     ~InputDrop() override {
+        if (!qApp) return;
         QCoreApplication::processEvents();
         qApp->removeEventFilter(this);
     }
