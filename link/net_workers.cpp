@@ -119,10 +119,10 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     }
     // Every controller of ours is greeted: its answer names the model of its
     // row, whichever controller is addressed.
+    // The send socket stays as it is: the parser and the window send on it
+    // meanwhile, and a request sent while it was being made anew would be
+    // lost.
     if (ours) g_SendSocket.SendTo({from.addr, kControllerPort}, kIdentifyFrame, kCommandFrameSize);
-
-    g_SendSocket.Close();
-    g_SendSocket.Open();
 }
 
 }  // namespace
