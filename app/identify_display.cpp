@@ -99,18 +99,38 @@ void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
     std::memcpy(r + 1, name.data(), n);
 }
 
+// The name comes from the serial-link table, whichever link answered. The
+// answer fills the row of the controller that sent it; only the controller
+// addressed is the one connected, whose model every frame carries. Runs on
+// the GUI thread.
+bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
+    const platform::SockAddr from = g_DiscoverySenderAddr.load();
+    const bool addressed = from.addr == g_DeviceAddr.load().addr;
+    // Another controller's model names its row and restricts no page.
+    std::string name;
+    if (addressed) {
+        name = dlg.ModelName(true);
+        g_LightFunction.ApplyModelCode(model, &name);
+    } else if (const char* known = ModelName(model)) {
+        name = known;
+    }
+    const int row = DiscoveredRowOf(from.addr);
+    if (row >= 0) StoreDiscoveredModel(row, model, name);
+    if (!addressed) return false;
+    g_DeviceType = model;
+    dlg.SetModelName(true, name);
+    dlg.UpdateData(false);
+    return true;
+}
+
 }  // namespace
 
 void ShowSerialIdentify(CVantorDlg& dlg, BYTE model) {
     platform::RunOnGuiThread([&] { ShowSerialIdentifyHere(dlg, model); });
 }
 
-// The name comes from the serial-link table, whichever link answered.
-void ShowNetworkIdentify(CVantorDlg& dlg, BYTE model) {
-    std::string name = dlg.ModelName(true);
-    g_LightFunction.ApplyModelCode(model, &name);
-    dlg.SetModelName(true, name);
-    const int row = dlg.Item(ids::kIpList).GetCurSel();
-    if (row >= 0 && row < kDiscoveredRows) StoreDiscoveredModel(row, model, name);
-    dlg.UpdateData(false);
+bool ShowNetworkIdentify(CVantorDlg& dlg, BYTE model) {
+    bool addressed = false;
+    platform::RunOnGuiThread([&] { addressed = ShowNetworkIdentifyHere(dlg, model); });
+    return addressed;
 }

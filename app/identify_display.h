@@ -11,6 +11,8 @@ class CVantorDlg;
 // central-control-only model, turns on central-only mode.
 void ShowSerialIdentify(CVantorDlg& dlg, platform::Byte model);
 
-// The network form (FD 0A C9): the model name beside the address row, and
-// the model in the discovered row of the IP list's selected entry.
-void ShowNetworkIdentify(CVantorDlg& dlg, platform::Byte model);
+// The network form (FD 0A C9): the model in the discovered row of the
+// controller that sent it; from the controller addressed also its name
+// beside the address row and its model as the device type. Returns whether
+// it came from the controller addressed. In one hand-over too.
+bool ShowNetworkIdentify(CVantorDlg& dlg, platform::Byte model);

@@ -41,7 +41,8 @@ void AppLinkEvents::ControllerListed(int row, const std::string& ip) {
     platform::RunOnGuiThread([row, &ip] {
         platform::Control list = g_MainDlg.Item(ids::kIpList);
         list.InsertString(row, ip);
-        list.SetCurSel(row);
+        // The selection stays on the controller addressed.
+        if (platform::SockAddr::ParseIp(ip) == g_DeviceAddr.load().addr) list.SetCurSel(row);
         g_LightFunction.EnableSceneButtons();
     });
 }

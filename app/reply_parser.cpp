@@ -118,8 +118,8 @@ bool ParseIdentifySerialReply(CVantorDlg& dlg) {
 
 bool ParseIdentifyNetworkReply(CVantorDlg& dlg) {
     const BYTE model = b[3];
-    ShowNetworkIdentify(dlg, model);
-    SendParameterRead(model, false);
+    // Another listed controller's answer only names its row.
+    if (ShowNetworkIdentify(dlg, model)) SendParameterRead(model, false);
     return true;
 }
 

@@ -339,13 +339,15 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
     SendRestartCommand();
-    // The window keeps painting but takes no input meanwhile, and what the
-    // receive worker hands over (an identify answer enabling the buttons)
-    // waits for the end of the hold.
+    // The window keeps painting, greyed: a click or key meanwhile is dropped,
+    // not replayed once the hold ends. What the receive worker hands over (an
+    // identify answer enabling the buttons) waits for the end of the hold.
+    EnableWindow(false);
     {
         platform::HandOverHold hold;
         platform::Sleep(kRestartHoldMs);
     }
+    EnableWindow(true);
     g_LightFunction.EnableSceneButtons();
 }
 

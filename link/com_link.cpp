@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -125,6 +126,7 @@ void ComLink::OpenNet() {
         std::fflush(stdout);
         return;
     }
+    StartDiscovery();
     platform::UdpSocket probe;
     if (probe.Open() && probe.EnableBroadcast()) {
         probe.SendTo(platform::SockAddr{platform::kBroadcastAddress, kControllerPort}, kDiscoveryProbe,

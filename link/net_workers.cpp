@@ -4,11 +4,13 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/serial_receive.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
 #include "link/link_state.h"
+#include "protocol/commands.h"
 #include "protocol/frames.h"
 #include "res/build_settings.h"
 
@@ -56,34 +58,100 @@ bool CarriesIdentificationTag(const platform::Byte* text, std::size_t n) {
     return std::string(start, len) == g_IdentificationTag;
 }
 
-void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t n, const platform::SockAddr& from) {
-    const std::string ip = from.IpText();
-    const int row = g_RxFrameCount.load();
-    // Listed and selected before the greeting goes out: its answer is stored
-    // for the selected row.
-    events.ControllerListed(row, ip);
+// The controllers of the discovery under way, row by row of the address
+// list.
+struct Discovery {
+    std::mutex mu;
+    std::uint32_t startedAt = 0;
+    bool started = false;
+    int rows = 0;
+    std::uint32_t addrs[kDiscoveredRows] = {};
+};
+Discovery g_Discovery;
 
+int RowOfLocked(std::uint32_t addr) {
+    for (int r = 0; r < g_Discovery.rows; ++r)
+        if (g_Discovery.addrs[r] == addr) return r;
+    return -1;
+}
+
+struct Placement {
+    int row = -1;
+    bool added = false;
+};
+
+// Where an answer goes: its listed row, a new row, or nowhere (outside the
+// window, or the list full). While no controller is addressed (none of ours
+// has answered and the user has chosen none), the first of ours to answer
+// becomes the one addressed; after that only the user changes it.
+Placement Place(std::uint32_t addr, bool ours) {
+    std::lock_guard lock(g_Discovery.mu);
+    Placement p;
+    if (!g_Discovery.started || platform::GetTickCount() - g_Discovery.startedAt >= kDiscoveryWindowMs) return p;
+    p.row = RowOfLocked(addr);
+    if (p.row < 0) {
+        if (g_Discovery.rows == kDiscoveredRows) return p;
+        p.row = g_Discovery.rows++;
+        g_Discovery.addrs[p.row] = addr;
+        p.added = true;
+    }
+    if (ours && g_DeviceAddr.load().addr == platform::kAnyAddress) g_DeviceAddr = platform::SockAddr{addr, kControllerPort};
+    return p;
+}
+
+void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t n, const platform::SockAddr& from) {
+    // The second field is cut before the tag is read, as the text is laid out.
     CutAtSeparator(text, kSecondFieldSearchFrom, n);
+    CutAtSeparator(text, 0, n);
+    const bool ours = CarriesIdentificationTag(text, n);
+    const Placement p = Place(from.addr, ours);
+    if (p.row < 0) return;
+
+    const std::string ip = from.IpText();
     {
         std::lock_guard lock(g_DiscoverySenderLock);
         g_DiscoverySenderIp = ip;
     }
-    CutAtSeparator(text, 0, n);
-
-    const platform::SockAddr controller{from.addr, kControllerPort};
-    if (CarriesIdentificationTag(text, n)) {
-        g_DeviceAddr = controller;
-        g_SendSocket.SendTo(controller, kIdentifyFrame, kCommandFrameSize);
+    // Addressed before it is listed, so the list selects its row.
+    if (p.added) {
+        events.ControllerListed(p.row, ip);
+        g_RxFrameCount.fetch_add(1);
     }
-    // The last controller that answered is the one addressed.
-    g_DeviceAddr = controller;
-
-    g_SendSocket.Close();
-    g_SendSocket.Open();
-    g_RxFrameCount.fetch_add(1);
+    // Every controller of ours is greeted: its answer names the model of its
+    // row, whichever controller is addressed.
+    // The send socket stays as it is: the parser and the window send on it
+    // meanwhile, and a request sent while it was being made anew would be
+    // lost.
+    if (ours) g_SendSocket.SendTo({from.addr, kControllerPort}, kIdentifyFrame, kCommandFrameSize);
 }
 
 }  // namespace
+
+void StartDiscovery() {
+    {
+        // The rows of an earlier connection name nothing of this one.
+        std::lock_guard frames(FrameLock());
+        std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+    }
+    std::lock_guard lock(g_Discovery.mu);
+    g_Discovery.started = true;
+    g_Discovery.startedAt = platform::GetTickCount();
+    g_Discovery.rows = 0;
+    // Nothing is addressed until a controller of ours answers or is chosen.
+    g_DeviceAddr = platform::SockAddr{platform::kAnyAddress, kControllerPort};
+}
+
+int DiscoveredRowOf(std::uint32_t addr) {
+    std::lock_guard lock(g_Discovery.mu);
+    return RowOfLocked(addr);
+}
+
+bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n) {
+    if (from.addr == g_DeviceAddr.load().addr) return true;
+    const bool identifyAnswer = n >= 3 && datagram[0] == 0xFD && datagram[1] == kCommandFrame10Size &&
+                                datagram[2] == CMD_IDENTIFY;
+    return identifyAnswer && DiscoveredRowOf(from.addr) >= 0;
+}
 
 void DiscoveryThreadProc(LinkEvents& events) {
     platform::Byte text[kDiscoveryReplyMax];
@@ -96,7 +164,8 @@ void DiscoveryThreadProc(LinkEvents& events) {
             continue;
         }
         if (n == 0) continue;
-        g_DiscoverySenderAddr = from;
+        // g_DiscoverySenderAddr is the data socket's alone: an answer here
+        // must not change whose reply the parser is taking meanwhile.
         HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
     }
 }
@@ -152,9 +221,9 @@ void NetReceiveThreadProc(LinkEvents& events) {
         }
         if (n > 0) {
             g_DiscoverySenderAddr = from;
-            // Only the controller addressed may drive the parser; anything
+            // Only what TakeDatagramFrom admits reaches the parser; anything
             // else on the segment is dropped.
-            if (from.addr == g_DeviceAddr.load().addr && RunParse([&] { events.ReplyArrived(datagram, n); }))
+            if (TakeDatagramFrom(from, datagram, n) && RunParse([&] { events.ReplyArrived(datagram, n); }))
                 g_RxLoopCount.fetch_add(1);
         }
         // A lost datagram must not leave a job or a query open for ever.

@@ -5,9 +5,10 @@
 
 #include "link/link_events.h"
 #include "platform/types.h"
+#include "platform/udp_socket.h"
 
 // Lists each controller that answers the probe in the main window's address
-// list and greets the one that carries g_IdentificationTag.
+// list and greets the ones that carry g_IdentificationTag.
 void DiscoveryThreadProc(LinkEvents& events);
 // Hands each datagram from the controller addressed to the parser.
 void NetReceiveThreadProc(LinkEvents& events);
@@ -25,3 +26,19 @@ std::string DiscoverySenderIp();
 constexpr int kDiscoveredRows = 10;
 constexpr int kDiscoveredRowSize = 10;
 extern platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize];
+
+// Answers to the probe are taken only this long after it: a controller on
+// the segment answers a broadcast within milliseconds, so two seconds spare
+// a slow one while a datagram that comes later, from anyone, is ignored.
+constexpr std::uint32_t kDiscoveryWindowMs = 2000;
+
+// Called as the probe goes out: no controller listed, none addressed, and
+// answers taken for kDiscoveryWindowMs from now.
+void StartDiscovery();
+// The address-list row of a controller that answered this discovery; -1 for
+// any other host.
+int DiscoveredRowOf(std::uint32_t addr);
+// Whether a datagram to the data port reaches the parser: whatever the
+// controller addressed sends, and from another listed controller only its
+// network identify answer, which names the model of its row.
+bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n);

@@ -11,7 +11,7 @@ std::uint32_t GetTickCount();
 // Sleeps ms milliseconds. On a worker thread it is also a suspension point
 // (a suspended worker parks here and finishes its sleep after Resume) and it
 // returns early when the worker is asked to end. On the GUI thread the window
-// keeps painting while user input is held back.
+// keeps painting while user input to it is dropped.
 void Sleep(std::uint32_t ms);
 
 // A check the calling thread runs after each of its sleeps; it may throw to

@@ -644,6 +644,29 @@ void Dialog::ShowWindow(bool show) {
     });
 }
 
+void Dialog::EnableWindow(bool enable) {
+    RunOnGuiThread([&] {
+        if (!impl_->Open()) return;
+        QWidget* w = impl_->window;
+        if (!enable) {
+            QWidget* focus = QApplication::focusWidget();
+            impl_->focusBeforeDisable = focus != nullptr && w->isAncestorOf(focus) ? focus : nullptr;
+            w->setEnabled(false);
+            return;
+        }
+        w->setEnabled(true);
+        if (impl_->focusBeforeDisable && impl_->focusBeforeDisable->isEnabled())
+            impl_->focusBeforeDisable->setFocus(Qt::OtherFocusReason);
+        impl_->focusBeforeDisable = nullptr;
+    });
+}
+
+bool Dialog::IsWindowEnabled() const {
+    bool e = false;
+    RunOnGuiThread([&] { e = impl_->Open() && impl_->window->isEnabled(); });
+    return e;
+}
+
 bool Dialog::IsWindowVisible() const {
     bool v = false;
     RunOnGuiThread([&] { v = impl_->Open() && impl_->window->isVisible(); });

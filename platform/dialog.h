@@ -157,6 +157,10 @@ public:
     void SetIcon(int iconResource);
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
+    // The whole window greyed and deaf, or back as it was: each control
+    // keeps its own enabled state, and the focus returns where it was.
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
     Rect GetWindowRect() const;   // screen coordinates
     Rect GetClientRect() const;
     void MoveWindow(const Rect& rect, bool repaint = true);  // in the parent's client coordinates (screen for top level)

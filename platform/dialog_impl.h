@@ -33,6 +33,7 @@ struct Dialog::Impl {
     Dialog* self = nullptr;
     const DialogTemplate* tpl = nullptr;
     QPointer<QWidget> window;
+    QPointer<QWidget> focusBeforeDisable;  // EnableWindow(false) to EnableWindow(true)
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
     // id -> template position, built on first use: page objects are globals

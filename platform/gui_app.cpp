@@ -7,7 +7,10 @@
 #include <QSize>
 #include <QTemporaryFile>
 #include <QTranslator>
+#include <QSet>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <string_view>
@@ -65,16 +68,86 @@ void PostDrain() {
     if (g_dispatcher) QMetaObject::invokeMethod(g_dispatcher, [] { DrainGuiTasks(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+bool IsUserInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A person's input to the windows open when a GUI-thread pause begins is
+// dropped for the pause: held back, it would act once the pause is over (a
+// click on a button that was already pressed, pressed once more). A window
+// that opens during the pause (a message box) takes input as usual.
+class InputDrop : public QObject {
+public:
+    InputDrop() {
+        if (!qApp) return;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) held_.insert(w);
+        qApp->installEventFilter(this);
+    }
+    // Input that came in just before the pause ended was input during it.
+    ~InputDrop() override {
+        if (!qApp) return;
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+    }
+    InputDrop(const InputDrop&) = delete;
+    InputDrop& operator=(const InputDrop&) = delete;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        // A key's shortcut (a button's Alt letter) reaches the button as a
+        // shortcut event of its own.
+        const bool shortcut = e->type() == QEvent::Shortcut;
+        if (!shortcut && !(e->spontaneous() && IsUserInput(e->type()))) return false;
+        QWindow* window = qobject_cast<QWindow*>(target);
+        if (auto* widget = qobject_cast<QWidget*>(target)) window = widget->window()->windowHandle();
+        if (window == nullptr || !held_.contains(window)) return false;
+        // Taken, so that no shortcut is looked for behind a dropped key.
+        e->accept();
+        return true;
+    }
+
+private:
+    QSet<QWindow*> held_;
+};
+
+}  // namespace
+
 void GuiWaitMs(std::uint32_t ms) {
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        InputDrop drop;
+        loop.exec();
+    }
     DrainGuiTasks();
 }
 
 void GuiWaitUntil(const std::function<bool()>& done) {
+    InputDrop drop;
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         DrainGuiTasks();
     }
 }

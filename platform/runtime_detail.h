@@ -85,9 +85,9 @@ bool HasServableTask();
 // Qt side (gui_app.cpp). Both are no-ops when the GUI is not up. PostDrain
 // must be called with the runtime mutex held so it cannot race the shutdown.
 void PostDrain();
-// GUI thread: runs events without user input until done() holds. With a
-// real deadline it waits for that many milliseconds; without one it waits
-// for events (PostDrain wakes it).
+// GUI thread: runs events until done() holds, dropping the user's input to
+// the windows already open. With a real deadline it waits for that many
+// milliseconds; without one it waits for events (PostDrain wakes it).
 void GuiWaitMs(std::uint32_t ms);
 void GuiWaitUntil(const std::function<bool()>& done);
 

@@ -16,6 +16,8 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
 #include <thread>
@@ -207,6 +209,36 @@ void MouseAt(Dialog& dlg, Point clientPt, unsigned flags, bool press) {
         QTest::mousePress(win, Qt::LeftButton, Modifiers(flags), p);
         QTest::mouseRelease(win, Qt::LeftButton, Modifiers(flags), p);
     }
+}
+
+void QueueClick(Dialog& dlg, int id) {
+    QWidget* w = WidgetOf(dlg, id);
+    if (!w) return;
+    QWindow* win = w->window()->windowHandle();
+    if (!win) {
+        ReportProgrammingError("testing: QueueClick on a window that is not shown");
+        return;
+    }
+    const QPointF local = w->mapTo(w->window(), w->rect().center());
+    const QPointF global = win->mapToGlobal(local.toPoint());
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Queued>(win, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(win, local, global, Qt::NoButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonRelease);
+}
+
+void QueueAltKey(Dialog& dlg, int vk) {
+    QWidget* w = detail::DialogWidget(dlg);
+    QWindow* win = w ? w->window()->windowHandle() : nullptr;
+    if (!win) {
+        ReportProgrammingError("testing: QueueAltKey on a window that is not shown");
+        return;
+    }
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    const QString text = QString(QChar(vk)).toLower();
+    QWindowSystemInterface::handleKeyEvent<Queued>(win, QEvent::KeyPress, QtKey(vk), Qt::AltModifier, text);
+    QWindowSystemInterface::handleKeyEvent<Queued>(win, QEvent::KeyRelease, QtKey(vk), Qt::AltModifier, text);
 }
 
 void CloseBox(Dialog& dlg) {

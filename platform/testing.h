@@ -21,6 +21,11 @@ void MouseDown(Dialog& dlg, int id, unsigned flags);  // left button down on a c
 void MouseUp(Dialog& dlg, int id);
 void MouseAt(Dialog& dlg, Point clientPt, unsigned flags, bool press);  // move over, or press at, a point of the dialog
 void CloseBox(Dialog& dlg);                      // the caption's close button
+// A click on a button, and Alt with a letter on the dialog (a mnemonic), as
+// the window system hands them in: queued, and taken when the GUI thread
+// next takes input. From the GUI thread, while a handler pauses there.
+void QueueClick(Dialog& dlg, int id);
+void QueueAltKey(Dialog& dlg, int vk);
 void ChooseMenuItem(Dialog& dlg, int command);
 
 // Runs fn inside the next modal loop that starts (after its OnInitDialog), so

@@ -27,12 +27,14 @@ bool IsNoIrCode(const BYTE* code) {
 }
 
 void FillCodeGroupRequest(BYTE* cmd, BYTE group) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_READ_CODE_GROUP;
     cmd[4] = group;
     Seal(cmd, kCommandFrameSize);
 }
 
 void FillLearnRequest(BYTE* cmd, BYTE group, BYTE mode) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_LEARN_CODE;
     cmd[4] = group;
     cmd[5] = mode;
@@ -40,6 +42,7 @@ void FillLearnRequest(BYTE* cmd, BYTE group, BYTE mode) {
 }
 
 void FillCodeTableRequest(BYTE* cmd) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_READ_CODE_TABLE;
     Seal(cmd, kCommandFrameSize);
 }

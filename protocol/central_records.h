@@ -59,8 +59,8 @@ inline constexpr int kCodeBytes = kAmpRows * kIrCodeLength;  // 44
 // A code that is four FF bytes is no code.
 bool IsNoIrCode(const BYTE* code);
 
-// The requests, built in a CommandFrame: only the named bytes change, the
-// others stay as the buffer holds them; the sum is stored.
+// The requests, built in a CommandFrame: the head FA 08 and the named bytes
+// change, the others stay as the buffer holds them; the sum is stored.
 void FillCodeGroupRequest(BYTE* cmd, BYTE group);
 void FillLearnRequest(BYTE* cmd, BYTE group, BYTE mode);
 void FillCodeTableRequest(BYTE* cmd);

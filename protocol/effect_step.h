@@ -68,9 +68,9 @@ inline int FullColourModePosition(const BYTE* rec) {
 inline void PutDuration(BYTE* rec, int ms) { PutBE16(rec + kDuration, static_cast<unsigned>(ms)); }
 inline int ShownDuration(const BYTE* rec) { return std::min<int>(static_cast<int>(GetBE16(rec + kDuration)), kMaxDuration); }
 
-// The 8-byte read of one step; bytes 1, 3 and 6 as the buffer holds them.
+// The 8-byte read of one step; bytes 3 and 6 as the buffer holds them.
 inline void FillRead(BYTE* cmd, BYTE mode, BYTE step) {
-    cmd[0] = FRAME_START_TOOL;
+    PutRequestHead(cmd);
     cmd[2] = CMD_READ_EFFECT_STEP;
     cmd[4] = mode;
     cmd[5] = step;
@@ -94,8 +94,9 @@ inline void SealWrite(BYTE* rec, BYTE total = kNoTotal) {
     g_StringControl.Checksum(rec, kSum);
 }
 
-// The test of a mode; bytes 0, 1, 3, 5 and 6 as the buffer holds them.
+// The test of a mode; bytes 3, 5 and 6 as the buffer holds them.
 inline void FillTest(BYTE* cmd, BYTE mode) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_EFFECT_TEST;
     cmd[4] = mode;
     g_StringControl.Checksum(cmd, kCommandFrameSize - 1);

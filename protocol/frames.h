@@ -21,4 +21,7 @@ constexpr int kRxBufferSize = 2048;
 extern const BYTE kIdentifyFrame[kCommandFrameSize];
 // Puts the identify command into an 8-byte frame buffer.
 void FillIdentify(BYTE* frame);
+// Bytes 0 and 1 of an 8-byte request, FA 08. Every request writes them
+// itself: a buffer that no answer has filled yet never goes out headless.
+void PutRequestHead(BYTE* cmd);
 

@@ -97,19 +97,14 @@ inline void FillCommand(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2, B
 inline void FillReadStepPage(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE step, BYTE page) {
     FillCommand(cmd, command, model, mode, step, page);
 }
-// The same read with bytes 0, 1 and 3 as the buffer holds them.
+// The same read with the model byte as the buffer holds it.
 inline void FillReadStepPageHeld(BYTE* cmd, BYTE command, BYTE mode, BYTE step, BYTE page) {
+    PutRequestHead(cmd);
     cmd[2] = command;
     cmd[4] = mode;
     cmd[5] = step;
     cmd[6] = page;
     g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
-}
-// The same read with the model byte as the buffer holds it.
-inline void FillReadStepPageHeldModel(BYTE* cmd, BYTE command, BYTE mode, BYTE step, BYTE page) {
-    cmd[0] = FRAME_START_TOOL;
-    cmd[1] = kCommandFrameSize;
-    FillReadStepPageHeld(cmd, command, mode, step, page);
 }
 
 // A mode's total steps and console channels (kConsole192 or kConsole200);
@@ -118,12 +113,12 @@ inline void FillWriteMode(BYTE* cmd, BYTE command, BYTE model, BYTE mode, BYTE t
     FillCommand(cmd, command, model, mode, total, console);
 }
 
-// The test of a mode: bytes 0, 1, 3, 5 and 6 as the buffer holds them.
+// The test of a mode: bytes 3, 5 and 6 as the buffer holds them.
 inline void FillTest(BYTE* cmd, BYTE command, BYTE mode) { FillHeldCommand(cmd, command, mode); }
 
-// The mode read a first page brings with it: bytes 0 and 2 only.
+// The mode read a first page brings with it: the head and the command only.
 inline void FillModeRead(BYTE* cmd, BYTE command) {
-    cmd[0] = FRAME_START_TOOL;
+    PutRequestHead(cmd);
     cmd[2] = command;
     g_StringControl.Checksum(cmd, kCommandFrameSize - 1);
 }

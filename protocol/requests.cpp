@@ -32,6 +32,7 @@ void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model) {
 }
 
 void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1) {
+    PutRequestHead(cmd);
     cmd[2] = command;
     cmd[4] = p1;
     Seal(cmd, kCommandFrameSize);
@@ -43,6 +44,7 @@ void FillParameterRead(BYTE* cmd, BYTE model) {
 }
 
 void FillParameterRead(BYTE* cmd) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_READ_PARAMETERS;
     Seal(cmd, kCommandFrameSize);
 }

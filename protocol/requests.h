@@ -8,13 +8,13 @@
 void FillCommandHead(BYTE* cmd, BYTE command, BYTE model);
 // Bytes 0 to 3 of a 10-byte request: FA 0A command model. No sum.
 void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model);
-// The command byte and byte 4 with the sum; bytes 0, 1, 3, 5 and 6 as the
+// FA 08, the command byte and byte 4 with the sum; bytes 3, 5 and 6 as the
 // buffer holds them.
 void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1);
 
 // FA 08 D5 model: the parameter record.
 void FillParameterRead(BYTE* cmd, BYTE model);
-// Only the command byte of the parameter read: the head stays as the
+// FA 08 and the command byte of the parameter read: the model stays as the
 // connection left it.
 void FillParameterRead(BYTE* cmd);
 

@@ -96,8 +96,9 @@ constexpr BYTE kNotControlled = 0xAC;
 constexpr BYTE kFullColourControlled = 1;
 
 // The read of the effects record of the scene byte 4 names as the buffer
-// holds it (the scene just read, or a copy's source); bytes 0, 1, 3 as held.
+// holds it (the scene just read, or a copy's source); the model as held.
 inline void FillRead(BYTE* cmd) {
+    PutRequestHead(cmd);
     cmd[2] = CMD_READ_SCENE_EFFECTS;
     cmd[5] = 0;
     cmd[6] = 0;

@@ -193,7 +193,7 @@ void ReReadLoadedProgramme() {
     ClearProgrammeFlags();
     platform::Sleep(kBeforeProgrammeReReadMs);
     SendShared(g_CommandFrame, kCommandFrameSize, [command] {
-        moving_head::FillReadStepPageHeldModel(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
+        moving_head::FillReadStepPageHeld(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
                                                g_StepPageRecord[moving_head::kStep], 1);
     });
 }

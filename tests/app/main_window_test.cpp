@@ -342,6 +342,53 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
     });
 }
 
+// A person's clicks and keys during the restart hold, queued as the window
+// system hands them in, are dropped: the controller restarts once, and the
+// window looks as deaf as it is meanwhile. After the hold it listens again.
+TEST_F(MainWindowTest, InputDuringTheRestartHoldIsDroppedNotReplayed) {
+    const Bytes kRestart = {0xFA, 0x08, 0xD9, 0xA7, 0x00, 0x00, 0x55, 0xD7};
+    Run([&](CVantorDlg& dlg) {
+        dlg.Item(ids::kRestartDevice).Enable(true);
+        dlg.Item(ids::kAllOn).Enable(true);
+        g_SerialReceiveThread.Suspend();
+        platform::virtual_clock::Install(false);
+        std::atomic<bool> greyedDuringHold{false};
+        std::thread helper([&] {
+            if (testsupport::AwaitSleepers(1)) {
+                platform::RunOnGuiThread([&] {
+                    greyedDuringHold = !dlg.IsWindowEnabled();
+                    pt::QueueClick(dlg, ids::kRestartDevice);
+                    pt::QueueAltKey(dlg, 'R');
+                    pt::QueueClick(dlg, ids::kAllOn);
+                });
+            }
+            platform::virtual_clock::Advance(3000);
+        });
+        emu_.Model().ClearReceived();
+        pt::Click(dlg, ids::kRestartDevice);
+        helper.join();
+        // A replayed restart would pause again: let any pause pass at once.
+        // What is replayed reaches the controller within a moment (a
+        // mnemonic clicks its button a tenth of a second after the key).
+        platform::virtual_clock::Install(true);
+        EXPECT_FALSE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() > 1; }, 300));
+        EXPECT_TRUE(greyedDuringHold.load());
+        EXPECT_TRUE(dlg.IsWindowEnabled());
+        EXPECT_TRUE(dlg.Item(ids::kRestartDevice).IsEnabled());
+        EXPECT_EQ(SentBefore(), kRestart);
+
+        // The same input once the hold is over acts as usual.
+        pt::QueueClick(dlg, ids::kRestartDevice);
+        platform::ProcessEvents();
+        EXPECT_EQ(SentBefore(), kRestart);
+        pt::QueueAltKey(dlg, 'R');
+        EXPECT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 3000));
+        EXPECT_EQ(SentBefore(), kRestart);
+        platform::virtual_clock::Uninstall();
+        g_SerialReceiveThread.Resume();
+    });
+}
+
 // An identify answer that the receive worker parses during the hold is shown
 // once the hold is over: the scene buttons stay held for the three seconds.
 TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {

@@ -87,6 +87,8 @@ protected:
         ASSERT_TRUE(g_SendSocket.Open());
         catcher_ = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
         g_DeviceAddr = catcher_;
+        // The replies come from the controller addressed.
+        g_DiscoverySenderAddr = catcher_;
     }
     void TearDown() override {
         g_SendSocket.Close();
@@ -235,29 +237,26 @@ TEST_F(ReplyParserTest, SerialIdentifyEnablesTheConnectionControlsByModel) {
     });
 }
 
-TEST_F(ReplyParserTest, NetworkIdentifyFillsTheSelectedDiscoveredRow) {
+// The answer of the controller addressed names its model beside the address
+// row and makes it the model every frame carries; the parameter read
+// follows. Another host's answer changes none of that.
+TEST_F(ReplyParserTest, NetworkIdentifyOfTheControllerAddressedNamesItsModel) {
     InMainWindow([&] {
-        FillList(g_MainDlg, ids::kIpList, 12);
-        g_MainDlg.Item(ids::kIpList).SetCurSel(2);
         g_DeviceType = 0xA7;
         g_MainDlg.SetModelName(true, {});
         Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
         ParseArrived();
-
-        const Bytes row(g_DiscoveredDevices[2], g_DiscoveredDevices[2] + 10);
-        // Longer than the row's name field: cut whole characters only.
-        EXPECT_EQ(row, (Bytes{0xB0, 0xE4, 0xB8, 0xAD, 0xE6, 0x8E, 0xA7, 'Q', '7', 0x00}));
         EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), "中控Q70PX");
-        EXPECT_EQ(g_DeviceType.load(), 0xA7);
+        EXPECT_EQ(g_DeviceType.load(), 0xB0);
         EXPECT_EQ(g_CentralOnlyMode.load(), 0);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xB0, 0x00, 0x00, 0x00, 0x87}}));
 
-        // A row past the table's ten gets nothing.
-        std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
-        g_MainDlg.Item(ids::kIpList).SetCurSel(11);
+        g_DiscoverySenderAddr = platform::SockAddr{platform::SockAddr::ParseIp("127.0.0.2"), 8089};
+        Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xA9, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
         ParseArrived();
-        for (const auto& r : g_DiscoveredDevices) EXPECT_EQ(Bytes(r, r + 10), Bytes(10, 0));
-        EXPECT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), "中控Q70PX");
+        EXPECT_EQ(g_DeviceType.load(), 0xB0);
+        EXPECT_TRUE(Sent().empty());
     });
 }
 
@@ -397,14 +396,7 @@ TEST_F(ReplyParserTest, EachReplyReachesTheGuiThreadInItsOwnNumberOfHandOvers) {
     const Case cases[] = {
         {"serial identify", Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
         {"serial identify, central only", Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
-        {"network identify", Sealed({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
-         [] {
-             platform::RunOnGuiThread([] {
-                 FillList(g_MainDlg, ids::kIpList, 3);
-                 g_MainDlg.Item(ids::kIpList).SetCurSel(1);
-             });
-         },
-         5},
+        {"network identify", Sealed({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
         {"parameters", parameters, [] {}, 4},
         {"parameters, central only", parameters, [] { g_CentralOnlyMode = 1; }, 5},
         {"information line", Sealed(infoLine), [] {}, 3},

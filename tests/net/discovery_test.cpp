@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "tests/support/clock_pump.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
+#include "tests/support/step_store.h"
+#include "platform/clock.h"
 #include "central/central_page.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/sound_page.h"
@@ -104,8 +107,13 @@ protected:
         ASSERT_TRUE(NetNamespace::InTestNamespace());
         entered_ = true;
         std::memset(g_DiscoveredDevices, 0, sizeof g_DiscoveredDevices);
+        // As on a fresh start: no model known, nothing in the request buffer.
+        g_DeviceType = 0;
+        std::lock_guard lock(FrameLock());
+        std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
     }
     void TearDown() override {
+        if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
         if (!entered_) return;
         g_ComLink.CloseNet();
         g_LinkKind = kLinkSerial;
@@ -120,11 +128,16 @@ protected:
     }
 
     // Runs body in the main window, network-connected, then disconnects.
-    void Connected(const std::function<void(platform::Dialog&)>& body) {
+    // With manualClock the discovery starts on the manual virtual clock, so
+    // its window stays open until the test moves the clock; the clock goes
+    // before the disconnect, whose pauses would wait on it.
+    void Connected(const std::function<void(platform::Dialog&)>& body, bool manualClock = false) {
         t::WhenModal([&](platform::Dialog& dlg) {
             EXPECT_FALSE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
+            if (manualClock) platform::virtual_clock::Install(false);
             t::Click(dlg, kNetConnect);
             body(dlg);
+            if (manualClock) platform::virtual_clock::Uninstall();
             if (dlg.Item(kNetConnect).GetText() == "断开") t::Click(dlg, kNetConnect);
             dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
@@ -168,43 +181,52 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         // another controller becomes the one addressed.
         ASSERT_TRUE(WaitFrames(ours, 2));
 
-        // A later answer with another identification: listed and addressed,
-        // never queried.
+        // A later answer with another identification: listed, never
+        // queried, and the controller addressed stays the one connected.
         StartIn(Lan().otherPeer, other);
         auto socket = SocketIn(Lan().otherPeer);
         SendText(*socket, 8090, UdpEmulator::DiscoveryReply("NOTOUR", "MT-320"));
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 1; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
         EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
-        EXPECT_TRUE(t::WaitUntil([&] { return g_DeviceAddr.load() == SockAddr{kOtherPeer, 8089}; }, 1000));
+        EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
 
-        // Frames now go to the controller that answered last; a query of it
-        // would have come ahead of this frame.
-        const std::uint8_t frame[] = {0xFA, 0x08, 0xD5, 0xA9, 0x00, 0x00, 0x00, 0x86};
+        // Frames still go to ours; a query of the other would have come
+        // ahead of this frame.
+        const std::uint8_t frame[] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
         EXPECT_EQ(g_ComLink.Send(frame, sizeof frame), 8);
-        ASSERT_TRUE(WaitFrames(other, 1));
-        EXPECT_EQ(other.Model().ReceivedFrames(), std::vector<Bytes>{Bytes(frame, frame + 8)});
-    });
+        ASSERT_TRUE(WaitFrames(ours, 3));
+        EXPECT_EQ(ours.Model().ReceivedFrames().back(), Bytes(frame, frame + 8));
+        EXPECT_TRUE(other.Model().ReceivedFrames().empty());
+    }, true);
 }
 
-TEST_F(DiscoveryTest, AnswersThatCannotMatchAreStillListed) {
+TEST_F(DiscoveryTest, AnswersThatCannotMatchAreListedOnceAndNeverGreeted) {
     // Short datagrams, no separators, the tag cut short by the end of the
-    // datagram: listed, never greeted, and nothing read past the bytes.
-    UdpEmulator peer{0xA7, "VANTOR"};
-    StartIn(Lan().peer, peer);
-    peer.Model().SetSilent(true);
+    // datagram: the sender is listed once, never greeted, and nothing is
+    // read past the bytes.
+    UdpEmulator ours{0xA7, "VANTOR"};
+    UdpEmulator other{0xA9, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    ours.Model().SetSilent(true);
     Connected([&](platform::Dialog& dlg) {
-        ASSERT_TRUE(WaitFrames(peer, 1));  // the emulator's own answer, greeted
-        auto socket = SocketIn(Lan().peer);
-        const std::string full = UdpEmulator::DiscoveryReply("VANTOR", "MT-310");
-        const std::vector<std::string> answers = {"x", std::string(24, '_') + "VANTO", full.substr(0, 29),
-                                                  std::string(24, '_') + "VANTORX"};
-        for (const auto& a : answers) SendText(*socket, 8090, a);
-        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1 + answers.size(); }, 3000));
-        EXPECT_FALSE(WaitFrames(peer, 2, 300));
-        // Exactly the tag up to the end of the datagram does match.
+        ASSERT_TRUE(WaitFrames(ours, 1));  // the emulator's own answer, greeted
+        // Started after the probe, so it answers nothing by itself.
+        StartIn(Lan().otherPeer, other);
+        other.Model().SetSilent(true);
+        auto socket = SocketIn(Lan().otherPeer);
+        const std::string full = UdpEmulator::DiscoveryReply("VANTOR", "MT-320");
+        for (const auto& a : {std::string("x"), std::string(24, '_') + "VANTO", full.substr(0, 29),
+                              std::string(24, '_') + "VANTORX"})
+            SendText(*socket, 8090, a);
+        // Exactly the tag up to the end of the datagram does match; its
+        // greeting comes after every answer before it was handled.
         SendText(*socket, 8090, full.substr(0, 30));
-        EXPECT_TRUE(WaitFrames(peer, 2));
-    });
+        ASSERT_TRUE(WaitFrames(other, 1));
+        EXPECT_EQ(other.Model().ReceivedFrames(), std::vector<Bytes>{kIdentify});
+        EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+    }, true);
 }
 
 TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
@@ -339,6 +361,12 @@ TEST_F(DiscoveryTest, AChosenRowShowsItsWholeModelName) {
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "中控Q70PX"; }, 3000));
         ASSERT_TRUE(t::WaitUntil([] { return g_DiscoveredDevices[0][0] == 0xB0; }, 3000));
+        {
+            // Cut whole characters only.
+            std::lock_guard lock(FrameLock());
+            EXPECT_EQ(Bytes(g_DiscoveredDevices[0], g_DiscoveredDevices[0] + 10),
+                      (Bytes{0xB0, 0xE4, 0xB8, 0xAD, 0xE6, 0x8E, 0xA7, 'Q', '7', 0x00}));
+        }
         t::ChooseItem(dlg, kIpList, 0);
         EXPECT_EQ(dlg.Item(kNetModel).GetText(), "中控Q70PX");
     });
@@ -505,4 +533,207 @@ TEST_F(DiscoveryTest, TransfersOverTheNetworkSurviveALostDatagramAndGiveUpOnSile
         ours.Stop();
     }
     std::remove(path.c_str());
+}
+
+// ------------------------------------------------ who answers, who is addressed
+
+namespace {
+
+// Hosts of the other controller's namespace at 10.77.0.100 and on, beside its
+// own address: one socket each, sending from that address.
+std::vector<std::unique_ptr<platform::UdpSocket>> StrangerHosts(int n) {
+    std::vector<std::unique_ptr<platform::UdpSocket>> hosts;
+    for (int i = 0; i < n; ++i) {
+        const std::string ip = "10.77.0." + std::to_string(100 + i);
+        EXPECT_TRUE(Lan().otherPeer.RunIp({"addr", "replace", ip + "/24", "dev", "eth0"})) << Lan().otherPeer.Error();
+        auto s = std::make_unique<platform::UdpSocket>();
+        bool ok = false;
+        Lan().otherPeer.RunInNamespace([&] { ok = s->Open() && s->Bind(0, SockAddr::ParseIp(ip)); });
+        EXPECT_TRUE(ok) << ip;
+        hosts.push_back(std::move(s));
+    }
+    return hosts;
+}
+
+// A discovery answer as anything on the segment may send it.
+std::string StrangerAnswer(int i) { return "DEV=MT-999&DEVTAG=X" + std::to_string(i) + "&IP=10.77.0.9&"; }
+
+}  // namespace
+
+// Datagrams to port 8090 from hosts other than the controller connected, in
+// the discovery's window: each host is listed once, the list stops at its ten
+// rows, and the link stays with the controller connected.
+TEST_F(DiscoveryTest, AStrangerNeitherTakesTheLinkOverNorFillsTheListPastItsRows) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    UdpEmulator stranger{0xA9, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        StartIn(Lan().otherPeer, stranger);  // after the probe: it answers only what it is sent
+        stranger.Model().SetSilent(true);
+        auto own = SocketIn(Lan().otherPeer);
+        auto hosts = StrangerHosts(12);
+
+        // One answer carrying our identification, then a flood from thirteen
+        // hosts, each many times over.
+        SendText(*own, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
+        for (int round = 0; round < 40; ++round) {
+            SendText(*own, 8090, StrangerAnswer(round));
+            for (auto& h : hosts) SendText(*h, 8090, StrangerAnswer(round));
+        }
+        // Greeted once more when this is handled: every answer before it has
+        // been. Sent again while a flooded socket may have dropped it.
+        ASSERT_TRUE(WaitFrames(stranger, 1));
+        stranger.Model().ClearReceived();
+        EXPECT_TRUE(t::WaitUntil([&] {
+            SendText(*own, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
+            return WaitFrames(stranger, 1, 20);
+        }, 5000));
+
+        const std::vector<std::string> rows = Rows(dlg);
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_EQ(rows[0], "10.77.0.2");
+        EXPECT_EQ(rows[1], "10.77.0.3");
+        EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << "a host listed twice";
+        EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "MT-310");
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+
+        // The user's next request goes to the controller connected.
+        ours.Model().ClearReceived();
+        stranger.Model().ClearReceived();
+        t::ChooseTab(dlg, 1013, 4);
+        ASSERT_TRUE(WaitFrames(ours, 1));
+        EXPECT_EQ(ours.Model().ReceivedFrames().front(),
+                  (Bytes{0xFA, 0x0A, 0xFE, 0xA7, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xA7}));
+        EXPECT_TRUE(stranger.Model().ReceivedFrames().empty());
+    }, true);
+}
+
+// Once the discovery's window has passed, an answer from anyone changes
+// nothing: not listed, not greeted, not addressed.
+TEST_F(DiscoveryTest, AnAnswerAfterTheDiscoveryWindowChangesNothing) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    UdpEmulator late{0xA9, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        StartIn(Lan().otherPeer, late);
+        late.Model().SetSilent(true);
+        auto socket = SocketIn(Lan().otherPeer);
+        platform::virtual_clock::Advance(2000);
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
+        EXPECT_FALSE(WaitFrames(late, 1, 300));
+        EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
+        EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+    }, true);
+}
+
+// Two controllers of ours answer the probe: the first is the one connected.
+// Each identify answer names the model of its own sender's row, and the
+// parameter read goes to the controller connected only.
+TEST_F(DiscoveryTest, TwoControllersEachNameTheirOwnRowAndOnlyTheConnectedOneIsRead) {
+    UdpEmulator a{0xA7, "VANTOR"};
+    UdpEmulator b{0xA9, "VANTOR"};
+    StartIn(Lan().peer, a);
+    StartIn(Lan().otherPeer, b);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(t::WaitUntil(
+            [&] {
+                std::lock_guard lock(FrameLock());
+                return Rows(dlg).size() == 2 && g_DiscoveredDevices[0][0] != 0 && g_DiscoveredDevices[1][0] != 0;
+            },
+            3000));
+        const std::vector<std::string> rows = Rows(dlg);
+        const bool aFirst = rows[0] == "10.77.0.2";
+        UdpEmulator& first = aFirst ? a : b;
+        UdpEmulator& second = aFirst ? b : a;
+        const std::uint8_t firstModel = aFirst ? 0xA7 : 0xA9;
+        {
+            std::lock_guard lock(FrameLock());
+            for (int r = 0; r < 2; ++r) {
+                const bool isA = rows[r] == "10.77.0.2";
+                EXPECT_EQ(g_DiscoveredDevices[r][0], isA ? 0xA7 : 0xA9) << rows[r];
+                EXPECT_STREQ(reinterpret_cast<const char*>(&g_DiscoveredDevices[r][1]), isA ? "MT-310" : "MT-320");
+            }
+        }
+        EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{SockAddr::ParseIp(rows[0]), 8089}));
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), aFirst ? "MT-310" : "MT-320");
+        EXPECT_EQ(g_DeviceType.load(), firstModel);
+
+        ASSERT_TRUE(WaitFrames(first, 2));
+        Bytes read{0xFA, 0x08, 0xD5, firstModel, 0x00, 0x00, 0x00, 0x00};
+        read[7] = static_cast<std::uint8_t>(0xFA + 0x08 + 0xD5 + firstModel);
+        EXPECT_EQ(first.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, read}));
+        EXPECT_EQ(second.Model().ReceivedFrames(), std::vector<Bytes>{kIdentify});
+    }, true);
+}
+
+// The model a network identify names is the connected controller's model
+// for every page: the sound page shows the six lamps of an MT-310 with their
+// levels, as it does over the serial line.
+TEST_F(DiscoveryTest, TheModelOfTheNetworkIdentifyRulesTheSoundPage) {
+    static constexpr int kLampSliders[12] = {1386, 1062, 1063, 1064, 1065, 1079, 1082, 1083, 1084, 1085, 1086, 1087};
+    UdpEmulator ours{0xA7, "VANTOR"};
+    testsupport::StepStore steps(ours.Model());
+    // Mode 1, step 1: lamps 1..6 at 16, 32, 48, 64, 80, 96, lamps 7..12 at 42.
+    Bytes record(48, 0x00);
+    const std::uint8_t levels[12] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x2A, 0x2A, 0x2A, 0x2A, 0x2A, 0x2A};
+    std::copy(levels, levels + 12, record.begin() + 6);
+    steps.Put(1, 1, record);
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        EXPECT_EQ(g_DeviceType.load(), 0xA7);
+        ours.Model().ClearReceived();
+        t::ChooseTab(dlg, 1013, 1);
+        ASSERT_TRUE(WaitFrames(ours, 1));
+        EXPECT_EQ(ours.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D}));
+        // The answer is shown whole once the last lamp's level is.
+        ASSERT_TRUE(t::WaitUntil([] { return g_Dialog3.Item(kLampSliders[5]).GetPos() == 100 - 0x60; }, 3000))
+            << "the step answer showed no lamp levels";
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE(n + 1);
+            platform::Control slider = g_Dialog3.Item(kLampSliders[n]);
+            platform::Control value = g_Dialog3.Item(1602 + n);
+            EXPECT_EQ(slider.IsEnabled(), n < 6);
+            if (n < 6) {
+                EXPECT_EQ(slider.GetPos(), 100 - levels[n]);
+                EXPECT_EQ(value.GetLBText(value.GetCurSel()), std::to_string(levels[n]));
+            }
+        }
+    }, true);
+}
+
+// The controller's identify answer is lost, so no answer has filled the
+// request buffer: the pages' requests still go out with their head.
+TEST_F(DiscoveryTest, ALostIdentifyLeavesNoPageSendingAHeadlessFrame) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    ours.Lose(0xC9);
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 0; }, 3000));
+        struct Case {
+            int tab;
+            Bytes expected;
+        };
+        for (const Case& c : {Case{1, {0xFA, 0x08, 0xE2, 0x00, 0x01, 0x01, 0x00, 0xE6}},
+                              Case{3, {0xFA, 0x08, 0xD3, 0x00, 0x00, 0x00, 0x00, 0x00}}}) {
+            SCOPED_TRACE(c.tab);
+            ours.Model().ClearReceived();
+            t::ChooseTab(dlg, 1013, c.tab);
+            ASSERT_TRUE(WaitFrames(ours, 1));
+            const Bytes got = ours.Model().ReceivedFrames().front();
+            ASSERT_EQ(got.size(), 8u);
+            if (c.tab == 3) {
+                // The group byte is the central page's selection.
+                EXPECT_EQ(Bytes(got.begin(), got.begin() + 3), Bytes(c.expected.begin(), c.expected.begin() + 3));
+            } else {
+                EXPECT_EQ(got, c.expected);
+            }
+        }
+    }, true);
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/testing.h"
 #include "platform/thread.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace {
@@ -252,6 +254,34 @@ TEST(DialogGeometry, AWindowTooLargeForTheScreenShrinksItsUnitsEvenly) {
         EXPECT_EQ(label.right, client.right);
         EXPECT_EQ(label.bottom, client.bottom);
         EXPECT_EQ(d.MapDialogRect(Rect{0, 0, 1400, 900}), client);
+    });
+}
+
+// A person's click queued while the GUI thread pauses in a handler is
+// dropped, not run once the pause is over; a dialog opened during the pause
+// (as a message box may be) takes its clicks as usual.
+TEST(DialogInput, APauseDropsInputToTheWindowsOpenButNotToOneItOpens) {
+    TestDialog outer, inner;
+    RunModal(outer, [&](Dialog&) {
+        virtual_clock::Install(false);
+        std::thread helper([&] {
+            if (testsupport::AwaitSleepers(1)) {
+                RunOnGuiThread([&] {
+                    RunModal(inner, [&](Dialog& d) {
+                        t::QueueClick(d, kCheck);
+                        ProcessEvents();
+                    });
+                    t::QueueClick(outer, kCheck);
+                });
+            }
+            virtual_clock::Advance(100);
+        });
+        Sleep(100);
+        helper.join();
+        virtual_clock::Uninstall();
+        ProcessEvents();
+        EXPECT_EQ(outer.log, std::vector<std::string>{});
+        EXPECT_EQ(inner.log, std::vector<std::string>{"clicked check"});
     });
 }
 

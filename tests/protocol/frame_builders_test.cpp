@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "protocol/central_records.h"
+#include "protocol/commands.h"
+#include "protocol/effect_step.h"
 #include "protocol/memory_block.h"
 #include "protocol/moving_head_records.h"
 #include "protocol/requests.h"
@@ -75,7 +78,7 @@ std::vector<BuilderCase> Cases() {
          },
          {0xFA, 0x08, 0xF5, 0xA9, 0x03, 0x04, 0x02, 0xA9}},
         {"StepPageReadKeepsModel", {0x00, 0x00, 0x00, 0xAA, 0x00, 0x00, 0x00, 0x00},
-         [](BYTE* f) { moving_head::FillReadStepPageHeldModel(f, CMD_MH_READ_STEP_PAGE, 1, 5, 1); },
+         [](BYTE* f) { moving_head::FillReadStepPageHeld(f, CMD_MH_READ_STEP_PAGE, 1, 5, 1); },
          {0xFA, 0x08, 0xF2, 0xAA, 0x01, 0x05, 0x01, 0xA5}},
         {"FillStepFull", Padded({}, 10),
          [](BYTE* f) { moving_head::FillFillStep(f, 0xA7, 2, 3, 4, moving_head::kEditorScene, moving_head::kFillFull); },
@@ -102,6 +105,26 @@ std::vector<BuilderCase> Cases() {
         {"BlockCountKeepsBytesFiveAndSix", {0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0x00},
          [](BYTE* f) { FillBlockRequest(f, CMD_READ_BLOCK_COUNT, 0xA7, AREA_LIGHTS, 0x0120); },
          {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x11, 0x22, 0x5F}},
+        // A buffer no answer has filled yet (a lost identify): every request
+        // still goes out with its head.
+        {"SceneReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { scene_record::FillRead(f, 3); },
+         {0xFA, 0x08, 0xC1, 0x00, 0x03, 0x00, 0x00, 0xC6}},
+        {"StepReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { effect_step::FillRead(f, 1, 1); },
+         {0xFA, 0x08, 0xE2, 0x00, 0x01, 0x01, 0x00, 0xE6}},
+        {"StepTestIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { effect_step::FillTest(f, 2); },
+         {0xFA, 0x08, 0xE0, 0x00, 0x02, 0x00, 0x00, 0xE4}},
+        {"EffectsReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { scene_effects::FillRead(f); },
+         {0xFA, 0x08, 0xCA, 0x00, 0x00, 0x00, 0x00, 0xCC}},
+        {"ParameterReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { FillParameterRead(f); },
+         {0xFA, 0x08, 0xD5, 0x00, 0x00, 0x00, 0x00, 0xD7}},
+        {"CodeGroupReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { FillCodeGroupRequest(f, 4); },
+         {0xFA, 0x08, 0xD3, 0x00, 0x04, 0x00, 0x00, 0xD9}},
+        {"LearnIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { FillLearnRequest(f, 4, 1); },
+         {0xFA, 0x08, 0xD4, 0x00, 0x04, 0x01, 0x00, 0xDB}},
+        {"CodeTableReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { FillCodeTableRequest(f); },
+         {0xFA, 0x08, 0xD6, 0x00, 0x00, 0x00, 0x00, 0xD8}},
+        {"ModeReadIntoAnUnfilledBuffer", Padded({}, 8), [](BYTE* f) { moving_head::FillModeRead(f, CMD_MH_READ_MODE); },
+         {0xFA, 0x08, 0xF3, 0x00, 0x00, 0x00, 0x00, 0xF5}},
         {"SpeedRequestKeepsModel", Padded({0xFD, 0x14, 0xD5, 0xA7}, 20),
          [](BYTE* r) { FillSpeedRequest(r, LINK_SPEED_HIGH); },
          Padded({0xFA, 0x14, 0xD0, 0xA7, 0x00, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2B}, 20)},
