@@ -5,12 +5,16 @@
 
 #include "link/link_events.h"
 #include "platform/types.h"
+#include "platform/udp_socket.h"
 
 // Lists each controller that answers the probe in the main window's address
 // list and greets the one that carries g_IdentificationTag.
 void DiscoveryThreadProc(LinkEvents& events);
-// Hands each datagram from the controller addressed to the parser.
+// The receive pass over the data socket: datagrams from the controller
+// addressed go to the parser.
 void NetReceiveThreadProc(LinkEvents& events);
+// Whether a datagram from this sender is the controller's.
+bool TakesDatagramFrom(const platform::SockAddr& from);
 
 // Build settings: the identification text a discovery answer carries at
 // offset 24, and the maker's device name of a listed controller.

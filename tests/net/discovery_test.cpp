@@ -194,16 +194,18 @@ TEST_F(DiscoveryTest, AnswersThatCannotMatchAreStillListed) {
     peer.Model().SetSilent(true);
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(WaitFrames(peer, 1));  // the emulator's own answer, greeted
+        ASSERT_TRUE(WaitFrames(peer, 2));  // and, unanswered, asked once more
+        peer.Model().ClearReceived();
         auto socket = SocketIn(Lan().peer);
         const std::string full = UdpEmulator::DiscoveryReply("VANTOR", "MT-310");
         const std::vector<std::string> answers = {"x", std::string(24, '_') + "VANTO", full.substr(0, 29),
                                                   std::string(24, '_') + "VANTORX"};
         for (const auto& a : answers) SendText(*socket, 8090, a);
         ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1 + answers.size(); }, 3000));
-        EXPECT_FALSE(WaitFrames(peer, 2, 300));
+        EXPECT_FALSE(WaitFrames(peer, 1, 300));
         // Exactly the tag up to the end of the datagram does match.
         SendText(*socket, 8090, full.substr(0, 30));
-        EXPECT_TRUE(WaitFrames(peer, 2));
+        EXPECT_TRUE(WaitFrames(peer, 1));
     });
 }
 
@@ -217,6 +219,9 @@ TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
         ASSERT_TRUE(WaitFrames(ours, 1) && WaitFrames(other, 1));
+        // The controller addressed last is asked once more, unanswered.
+        ASSERT_TRUE(t::WaitUntil(
+            [&] { return ours.Model().ReceivedFrames().size() + other.Model().ReceivedFrames().size() == 3; }, 3000));
         const int oursRow = Rows(dlg)[0] == "10.77.0.2" ? 0 : 1;
         const int otherRow = 1 - oursRow;
         // What the parser stores from each network identify answer.

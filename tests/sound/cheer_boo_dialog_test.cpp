@@ -427,7 +427,8 @@ TEST_F(CheerBooDialogTest, EachAnswerAppliesTheModelsLampsToTheDialog) {
     }
 }
 
-TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonSendsTheBooReadItself) {
+// On the network too the opener leaves the boo read to the receive worker.
+TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonLeavesTheBooReadToTheLink) {
     platform::UdpSocket controller;
     ASSERT_TRUE(controller.Open());
     ASSERT_TRUE(controller.Bind(0, 0x7F000001));
@@ -447,8 +448,7 @@ TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonSendsTheBooReadItself)
         pt::Click(d, kEffectLight);
         BYTE buf[64];
         platform::SockAddr from;
-        const int n = controller.RecvFrom(buf, sizeof buf, &from, 3000);
-        EXPECT_EQ(Bytes(buf, buf + std::max(n, 0)), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x08, 0x01, 0x01, 0xA8}));
+        EXPECT_EQ(controller.RecvFrom(buf, sizeof buf, &from, 0), 0) << "the opener sent the read itself";
         EXPECT_EQ(g_PendingCommand.load(), PENDING_SC_READ);
         g_PendingCommand = 0;
         g_LinkKind = kLinkSerial;
