@@ -25,6 +25,7 @@
 #include "platform/thread.h"
 #include "platform/udp_socket.h"
 #include "tests/support/emulator.h"
+#include "tests/support/frames_sent.h"
 #include "tests/support/quiet_link_events.h"
 
 using testsupport::Bytes;
@@ -36,7 +37,6 @@ constexpr std::uint32_t kLoopback = 0x7F000001;
 
 const Bytes kIdentify{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
 const Bytes kIdentifyAnswer{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
-const Bytes kMarker{0xFA, 0x08, 0xDD, 0x00, 0x00, 0x00, 0x00, 0xDF};
 
 // A read of this file's own: the code's offset goes into byte 4.
 const PendingReadRegistrar kTestRead(1500, 1509, [](int pending) {
@@ -114,18 +114,7 @@ public:
             },
             3000);
     }
-    std::vector<Bytes> Sent() override {
-        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
-        EXPECT_TRUE(testsupport::WaitFor(
-            [&] {
-                auto f = emu_.Model().ReceivedFrames();
-                return !f.empty() && f.back() == kMarker;
-            },
-            3000));
-        auto frames = emu_.Model().ReceivedFrames();
-        if (!frames.empty() && frames.back() == kMarker) frames.pop_back();
-        return frames;
-    }
+    std::vector<Bytes> Sent() override { return testsupport::FramesSentOverSerial(emu_); }
     std::atomic<int>& Passes() override { return g_RxLoopCount; }
     void Run(LinkEvents& events) override { SerialReceiveThreadProc(events); }
 
