@@ -405,6 +405,55 @@ TEST_F(DiscoveryTest, TheNetworkLinkTakesTheLineFromAnUnansweredPort) {
     g_MainDlg.DoModal();
 }
 
+// A connect's identify that goes unanswered is sent once more; when nothing
+// answers at all the user is told, and the link stays up for a row to be
+// chosen.
+TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
+    struct Case {
+        const char* name;
+        bool controller;
+        bool silent;
+        int lost;                 // identifies lost on the way
+        std::size_t identifies;   // that the controller heard
+        bool told;
+    };
+    const Case cases[] = {
+        {"the greeting lost", true, false, 1, 1, false},
+        {"a controller that answers only the probe", true, true, 0, 2, true},
+        {"no controller", false, false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        ours.Model().SetSilent(c.silent);
+        if (c.lost > 0) ours.Lose(0xC9, c.lost);
+        if (c.controller) StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog& dlg) {
+            if (c.lost > 0) ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == c.lost; }, 3000));
+            if (c.silent) ASSERT_TRUE(WaitFrames(ours, 1));
+            if (!c.told) {
+                EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
+                EXPECT_EQ(boxes.Count(), 0u);
+            } else {
+                // Seconds of silence pass at once on the clock.
+                struct VirtualTime {
+                    VirtualTime() { platform::virtual_clock::Install(true); }
+                    ~VirtualTime() { platform::virtual_clock::Uninstall(); }
+                } time;
+                ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器！"});
+                EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
+            }
+            std::vector<Bytes> identifies;
+            for (const Bytes& f : ours.Model().ReceivedFrames())
+                if (f == kIdentify) identifies.push_back(f);
+            EXPECT_EQ(identifies.size(), c.identifies);
+        });
+        ours.Stop();
+    }
+}
+
 // ---------------------------------------------------------------- watchdogs
 
 namespace {
