@@ -472,21 +472,29 @@ bool ConnectedTo(UdpEmulator& ours) {
 }  // namespace
 
 // A page query whose datagram is lost times out as it does on the serial
-// line: its page is disabled rather than left waiting. A code-group query
-// takes the code boxes, a step query the sound page's step editor.
+// line: its page is disabled rather than left waiting, and the user is told.
+// A code-group query takes the code boxes, a step query the sound page's
+// step editor, whether a list of the page or the page's tab asked.
 TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
+    constexpr int kTab = 1013, kSoundTab = 1, kCentralTab = 3;
     struct Case {
         const char* name;
+        platform::Dialog* asker;
+        int list;  // a list of the asker's, or the main window's tabs
+        int item;
         platform::Dialog* page;
-        int list;
         platform::Byte command;
         int watched;
         std::vector<std::string> messages;  // what the user is told
     };
     const Case cases[] = {
-        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 0xD3, res::central_page::kCodeBoxesInUse[0],
+        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 2, &g_Dialog4, 0xD3,
+         res::central_page::kCodeBoxesInUse[0], {"未能读到该组编码，请检查连接后重新选择组号！"}},
+        {"sound step", &g_Dialog3, res::sound_page::kModeList, 2, &g_Dialog3, 0xE2, res::sound_page::kStepList,
+         {"未能读取控制器数据，请重试！"}},
+        {"central tab", &g_MainDlg, kTab, kCentralTab, &g_Dialog4, 0xD3, res::central_page::kCodeBoxesInUse[0],
          {"未能读到该组编码，请检查连接后重新选择组号！"}},
-        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList,
+        {"sound tab", &g_MainDlg, kTab, kSoundTab, &g_Dialog3, 0xE2, res::sound_page::kStepList,
          {"未能读取控制器数据，请重试！"}},
     };
     for (const Case& c : cases) {
@@ -497,10 +505,13 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
         Connected([&](platform::Dialog&) {
             ASSERT_TRUE(ConnectedTo(ours));
             platform::Control watched = c.page->Item(c.watched);
-            c.page->Item(c.list).Enable(true);
+            c.asker->Item(c.list).Enable(true);
             watched.Enable(true);
             ours.Lose(c.command);
-            t::ChooseItem(*c.page, c.list, 2);
+            if (c.asker == &g_MainDlg)
+                t::ChooseTab(*c.asker, c.list, c.item);
+            else
+                t::ChooseItem(*c.asker, c.list, c.item);
             ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
             EXPECT_TRUE(t::WaitUntil([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
             if (!c.messages.empty()) boxes.WaitForCount(c.messages.size());

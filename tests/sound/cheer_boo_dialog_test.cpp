@@ -217,6 +217,7 @@ TEST_F(CheerBooDialogTest, StepSelectionSendsTheRecordAsTheReadAndTheNextEditWri
     Run([&](platform::Dialog& d) {
         WaitForCheerStep1();
         const int frames = g_RxFrameCount.load();
+        const int watched = g_QueryFrameCount.load();
         pt::ChooseItem(d, kStepList, 4);
         EXPECT_EQ(FirstReceived(),
                   (Bytes{0xFA, 0x30, 0xE2, 0xA7, 0x07, 0x05, 0x10, 0x20, 0x30, 0xAC, 0x50, 0x60, 0x2A, 0x2A, 0x2A, 0x2A,
@@ -228,7 +229,7 @@ TEST_F(CheerBooDialogTest, StepSelectionSendsTheRecordAsTheReadAndTheNextEditWri
         EXPECT_EQ(d.Item(kLamp1Slider).GetPos(), 36);
         EXPECT_EQ(d.Item(kLed1RedSlider).GetPos(), 20);
         // The watchdog was not armed by the step selection.
-        EXPECT_EQ(g_QueryFrameCount.load(), 0);
+        EXPECT_EQ(g_QueryFrameCount.load(), watched);
 
         pt::ChooseItem(d, kLamp1Value, 10);
         EXPECT_EQ(NextWrite(),
@@ -408,22 +409,24 @@ TEST_F(CheerBooDialogTest, EachAnswerAppliesTheModelsLampsToTheDialog) {
         SCOPED_TRACE(testing::Message() << "model " << int(c.model));
         g_DeviceType = c.model;
         emu_.Model().SetModel(c.model);
-        // The answer comes late enough to see the dialog before it.
-        emu_.SetReplyDelayMs(500);
-        Run([&](platform::Dialog& d) {
-            for (const auto& lamp : kLampControls)
-                for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
-            ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
-            for (int lamp = 0; lamp < 6; ++lamp) {
-                // Lamp 4 is not controlled in the record: its slider stays off
-                // where the model shows it.
-                const bool shown = lamp < c.lamps;
-                EXPECT_EQ(d.Item(kLampControls[lamp][1]).IsEnabled(), shown) << lamp + 1;
-                EXPECT_EQ(d.Item(kLampControls[lamp][2]).IsEnabled(), shown) << lamp + 1;
-                const bool sliderOn = shown && !(lamp == 3 && c.model != 0xA2);
-                EXPECT_EQ(d.Item(kLampControls[lamp][0]).IsEnabled(), sliderOn) << lamp + 1;
-            }
-        });
+        emu_.SetReplyDelayMs(0);
+        Run(
+            [&](platform::Dialog& d) {
+                for (const auto& lamp : kLampControls)
+                    for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
+                ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
+                for (int lamp = 0; lamp < 6; ++lamp) {
+                    // Lamp 4 is not controlled in the record: its slider stays off
+                    // where the model shows it.
+                    const bool shown = lamp < c.lamps;
+                    EXPECT_EQ(d.Item(kLampControls[lamp][1]).IsEnabled(), shown) << lamp + 1;
+                    EXPECT_EQ(d.Item(kLampControls[lamp][2]).IsEnabled(), shown) << lamp + 1;
+                    const bool sliderOn = shown && !(lamp == 3 && c.model != 0xA2);
+                    EXPECT_EQ(d.Item(kLampControls[lamp][0]).IsEnabled(), sliderOn) << lamp + 1;
+                }
+            },
+            // The opening's answer comes late enough to see the dialog before it.
+            [this] { emu_.SetReplyDelayMs(500); });
     }
 }
 
