@@ -68,7 +68,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
         return;
     }
     g_StaticSetDialog.ShowControllerSpeed(index);
-    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
+    g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
     if (code == LINK_SPEED_4800) platform::Sleep(kSlowLineSwitchPauseMs);
     ReReadLoadedProgramme();

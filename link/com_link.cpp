@@ -111,6 +111,8 @@ int ComLink::Read(platform::Byte* buffer) {
 }
 
 void ComLink::SetBaudRate(int rate) {
+    // The network link has no line speed.
+    if (g_LinkKind == kLinkNet) return;
     baudRate_ = rate;
     g_ComPort.SetBaudRate(rate);
 }

@@ -99,7 +99,10 @@ namespace {
 class SerialTransport : public LinkTransport {
 public:
     bool IsOpen() override { return g_ComPort.IsOpen(); }
+    // One look at the port while nothing arrives (an idle pass costs next
+    // to nothing); the counts once something has.
     long Waiting() override {
+        if (!g_ComPort.WaitReadable(0)) return g_ComPort.IsLost() ? -1 : 0;
         std::size_t in = 0, out = 0;
         if (!g_ComPort.QueueCounts(&in, &out) || g_ComPort.IsLost()) return -1;
         return static_cast<long>(in);

@@ -89,6 +89,12 @@ TEST_F(ComLinkTest, BaudChangesApplyToTheOpenPort) {
     const platform::Byte frame[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
     EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
     EXPECT_TRUE(emu.WaitForFrames(1));
+    // The network link has no speed: a change there leaves the port alone.
+    g_LinkKind = kLinkNet;
+    g_ComLink.SetBaudRate(4800);
+    g_LinkKind = kLinkSerial;
+    EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+    EXPECT_EQ(g_ComPort.BaudRate(), 9600);
 }
 
 TEST_F(ComLinkTest, FailedOpenShowsMessageAndLeavesWorkerStopped) {
