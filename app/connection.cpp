@@ -8,6 +8,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/net_workers.h"
+#include "link/receive_pass.h"
 #include "link/workers.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -31,6 +32,7 @@ constexpr std::uint32_t kSelectPauseMs = 50;
 constexpr std::size_t kRxClearSize = 612;
 constexpr const char* kPortLostText = "串口连接已断开，请检查串口线后重新连接！";
 constexpr const char* kNoAnswerText = "该串口没有控制器应答，请检查连线和串口！";
+constexpr const char* kNoNetAnswerText = "网络上没有控制器应答，请检查网线和控制器！";
 constexpr const char* kBindFailedText = "网络端口被占用，无法连接：";
 
 // The controls of both links and of the files that only a connection enables.
@@ -52,6 +54,7 @@ void DisablePagesUnconnected() {
 void ResetCounters() {
     g_RxLoopCount = 0;
     g_RxFrameCount = 0;
+    g_NetPassCount = 0;
     g_QueryLoopCount = 0;
     g_QueryFrameCount = kNoQuery;
 }
@@ -146,9 +149,16 @@ void CVantorDlg::OnSerialPortLost() {
 
 // The worker waits in this hand-over, so the port is closed under it rather
 // than the worker suspended; it idles on the closed port until a connect.
+// On the network the link stays up: a controller that comes later, or a row
+// chosen from the list, may still answer.
 void CVantorDlg::OnNoControllerAnswered() {
-    // Only a port still waiting for its first answer.
-    if (g_LinkKind != kLinkSerial || g_PortOpen != 1 || g_RxFrameCount.load() != 0) return;
+    if (g_LinkKind == kLinkNet) {
+        // Only a connection still waiting for its first answer.
+        if (Item(ids::kNetConnect).GetText() != kDisconnectCaption || !ModelName(true).empty()) return;
+        platform::MessageBox(kNoNetAnswerText);
+        return;
+    }
+    if (g_PortOpen != 1 || Item(ids::kSerialConnect).GetText() != kConnectCaption) return;
     g_PortOpen = 0;
     g_ComPort.Close();
     RestoreSerialRow(*this);
@@ -174,6 +184,8 @@ void CVantorDlg::OnBnClickedNetConnect() {
         g_CentralOnlyMode = 0;
         g_ParameterRecordArrived = false;
         g_LinkKind = kLinkNet;
+        // A new connection addresses no controller until one answers.
+        g_DeviceAddr = platform::SockAddr{0, kControllerPort};
         g_SendSocket.Open();
 
         g_ComLink.OpenNet();

@@ -68,7 +68,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
         return;
     }
     g_StaticSetDialog.ShowControllerSpeed(index);
-    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
+    g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
     if (code == LINK_SPEED_4800) platform::Sleep(kSlowLineSwitchPauseMs);
     ReReadLoadedProgramme();
@@ -79,7 +79,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
 // The moving-head answers end the pending code before their sum test,
 // whatever its outcome; only the code they answer (a step page read also
 // answers its opener's read).
-void ClearPending(int read = PENDING_NONE) { ClearAnsweredPending(read); }
+void ClearPending() { ClearAnsweredPending(); }
 
 // A record with a bad sum is dropped with a message; the parse ends there.
 bool Record(int n, const std::function<bool()>& branch) {
@@ -189,7 +189,7 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
     if (Fd(0x40, CMD_MH_READ_STEP_PAGE))
-        return ClearPending(PENDING_MH_READ), Record(0x40, ParseMhStepPageReadReply);
+        return ClearPending(), Record(0x40, ParseMhStepPageReadReply);
     if (Fd(0x40, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageWriteReply);
     if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseMhModeReply();
     if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedShortReply() : true;
@@ -201,7 +201,7 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ClearPending(), ParseConsoleLearnReply();
     if (b[0] == 0xFD && b[1] == 0x40)
         return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE)
-                   ? (ClearPending(b[2] == CMD_SC_READ_STEP_PAGE ? PENDING_SC_READ : PENDING_NONE),
+                   ? (ClearPending(),
                       Record(0x40, ParseScStepPageReply))
                    : true;
     if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseScModeReply() : true;

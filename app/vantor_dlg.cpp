@@ -15,6 +15,7 @@
 #include "link/device_commands.h"
 #include "link/frame_buffers.h"
 #include "link/net_workers.h"
+#include "link/receive_pass.h"
 #include "link/serial_receive.h"
 #include "link/workers.h"
 #include "platform/clock.h"
@@ -288,6 +289,8 @@ void CVantorDlg::OnTcnSelchangeTab() {
             g_LightFunction.DisableLightControls();
             return;
         }
+        // Watched like the page's own step queries: no answer is told.
+        MarkPageQuery();
         SendShared(g_CommandFrame, kCommandFrameSize, [] { effect_step::FillRead(g_CommandFrame, 1, 1); });
         return;
     case kTabAircon: {
@@ -301,6 +304,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
     }
     case kTabCentral: {
         const BYTE group = static_cast<BYTE>(g_Dialog4.Item(res::central_page::kCodeGroupList).GetCurSel());
+        MarkPageQuery();
         SendShared(g_CommandFrame, kCommandFrameSize, [group] {
             FillCodeGroupRequest(g_CommandFrame, group);
             g_CurrentCodeGroup = group;

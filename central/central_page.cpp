@@ -12,6 +12,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
+#include "link/receive_pass.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
@@ -255,8 +256,7 @@ void Dialog4::OnCbnSelchangeCodeGroup() {
     const int sel = Item(ids::kCodeGroupList).GetCurSel();
     if (sel < 0) return;
     const BYTE group = static_cast<BYTE>(sel);
-    g_QueryFrameCount = g_RxFrameCount.load();
-    g_QueryLoopCount = g_RxLoopCount.load();
+    MarkPageQuery();
     SendShared(g_CommandFrame, kCommandFrameSize, [group] {
         FillCodeGroupRequest(g_CommandFrame, group);
         g_CurrentCodeGroup = group;
@@ -287,7 +287,7 @@ void Dialog4::OnCbnSelchangeCheerBoo(int changedList) {
                [&] { FillCheerBooWrite(g_CodeFrame, g_CommandFrame[3], g_CurrentCodeGroup, cheer, boo); });
 }
 
-// Reads the serial receive worker sends for the two dialogs once the line is
+// Reads the receive worker sends for the two dialogs once the line is
 // quiet.
 const PendingReadRegistrar g_CodeTableRead(PENDING_CODE_TABLE_READ, PENDING_CODE_TABLE_READ, [](int) {
     return PendingFill([](BYTE* f) { FillCodeTableRequest(f); });
@@ -298,19 +298,10 @@ const PendingReadRegistrar g_CheerBooRead(PENDING_CHEER_BOO_READ, PENDING_CHEER_
 
 void Dialog4::OnBnClickedMultiCodeSettings() {
     g_PendingCommand = PENDING_CODE_TABLE_READ;
-    if (g_LinkKind == kLinkNet)
-        SendShared(g_CommandFrame, kCommandFrameSize, [] { FillCodeTableRequest(g_CommandFrame); });
     g_Dialog7.DoModal();
 }
 
 void Dialog4::OnBnClickedCheerBooSettings() {
     g_PendingCommand = PENDING_CHEER_BOO_READ;
-    if (g_LinkKind == kLinkNet) {
-        SendShared(g_CommandFrame, kCommandFrameSize, [] {
-            FillCommandHead(g_CommandFrame, CMD_READ_EFFECT_STEP, g_DeviceType);
-            g_CommandFrame[6] = 0xFF;
-            effect_step::FillRead(g_CommandFrame, kCheerMode, kFirstCheerStep);
-        });
-    }
     OpenModalPage(res::cheer_boo_dialog::kDialogId);
 }

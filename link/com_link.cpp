@@ -91,7 +91,10 @@ void ComLink::CloseSerial() {
 int ComLink::Send(const platform::Byte* buffer, int length) {
     if (buffer == nullptr || length <= 0) return 0;
     if (g_LinkKind == kLinkNet) {
-        return g_SendSocket.SendTo(g_DeviceAddr.load(), buffer, static_cast<std::size_t>(length));
+        // No controller found yet: nobody to send to.
+        const platform::SockAddr to = g_DeviceAddr.load();
+        if (to.addr == 0) return 0;
+        return g_SendSocket.SendTo(to, buffer, static_cast<std::size_t>(length));
     }
     if (t_inputFlushDue) {
         g_ComPort.PurgeRx();
@@ -109,6 +112,8 @@ int ComLink::Read(platform::Byte* buffer) {
 }
 
 void ComLink::SetBaudRate(int rate) {
+    // The network link has no line speed.
+    if (g_LinkKind == kLinkNet) return;
     baudRate_ = rate;
     g_ComPort.SetBaudRate(rate);
 }

@@ -32,7 +32,8 @@ public:
     int Send(const platform::Byte* buffer, int length);
     // What the serial port holds, at most 1024 bytes; 0 when nothing waits.
     int Read(platform::Byte* buffer);
-    // Stores the rate and applies it to the open port.
+    // Stores the rate and applies it to the open port; nothing on the
+    // network link, which has no line speed.
     void SetBaudRate(int rate);
     int BaudRate() const { return baudRate_.load(); }
     // Appends the serial ports the system has; returns the array's size.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "link/com_link.h"
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_CopyState{COPY_IDLE};
@@ -25,11 +24,4 @@ bool MovePending(std::initializer_list<int> from, int to) {
     while (std::find(from.begin(), from.end(), p) != from.end())
         if (g_PendingCommand.compare_exchange_weak(p, to)) return true;
     return false;
-}
-
-void ClearAnsweredPending(int read) {
-    if (g_LinkKind.load() == kLinkNet)
-        MovePending({PENDING_NONE, read}, PENDING_IDLE);
-    else
-        ClearPendingIf(PENDING_NONE);
 }

@@ -30,11 +30,9 @@ bool MovePending(std::initializer_list<int> from, int to);
 // Clears the pending code if it is still `code`.
 inline bool ClearPendingIf(int code) { return MovePending({code}, PENDING_IDLE); }
 // The end of a reply that answers a request its page sent itself: the mark
-// PENDING_NONE goes, and so does the read code `read` on the network link,
-// where the opener sends the read itself. On the serial link the worker
-// clears a read's code as it sends it, so a read code still pending there
-// is a request not yet sent, and it stays.
-void ClearAnsweredPending(int read = PENDING_NONE);
+// PENDING_NONE goes. The worker clears a read's code as it sends it, so a
+// read code still pending is a request not yet sent, and it stays.
+inline void ClearAnsweredPending() { ClearPendingIf(PENDING_NONE); }
 
 // Multi-frame copies driven by the parser: 10 while a scene copy is between
 // its record write and its effects write; the moving-head copies use 3 and 4.

@@ -5,6 +5,7 @@
 
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/receive_pass.h"
 #include "link/serial_receive.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -172,36 +173,41 @@ void DiscoveryThreadProc(LinkEvents& events) {
 
 namespace {
 
-// The page query the UDP worker watches: its counters are the datagrams
-// parsed (g_RxLoopCount on this link) and its own passes, one bounded
-// receive wait each; a query is told apart by its snapshot changing.
-class NetQueryWatch {
+// The data socket as the receive pass sees it: a datagram is read when the
+// pass looks for arrivals and held until the pass reads it, so the pass
+// never waits on the socket; it waits in its own pause, on the program's
+// clock.
+class UdpTransport : public LinkTransport {
 public:
-    void Pass(LinkEvents& events) {
-        // A new connection starts with no query, whatever the last one left.
-        if (LinkEpoch() != epoch_) {
-            *this = NetQueryWatch{};
-            epoch_ = LinkEpoch();
-        }
-        ++passes_;
-        const int queryFrames = g_QueryFrameCount.load();
-        const int queryDatagrams = g_QueryLoopCount.load();
-        if (queryFrames == kNoQuery) return;
-        if (queryFrames != seenFrames_ || queryDatagrams != seenDatagrams_) {
-            seenFrames_ = queryFrames;
-            seenDatagrams_ = queryDatagrams;
-            queryPass_ = passes_;
-        }
-        watch_.Pass(events, g_RxLoopCount.load(), passes_, queryDatagrams, queryPass_);
+    bool IsOpen() override { return g_DataSocket.IsOpen(); }
+    long Waiting() override {
+        if (held_ > 0) return held_;
+        platform::SockAddr from;
+        const int n = g_DataSocket.RecvFrom(datagram_, sizeof datagram_, &from, -1);
+        if (n <= 0) return 0;
+        g_DiscoverySenderAddr = from;
+        if (!TakeDatagramFrom(from, datagram_, n)) return 0;
+        held_ = n;
+        return held_;
     }
+    bool RepliesWhole() const override { return true; }
+    int Read(platform::Byte* buffer, int max) override {
+        if (held_ <= 0) return -1;
+        const int n = held_ < max ? held_ : max;
+        std::memcpy(buffer, datagram_, static_cast<std::size_t>(n));
+        held_ = 0;
+        return n;
+    }
+    void Drop() override {}
+    bool Addressed() override { return g_DeviceAddr.load().addr != 0; }
+    int Speed() const override { return 0; }
+    void SetSpeed(int) override {}
+    std::atomic<int>& Passes() override { return g_NetPassCount; }
+    std::atomic<int>& Frames() override { return g_RxLoopCount; }
 
 private:
-    QueryWatch watch_;
-    int passes_ = 0;
-    int queryPass_ = 0;
-    int seenFrames_ = kNoQuery;
-    int seenDatagrams_ = 0;
-    unsigned epoch_ = 0;
+    platform::Byte datagram_[kRxBufferSize];
+    int held_ = 0;
 };
 
 }  // namespace
@@ -210,24 +216,6 @@ void NetReceiveThreadProc(LinkEvents& events) {
     // The counters were zeroed by the network connect before either worker
     // started; zeroing them again here could renumber a row the discovery
     // worker has already listed.
-    platform::Byte datagram[kRxBufferSize];
-    NetQueryWatch queryWatch;
-    while (platform::WorkerCheckpoint()) {
-        platform::SockAddr from;
-        const int n = g_DataSocket.RecvFrom(datagram, sizeof datagram, &from, kReceiveWaitMs);
-        if (n < 0) {
-            platform::Sleep(kClosedSocketPauseMs);
-            continue;
-        }
-        if (n > 0) {
-            g_DiscoverySenderAddr = from;
-            // Only what TakeDatagramFrom admits reaches the parser; anything
-            // else on the segment is dropped.
-            if (TakeDatagramFrom(from, datagram, n) && RunParse([&] { events.ReplyArrived(datagram, n); }))
-                g_RxLoopCount.fetch_add(1);
-        }
-        // A lost datagram must not leave a job or a query open for ever.
-        WatchTransfers(events);
-        queryWatch.Pass(events);
-    }
+    UdpTransport socket;
+    RunReceivePass(socket, events);
 }

@@ -10,7 +10,8 @@
 // Lists each controller that answers the probe in the main window's address
 // list and greets the ones that carry g_IdentificationTag.
 void DiscoveryThreadProc(LinkEvents& events);
-// Hands each datagram from the controller addressed to the parser.
+// The receive pass over the data socket: datagrams from the controller
+// addressed go to the parser.
 void NetReceiveThreadProc(LinkEvents& events);
 
 // Build settings: the identification text a discovery answer carries at

@@ -29,6 +29,10 @@ struct PendingReadEntry {
     PendingRead read;
 };
 std::vector<PendingReadEntry> PendingReads();
+// False when no read is registered at or below code, so the worker need
+// not look (taken without the registry's lock: idle codes are below every
+// read's).
+bool MayHavePendingRead(int code);
 
 // A registration at static initialisation, before any worker runs: placed
 // in the file that sets the codes, so it is linked wherever they are used.

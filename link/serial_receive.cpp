@@ -18,18 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kClosedPortPauseMs = 20;
-constexpr std::uint32_t kPassPauseMs = 5;
-constexpr std::uint32_t kQuietStepMs = 20;
-constexpr std::uint32_t kTransferQuietStepMs = 10;
-constexpr std::uint32_t kSlowLineExtraMs = 20;
-constexpr std::uint32_t kTimedSendPauseMs = 12;
 constexpr std::uint32_t kLoadResendPauseMs = 200;
-
-constexpr int kFallBackPass = 20;
-// About two seconds of silence after the slow-line identify: nobody there.
-constexpr int kNoAnswerPass = kFallBackPass + 400;
-constexpr int kQueryTimeoutPasses = 20;
 
 constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
 constexpr std::int32_t kLoadResendFrom = 301, kLoadResendTo = 999;
@@ -38,44 +27,10 @@ constexpr std::int32_t kTransferGiveUpAfter = 10000;
 // taken to be there already.
 constexpr std::int32_t kSpeedBackGiveUpAfter = 1000;
 
-// Characters that came since the last look at the input queue. The first look
-// of a pass counts anything waiting, so bytes the parser left behind are
-// parsed on the next pass.
-class ArrivalTest {
-public:
-    bool Test(bool firstOfPass) {
-        std::size_t in = 0, out = 0;
-        if (!g_ComPort.QueueCounts(&in, &out)) in = 0;
-        const bool arrived = firstOfPass ? in > 0 : in > last_;
-        last_ = in;
-        return arrived;
-    }
-
-private:
-    std::size_t last_ = 0;
-};
-
 // Milliseconds since a tick stored in a watchdog clock, safe across the
 // 32-bit wrap of the tick.
 std::int32_t ElapsedSince(std::int64_t tick) {
     return static_cast<std::int32_t>(platform::GetTickCount() - static_cast<std::uint32_t>(tick));
-}
-
-bool InTransfer() {
-    const int p = g_PendingCommand.load();
-    return p == TRANSFER_SAVING || p == TRANSFER_LOADING;
-}
-
-void WaitForQuietLine(ArrivalTest& arrival) {
-    do {
-        if (g_ComLink.BaudRate() == 4800) platform::Sleep(kSlowLineExtraMs);
-        platform::Sleep(InTransfer() ? kTransferQuietStepMs : kQuietStepMs);
-    } while (arrival.Test(false));
-}
-
-void FallBackToSlowLine() {
-    g_ComLink.SetBaudRate(4800);
-    SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
 }
 
 // The end of a transfer that got no answer: the controller is back at its
@@ -132,98 +87,42 @@ void WatchSpeedBack(LinkEvents& events) {
 
 }  // namespace
 
-void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses) {
-    // A connect restarts the counters: a later query may take the same
-    // snapshot as the one that timed out before it.
-    if (tripped_ && passes < trippedLoop_) tripped_ = false;
-    if (frames != queryFrames) return;
-    if (passes - queryPasses <= kQueryTimeoutPasses) return;
-    if (tripped_ && queryPasses == trippedLoop_ && queryFrames == trippedFrame_) return;
-    tripped_ = true;
-    trippedLoop_ = queryPasses;
-    trippedFrame_ = queryFrames;
-    BYTE command;
-    {
-        std::lock_guard lock(FrameLock());
-        command = g_CommandFrame[2];
-    }
-    if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
-}
-
-namespace {
-
-// Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
-// seals and sends it, purges, and clears the pending code if it is still the one
-// sent: a request queued meanwhile waits for the next pass. A pause that
-// outlives its connection sends nothing.
-void TimedSend(int pending, const PendingFill& fill) {
-    const unsigned epoch = LinkEpoch();
-    platform::Sleep(kTimedSendPauseMs);
-    if (LinkEpoch() != epoch) return;
-    SendShared(g_CommandFrame, kCommandFrameSize, [&fill] {
-        if (fill) fill(g_CommandFrame);
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-    });
-    g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
-}
-
-// The reads the features registered, in order of their codes: a request
-// queued during one's pause goes out later in the same pass if its code
-// comes later, else on the next pass.
-void SendPendingRequest() {
-    for (const PendingReadEntry& entry : PendingReads()) {
-        const int pending = g_PendingCommand.load();
-        if (pending < entry.first || pending > entry.last || !entry.read) continue;
-        TimedSend(pending, entry.read(pending));
-    }
-}
-
-}  // namespace
-
 void WatchTransfers(LinkEvents& events) {
     WatchSave(events);
     WatchLoad(events);
     WatchSpeedBack(events);
 }
 
-void SerialReceiveThreadProc(LinkEvents& events) {
-    ArrivalTest arrival;
-    QueryWatch queryWatch;
-    while (platform::WorkerCheckpoint()) {
-        // No port yet (or a failed open): wait for the next connect instead
-        // of ending, so that a later Resume finds the worker alive.
-        if (!g_ComPort.IsOpen()) {
-            platform::Sleep(kClosedPortPauseMs);
-            continue;
-        }
-        // An open port whose device has gone (an adapter pulled) is let go,
-        // so the tool does not look connected for ever.
+namespace {
+
+// The serial port as the receive pass sees it.
+class SerialTransport : public LinkTransport {
+public:
+    bool IsOpen() override { return g_ComPort.IsOpen(); }
+    // One look at the port while nothing arrives (an idle pass costs next
+    // to nothing); the counts once something has.
+    long Waiting() override {
+        if (!g_ComPort.WaitReadable(0)) return g_ComPort.IsLost() ? -1 : 0;
         std::size_t in = 0, out = 0;
-        if (!g_ComPort.QueueCounts(&in, &out) || g_ComPort.IsLost()) {
-            g_PortOpen = 0;
-            g_ComPort.Close();
-            events.PortLost();
-            continue;
-        }
-
-        if (arrival.Test(true)) {
-            MarkReceiveStart();
-            WaitForQuietLine(arrival);
-            BYTE reply[kSerialReadMax];
-            const int n = g_ComLink.Read(reply);
-            // A parse ended by a disconnect is no frame of the new connection.
-            if (RunParse([&] { events.ReplyArrived(reply, n); })) ++g_RxFrameCount;
-        }
-
-        platform::Sleep(kPassPauseMs);
-        const int passes = ++g_RxLoopCount;
-
-        if (g_RxFrameCount.load() == 0 && passes == kFallBackPass) FallBackToSlowLine();
-        if (g_RxFrameCount.load() == 0 && passes == kNoAnswerPass) events.NoControllerAnswered();
-
-        WatchTransfers(events);
-        queryWatch.Pass(events, g_RxFrameCount.load(), g_RxLoopCount.load(), g_QueryFrameCount.load(),
-                        g_QueryLoopCount.load());
-        SendPendingRequest();
+        if (!g_ComPort.QueueCounts(&in, &out) || g_ComPort.IsLost()) return -1;
+        return static_cast<long>(in);
     }
+    bool RepliesWhole() const override { return false; }
+    int Read(platform::Byte* buffer, int) override { return g_ComLink.Read(buffer); }
+    void Drop() override {
+        g_PortOpen = 0;
+        g_ComPort.Close();
+    }
+    bool Addressed() override { return true; }
+    int Speed() const override { return g_ComLink.BaudRate(); }
+    void SetSpeed(int rate) override { g_ComLink.SetBaudRate(rate); }
+    std::atomic<int>& Passes() override { return g_RxLoopCount; }
+    std::atomic<int>& Frames() override { return g_RxFrameCount; }
+};
+
+}  // namespace
+
+void SerialReceiveThreadProc(LinkEvents& events) {
+    SerialTransport port;
+    RunReceivePass(port, events);
 }

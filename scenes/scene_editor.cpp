@@ -505,7 +505,7 @@ void Dialog6::OnCbnSelchangeEffectLightMode() {
     WriteEffects({{fx::kEffectLightMode, index == kEffectLightNotControlledItem ? fx::kNotControlled : index}});
 }
 
-// The first page of the chosen moving-head mode, sent by the serial receive
+// The first page of the chosen moving-head mode, sent by the receive
 // worker; the mode is read as the request goes out.
 const PendingReadRegistrar g_MovingHeadRead(PENDING_MH_READ, PENDING_MH_READ, [](int) {
     const int mode = g_Dialog6.Item(ids::kEffectLightModeList).GetCurSel() - 1;
@@ -518,12 +518,6 @@ void Dialog6::OnBnClickedEffectLightScenes() {
     const int index = Item(ids::kEffectLightModeList).GetCurSel();
     if (index < 1 || index > kEffectLightPrograms) return;
     g_PendingCommand = PENDING_MH_READ;
-    if (g_LinkKind == kLinkNet) {
-        SendShared(g_CommandFrame, kCommandFrameSize, [index] {
-            moving_head::FillReadStepPage(g_CommandFrame, CMD_MH_READ_STEP_PAGE, g_DeviceType,
-                                          static_cast<BYTE>(index - 1), 1, 1);
-        });
-    }
     OpenModalPage(res::moving_head_scene_dialog::kDialogId);
 }
 

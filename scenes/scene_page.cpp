@@ -79,7 +79,7 @@ void Dialog1::RedrawSceneGrid() {
     }
 }
 
-// On the serial link the receive worker sends the scene read once the line
+// The receive worker sends the scene read once the line
 // is quiet; scenes 0 to 36, with 25 and 26 the dimming limits.
 constexpr int kLastSceneRead = 36;
 const PendingReadRegistrar g_SceneRead(PENDING_READ_SCENE, PENDING_READ_SCENE + kLastSceneRead, [](int pending) {
@@ -89,9 +89,6 @@ const PendingReadRegistrar g_SceneRead(PENDING_READ_SCENE, PENDING_READ_SCENE + 
 
 void Dialog1::RequestScene(int scene) {
     g_PendingCommand = PENDING_READ_SCENE + scene;
-    if (g_LinkKind != kLinkNet) return;
-    SendShared(g_CommandFrame, kCommandFrameSize,
-               [scene] { scene_record::FillRead(g_CommandFrame, static_cast<BYTE>(scene)); });
 }
 
 void Dialog1::OnBnClickedScene(int scene) {

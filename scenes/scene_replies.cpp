@@ -214,7 +214,7 @@ bool ParseSceneEffectsReply() {
     }
     g_Dialog6.ShowThroughHold(ShowEffects);
     CopyRecord(g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
-    ClearAnsweredPending(PENDING_READ_SCENE + b[fx::kScene]);
+    ClearAnsweredPending();
     return true;
 }
 

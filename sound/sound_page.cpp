@@ -21,7 +21,6 @@ StepEditorSpec SoundPageSpec() {
     spec.durationEdit = ids::kDurationEdit;
     spec.executionRadios = true;
     spec.readsStepOneBeyondTotal = true;
-    spec.movingHeadReadWritesHeader = true;
     spec.showLevels = &LightFunction::ShowSoundLevels;
     spec.duration = &g_SoundDuration;
     spec.durationText = &g_SoundDurationText;

@@ -13,6 +13,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
+#include "link/receive_pass.h"
 #include "platform/thread.h"
 #include "sound/sound_page.h"
 #include "platform/message_box.h"
@@ -214,9 +215,8 @@ void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE tota
 }
 
 void StepEditorPage::OnCbnSelchangeMode() {
+    MarkPageQuery();
     SendStepRead(SelectedMode(), spec_.modeReadsStepOne ? 1 : SelectedStep());
-    g_QueryLoopCount = g_RxLoopCount.load();
-    g_QueryFrameCount = g_RxFrameCount.load();
 }
 
 void StepEditorPage::OnCbnSelchangeStep() {
@@ -235,7 +235,7 @@ void StepEditorPage::OnCbnSelchangeStep() {
     });
 }
 
-// The first page of the moving-head sound mode, sent by the serial receive
+// The first page of the moving-head sound mode, sent by the receive
 // worker; byte 4 keeps the mode of the page's last step read or test.
 const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_READ, [](int) {
     // Byte 4 stays as the buffer holds it.
@@ -244,16 +244,6 @@ const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_REA
 
 void StepEditorPage::OnBnClickedEffectLight() {
     g_PendingCommand = PENDING_SC_READ;
-    if (g_LinkKind == kLinkNet) {
-        const BYTE mode = SelectedMode();
-        const bool header = spec_.movingHeadReadWritesHeader;
-        SendShared(g_CommandFrame, kCommandFrameSize, [mode, header] {
-            if (header)
-                moving_head::FillReadStepPage(g_CommandFrame, CMD_SC_READ_STEP_PAGE, g_DeviceType, mode, 1, 1);
-            else
-                moving_head::FillReadStepPageHeld(g_CommandFrame, CMD_SC_READ_STEP_PAGE, mode, 1, 1);
-        });
-    }
     OpenModalPage(res::moving_head_sound_dialog::kDialogId);
 }
 

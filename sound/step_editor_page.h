@@ -24,8 +24,6 @@ struct StepEditorSpec {
     bool modeReadsStepOne = false;
     // Step selection sends the record itself as the read of another step.
     bool stepReadInRecord = false;
-    // The moving-head read on the network writes FA 08 and the model too.
-    bool movingHeadReadWritesHeader = false;
     // Each opening keeps the data controls disabled until an answer of these
     // modes has been shown.
     bool waitsForItsAnswer = false;

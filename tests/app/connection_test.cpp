@@ -264,23 +264,40 @@ TEST_F(SerialConnectTest, APortThatVanishesEndsTheConnection) {
 }
 
 // Nothing answers the identify, nor its repeat at 4800 baud: the user is
-// told, and the port is let go with the window unconnected.
+// told, and the port is let go with the window unconnected. Bytes on the
+// line that are no controller's frame answer nothing.
 TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
-    emu.Model().SetSilent(true);
-    testsupport::MessageBoxRecorder boxes;
-    WithMainWindow([&](platform::Dialog& dlg) {
-        // The worker's passes run on the clock: seconds of silence at once.
-        platform::virtual_clock::Install(true);
-        Connect(dlg, emu.SlavePath());
-        ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
-        platform::virtual_clock::Uninstall();
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
-        ASSERT_TRUE(WaitFrames(emu, 2));
-        EXPECT_EQ(emu.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, kIdentify}));
-        EXPECT_EQ(g_PortOpen.load(), 0);
-        EXPECT_TRUE(PortIsFree(emu.SlavePath()));
-        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
-        for (int id : {kSerialConnect, kPortList, kNetConnect, kIpList}) EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
-        for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
-    });
+    struct Case {
+        const char* name;
+        Bytes arriving;  // after the connect, before the repeat
+    };
+    const Case cases[] = {{"silence", {}}, {"noise", {0x00, 0xFF, 0x13, 0x88, 0x7E}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialEmulator line{0xA7};
+        ASSERT_TRUE(line.Start());
+        line.Model().SetSilent(true);
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, line.SlavePath());
+            if (!c.arriving.empty()) {
+                line.Inject(c.arriving);
+                ASSERT_TRUE(t::WaitUntil([] { return g_RxFrameCount.load() == 1; }, 3000));
+            }
+            // The worker's passes run on the clock: seconds of silence at once.
+            platform::virtual_clock::Install(true);
+            ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
+            platform::virtual_clock::Uninstall();
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
+            ASSERT_TRUE(WaitFrames(line, 2));
+            EXPECT_EQ(line.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, kIdentify}));
+            EXPECT_EQ(g_PortOpen.load(), 0);
+            EXPECT_TRUE(PortIsFree(line.SlavePath()));
+            EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
+            for (int id : {kSerialConnect, kPortList, kNetConnect, kIpList})
+                EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
+            for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
+        });
+        g_ComLink.CloseSerial();
+    }
 }

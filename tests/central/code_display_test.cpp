@@ -292,7 +292,8 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
     });
 }
 
-TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersSendTheirRequestsThemselves) {
+// On the network too the openers leave their reads to the receive worker.
+TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersLeaveTheirRequestsToTheLink) {
     platform::UdpSocket controller;
     ASSERT_TRUE(controller.Open());
     ASSERT_TRUE(controller.Bind(0, 0x7F000001));
@@ -304,7 +305,7 @@ TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersSendTheirRequestsThemselves) {
     auto next = [&] {
         BYTE buf[64];
         platform::SockAddr from;
-        const int n = controller.RecvFrom(buf, sizeof buf, &from, 3000);
+        const int n = controller.RecvFrom(buf, sizeof buf, &from, 0);
         return n > 0 ? Bytes(buf, buf + n) : Bytes{};
     };
     Run([&] {
@@ -313,11 +314,13 @@ TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersSendTheirRequestsThemselves) {
         g_LinkKind = kLinkNet;
         t::WhenModal([](platform::Dialog& dlg) { dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT); });
         t::Click(g_Dialog4, ids::kCheerBooSettings);
-        EXPECT_EQ(next(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x07, 0x01, 0xFF, 0x92}));
+        EXPECT_EQ(next(), Bytes{});
         EXPECT_EQ(g_PendingCommand.load(), PENDING_CHEER_BOO_READ);
         t::WhenModal([](platform::Dialog& dlg) { dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT); });
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
-        EXPECT_EQ(next(), (Bytes{0xFA, 0x08, 0xD6, 0xA7, 0x07, 0x01, 0xFF, 0x86}));
+        EXPECT_EQ(next(), Bytes{});
+        EXPECT_EQ(g_PendingCommand.load(), PENDING_CODE_TABLE_READ);
+        g_PendingCommand = PENDING_IDLE;
         g_LinkKind = kLinkSerial;
     });
     g_DeviceAddr = saved;

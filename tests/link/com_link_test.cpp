@@ -77,6 +77,19 @@ TEST_F(ComLinkTest, IdentifyExchangeOverPseudoTerminal) {
     EXPECT_EQ(ReadReply(8), (Bytes{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75}));
 }
 
+// What an earlier connection left on the line is no answer to this one.
+TEST_F(ComLinkTest, BytesLeftOnTheLineBeforeTheOpenAreDropped) {
+    testsupport::SerialEmulator emu;
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    g_ComLink.CloseSerial();
+    emu.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    std::size_t in = 99, out = 0;
+    ASSERT_TRUE(g_ComPort.QueueCounts(&in, &out));
+    EXPECT_EQ(in, 0u);
+}
+
 TEST_F(ComLinkTest, BaudChangesApplyToTheOpenPort) {
     testsupport::SerialEmulator emu;
     ASSERT_TRUE(emu.Start());
@@ -89,6 +102,12 @@ TEST_F(ComLinkTest, BaudChangesApplyToTheOpenPort) {
     const platform::Byte frame[8] = {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
     EXPECT_EQ(g_ComLink.Send(frame, 8), 8);
     EXPECT_TRUE(emu.WaitForFrames(1));
+    // The network link has no speed: a change there leaves the port alone.
+    g_LinkKind = kLinkNet;
+    g_ComLink.SetBaudRate(4800);
+    g_LinkKind = kLinkSerial;
+    EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+    EXPECT_EQ(g_ComPort.BaudRate(), 9600);
 }
 
 TEST_F(ComLinkTest, FailedOpenShowsMessageAndLeavesWorkerStopped) {

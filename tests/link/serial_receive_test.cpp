@@ -29,6 +29,7 @@
 #include "res/dialogs/scene_editor.h"
 #include "res/dialogs/sound_page.h"
 #include "tests/support/emulator.h"
+#include "tests/support/frames_sent.h"
 #include "tests/support/quiet_link_events.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -138,7 +139,6 @@ const PendingReadRegistrar kStartByteRead(3005, 3005, [](int) {
 });
 
 const Bytes kIdentifyAnswer{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
-const Bytes kMarker{0xFA, 0x08, 0xDD, 0x00, 0x00, 0x00, 0x00, 0xDF};
 
 class SerialReceiveTest : public ::testing::Test {
 protected:
@@ -225,16 +225,7 @@ protected:
     // after the worker has stopped, a marker frame is sent and awaited.
     std::vector<Bytes> FramesSent() {
         worker_->Stop();
-        g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
-        EXPECT_TRUE(testsupport::WaitFor(
-            [&] {
-                auto f = emu_.Model().ReceivedFrames();
-                return !f.empty() && f.back() == kMarker;
-            },
-            3000));
-        auto frames = emu_.Model().ReceivedFrames();
-        if (!frames.empty() && frames.back() == kMarker) frames.pop_back();
-        return frames;
+        return testsupport::FramesSentOverSerial(emu_);
     }
 
     std::vector<Parse> Parses() {

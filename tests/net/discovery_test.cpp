@@ -239,6 +239,9 @@ TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
         ASSERT_TRUE(WaitFrames(ours, 1) && WaitFrames(other, 1));
+        // The controller addressed last is asked once more, unanswered.
+        ASSERT_TRUE(t::WaitUntil(
+            [&] { return ours.Model().ReceivedFrames().size() + other.Model().ReceivedFrames().size() == 3; }, 3000));
         const int oursRow = Rows(dlg)[0] == "10.77.0.2" ? 0 : 1;
         const int otherRow = 1 - oursRow;
         // What the parser stores from each network identify answer.
@@ -428,6 +431,55 @@ TEST_F(DiscoveryTest, TheNetworkLinkTakesTheLineFromAnUnansweredPort) {
     g_MainDlg.DoModal();
 }
 
+// A connect's identify that goes unanswered is sent once more; when nothing
+// answers at all the user is told, and the link stays up for a row to be
+// chosen.
+TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
+    struct Case {
+        const char* name;
+        bool controller;
+        bool silent;
+        int lost;                 // identifies lost on the way
+        std::size_t identifies;   // that the controller heard
+        bool told;
+    };
+    const Case cases[] = {
+        {"the greeting lost", true, false, 1, 1, false},
+        {"a controller that answers only the probe", true, true, 0, 2, true},
+        {"no controller", false, false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        ours.Model().SetSilent(c.silent);
+        if (c.lost > 0) ours.Lose(0xC9, c.lost);
+        if (c.controller) StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog& dlg) {
+            if (c.lost > 0) ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == c.lost; }, 3000));
+            if (c.silent) ASSERT_TRUE(WaitFrames(ours, 1));
+            if (!c.told) {
+                EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
+                EXPECT_EQ(boxes.Count(), 0u);
+            } else {
+                // Seconds of silence pass at once on the clock.
+                struct VirtualTime {
+                    VirtualTime() { platform::virtual_clock::Install(true); }
+                    ~VirtualTime() { platform::virtual_clock::Uninstall(); }
+                } time;
+                ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器！"});
+                EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
+            }
+            std::vector<Bytes> identifies;
+            for (const Bytes& f : ours.Model().ReceivedFrames())
+                if (f == kIdentify) identifies.push_back(f);
+            EXPECT_EQ(identifies.size(), c.identifies);
+        });
+        ours.Stop();
+    }
+}
+
 // ---------------------------------------------------------------- watchdogs
 
 namespace {
@@ -446,21 +498,29 @@ bool ConnectedTo(UdpEmulator& ours) {
 }  // namespace
 
 // A page query whose datagram is lost times out as it does on the serial
-// line: its page is disabled rather than left waiting. A code-group query
-// takes the code boxes, a step query the sound page's step editor.
+// line: its page is disabled rather than left waiting, and the user is told.
+// A code-group query takes the code boxes, a step query the sound page's
+// step editor, whether a list of the page or the page's tab asked.
 TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
+    constexpr int kTab = 1013, kSoundTab = 1, kCentralTab = 3;
     struct Case {
         const char* name;
+        platform::Dialog* asker;
+        int list;  // a list of the asker's, or the main window's tabs
+        int item;
         platform::Dialog* page;
-        int list;
         platform::Byte command;
         int watched;
         std::vector<std::string> messages;  // what the user is told
     };
     const Case cases[] = {
-        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 0xD3, res::central_page::kCodeBoxesInUse[0],
+        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 2, &g_Dialog4, 0xD3,
+         res::central_page::kCodeBoxesInUse[0], {"未能读到该组编码，请检查连接后重新选择组号！"}},
+        {"sound step", &g_Dialog3, res::sound_page::kModeList, 2, &g_Dialog3, 0xE2, res::sound_page::kStepList,
+         {"未能读取控制器数据，请重试！"}},
+        {"central tab", &g_MainDlg, kTab, kCentralTab, &g_Dialog4, 0xD3, res::central_page::kCodeBoxesInUse[0],
          {"未能读到该组编码，请检查连接后重新选择组号！"}},
-        {"sound step", &g_Dialog3, res::sound_page::kModeList, 0xE2, res::sound_page::kStepList,
+        {"sound tab", &g_MainDlg, kTab, kSoundTab, &g_Dialog3, 0xE2, res::sound_page::kStepList,
          {"未能读取控制器数据，请重试！"}},
     };
     for (const Case& c : cases) {
@@ -471,10 +531,13 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
         Connected([&](platform::Dialog&) {
             ASSERT_TRUE(ConnectedTo(ours));
             platform::Control watched = c.page->Item(c.watched);
-            c.page->Item(c.list).Enable(true);
+            c.asker->Item(c.list).Enable(true);
             watched.Enable(true);
             ours.Lose(c.command);
-            t::ChooseItem(*c.page, c.list, 2);
+            if (c.asker == &g_MainDlg)
+                t::ChooseTab(*c.asker, c.list, c.item);
+            else
+                t::ChooseItem(*c.asker, c.list, c.item);
             ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
             EXPECT_TRUE(t::WaitUntil([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
             if (!c.messages.empty()) boxes.WaitForCount(c.messages.size());

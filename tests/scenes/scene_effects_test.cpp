@@ -251,7 +251,9 @@ TEST_F(SceneEffectsTest, EffectLightScenesOpensOnlyForAProgrammeAndAsksForIt) {
     });
 }
 
-TEST_F(SceneEffectsTest, OnTheNetworkEffectLightScenesSendsThePageReadItself) {
+// On the network too the opener leaves the page read to the receive worker,
+// which sends it once, over the link in use.
+TEST_F(SceneEffectsTest, OnTheNetworkEffectLightScenesLeavesThePageReadToTheLink) {
     OpenEditor(kScene3Button, [&](platform::Dialog& ed) {
         ASSERT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
         // Made once the main window has prepared its endpoints.
@@ -259,16 +261,18 @@ TEST_F(SceneEffectsTest, OnTheNetworkEffectLightScenesSendsThePageReadItself) {
         ASSERT_TRUE(controller.Ok());
         g_LinkKind = kLinkNet;
         Bytes first;
+        Bytes second;
         pt::WhenModal([&](platform::Dialog& mh) {
-            first = controller.Next();
-            // The receive worker sends the read too (over the same link) and
-            // clears the code; a send left half done would outlive the test.
+            EXPECT_EQ(controller.Next(0), Bytes{}) << "the opener sent the read itself";
             EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+            first = controller.Next();
+            second = controller.Next(0);
             mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
         pt::Click(ed, kEffectLightScenes);
         g_LinkKind = kLinkSerial;
         EXPECT_EQ(first, (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}));
+        EXPECT_EQ(second, Bytes{});
     });
 }
 

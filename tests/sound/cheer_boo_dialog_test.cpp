@@ -217,6 +217,7 @@ TEST_F(CheerBooDialogTest, StepSelectionSendsTheRecordAsTheReadAndTheNextEditWri
     Run([&](platform::Dialog& d) {
         WaitForCheerStep1();
         const int frames = g_RxFrameCount.load();
+        const int watched = g_QueryFrameCount.load();
         pt::ChooseItem(d, kStepList, 4);
         EXPECT_EQ(FirstReceived(),
                   (Bytes{0xFA, 0x30, 0xE2, 0xA7, 0x07, 0x05, 0x10, 0x20, 0x30, 0xAC, 0x50, 0x60, 0x2A, 0x2A, 0x2A, 0x2A,
@@ -228,7 +229,7 @@ TEST_F(CheerBooDialogTest, StepSelectionSendsTheRecordAsTheReadAndTheNextEditWri
         EXPECT_EQ(d.Item(kLamp1Slider).GetPos(), 36);
         EXPECT_EQ(d.Item(kLed1RedSlider).GetPos(), 20);
         // The watchdog was not armed by the step selection.
-        EXPECT_EQ(g_QueryFrameCount.load(), 0);
+        EXPECT_EQ(g_QueryFrameCount.load(), watched);
 
         pt::ChooseItem(d, kLamp1Value, 10);
         EXPECT_EQ(NextWrite(),
@@ -408,26 +409,29 @@ TEST_F(CheerBooDialogTest, EachAnswerAppliesTheModelsLampsToTheDialog) {
         SCOPED_TRACE(testing::Message() << "model " << int(c.model));
         g_DeviceType = c.model;
         emu_.Model().SetModel(c.model);
-        // The answer comes late enough to see the dialog before it.
-        emu_.SetReplyDelayMs(500);
-        Run([&](platform::Dialog& d) {
-            for (const auto& lamp : kLampControls)
-                for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
-            ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
-            for (int lamp = 0; lamp < 6; ++lamp) {
-                // Lamp 4 is not controlled in the record: its slider stays off
-                // where the model shows it.
-                const bool shown = lamp < c.lamps;
-                EXPECT_EQ(d.Item(kLampControls[lamp][1]).IsEnabled(), shown) << lamp + 1;
-                EXPECT_EQ(d.Item(kLampControls[lamp][2]).IsEnabled(), shown) << lamp + 1;
-                const bool sliderOn = shown && !(lamp == 3 && c.model != 0xA2);
-                EXPECT_EQ(d.Item(kLampControls[lamp][0]).IsEnabled(), sliderOn) << lamp + 1;
-            }
-        });
+        emu_.SetReplyDelayMs(0);
+        Run(
+            [&](platform::Dialog& d) {
+                for (const auto& lamp : kLampControls)
+                    for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
+                ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
+                for (int lamp = 0; lamp < 6; ++lamp) {
+                    // Lamp 4 is not controlled in the record: its slider stays off
+                    // where the model shows it.
+                    const bool shown = lamp < c.lamps;
+                    EXPECT_EQ(d.Item(kLampControls[lamp][1]).IsEnabled(), shown) << lamp + 1;
+                    EXPECT_EQ(d.Item(kLampControls[lamp][2]).IsEnabled(), shown) << lamp + 1;
+                    const bool sliderOn = shown && !(lamp == 3 && c.model != 0xA2);
+                    EXPECT_EQ(d.Item(kLampControls[lamp][0]).IsEnabled(), sliderOn) << lamp + 1;
+                }
+            },
+            // The opening's answer comes late enough to see the dialog before it.
+            [this] { emu_.SetReplyDelayMs(500); });
     }
 }
 
-TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonSendsTheBooReadItself) {
+// On the network too the opener leaves the boo read to the receive worker.
+TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonLeavesTheBooReadToTheLink) {
     platform::UdpSocket controller;
     ASSERT_TRUE(controller.Open());
     ASSERT_TRUE(controller.Bind(0, 0x7F000001));
@@ -447,8 +451,7 @@ TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonSendsTheBooReadItself)
         pt::Click(d, kEffectLight);
         BYTE buf[64];
         platform::SockAddr from;
-        const int n = controller.RecvFrom(buf, sizeof buf, &from, 3000);
-        EXPECT_EQ(Bytes(buf, buf + std::max(n, 0)), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x08, 0x01, 0x01, 0xA8}));
+        EXPECT_EQ(controller.RecvFrom(buf, sizeof buf, &from, 0), 0) << "the opener sent the read itself";
         EXPECT_EQ(g_PendingCommand.load(), PENDING_SC_READ);
         g_PendingCommand = 0;
         g_LinkKind = kLinkSerial;

@@ -114,6 +114,19 @@ TEST_F(SoundPageTest, TheDataControlsWaitForTheFirstStepAnswer) {
     g_MainDlg.DoModal();
 }
 
+// The tab's own first query unanswered: the page stays disabled and the user
+// is told, as for the page's own queries.
+TEST_F(SoundPageTest, AnUnansweredTabQueryIsTold) {
+    testsupport::MessageBoxRecorder boxes;
+    InWindow([&](platform::Dialog& dlg) {
+        emu_.Model().SetSilent(true);
+        pt::ChooseTab(dlg, kTab, 1);
+        ASSERT_TRUE(boxes.WaitForCount(1)) << "the query waits for ever";
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+        EXPECT_FALSE(Page().Item(kModeList).IsEnabled());
+    });
+}
+
 TEST_F(SoundPageTest, ModeThreeIsReadAndItsStepFillsThePage) {
     Run([&](platform::Dialog&) {
         ShowMode3();

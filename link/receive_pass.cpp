@@ -1,0 +1,204 @@
+#include "link/receive_pass.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "link/com_link.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/pending_reads.h"
+#include "link/serial_receive.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/string_control.h"
+
+std::atomic<int> g_NetPassCount{0};
+
+namespace {
+
+constexpr std::uint32_t kClosedLinePauseMs = 20;
+constexpr std::uint32_t kPassPauseMs = 5;
+constexpr std::uint32_t kQuietStepMs = 20;
+constexpr std::uint32_t kTransferQuietStepMs = 10;
+constexpr std::uint32_t kSlowLineExtraMs = 20;
+constexpr std::uint32_t kTimedSendPauseMs = 12;
+
+constexpr int kAskAgainPasses = 20;
+// About two seconds of silence after the second identify: nobody there.
+constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
+constexpr int kQueryTimeoutPasses = 20;
+
+constexpr int kSlowLineRate = 4800;
+
+// Characters that came since the last look at the input. The first look of
+// a pass counts anything waiting, so bytes the parser left behind are parsed
+// on the next pass.
+class ArrivalTest {
+public:
+    bool Test(long waiting, bool firstOfPass) {
+        const std::size_t in = waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
+        const bool arrived = firstOfPass ? in > 0 : in > last_;
+        last_ = in;
+        return arrived;
+    }
+
+private:
+    std::size_t last_ = 0;
+};
+
+bool InTransfer() {
+    const int p = g_PendingCommand.load();
+    return p == TRANSFER_SAVING || p == TRANSFER_LOADING;
+}
+
+void WaitForQuietLine(LinkTransport& line, ArrivalTest& arrival) {
+    do {
+        if (line.Speed() == kSlowLineRate) platform::Sleep(kSlowLineExtraMs);
+        platform::Sleep(InTransfer() ? kTransferQuietStepMs : kQuietStepMs);
+    } while (arrival.Test(line.Waiting(), false));
+}
+
+// A whole frame of the controller: its start byte, its length within what
+// came and its sum. Anything else (bytes of another speed, the rest of an
+// earlier answer) is parsed as ever but does not show that a controller is
+// there.
+bool IsControllerFrame(const platform::Byte* bytes, int n) {
+    if (n < kCommandFrameSize || bytes[0] != FRAME_START_DEVICE) return false;
+    const int length = bytes[1];
+    if (length < kCommandFrameSize || length > n) return false;
+    unsigned sum = 0;
+    for (int i = 0; i < length - 1; ++i) sum += bytes[i];
+    return static_cast<platform::Byte>(sum) == bytes[length - 1];
+}
+
+// A connect nobody answered yet: the identify once more, at the slow speed
+// where the line has one.
+void AskAgain(LinkTransport& line) {
+    if (line.Speed() != 0) line.SetSpeed(kSlowLineRate);
+    SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
+}
+
+// Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
+// seals and sends it, purges, and clears the pending code if it is still the
+// one sent: a request queued meanwhile waits for the next pass. A pause that
+// outlives its connection sends nothing.
+void TimedSend(int pending, const PendingFill& fill) {
+    const unsigned epoch = LinkEpoch();
+    platform::Sleep(kTimedSendPauseMs);
+    if (LinkEpoch() != epoch) return;
+    SendShared(g_CommandFrame, kCommandFrameSize, [&fill] {
+        if (fill) fill(g_CommandFrame);
+        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
+    });
+    g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
+}
+
+// The reads the features registered, in order of their codes: a request
+// queued during one's pause goes out later in the same pass if its code
+// comes later, else on the next pass.
+void SendPendingRequest() {
+    if (!MayHavePendingRead(g_PendingCommand.load())) return;
+    for (const PendingReadEntry& entry : PendingReads()) {
+        const int pending = g_PendingCommand.load();
+        if (pending < entry.first || pending > entry.last || !entry.read) continue;
+        TimedSend(pending, entry.read(pending));
+    }
+}
+
+}  // namespace
+
+void MarkPageQuery() {
+    if (g_LinkKind == kLinkNet) {
+        g_QueryFrameCount = g_RxLoopCount.load();
+        g_QueryLoopCount = g_NetPassCount.load();
+    } else {
+        g_QueryFrameCount = g_RxFrameCount.load();
+        g_QueryLoopCount = g_RxLoopCount.load();
+    }
+}
+
+void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses) {
+    // A connect restarts the counters: a later query may take the same
+    // snapshot as the one that timed out before it.
+    if (tripped_ && passes < trippedLoop_) tripped_ = false;
+    if (frames != queryFrames) return;
+    if (passes - queryPasses <= kQueryTimeoutPasses) return;
+    if (tripped_ && queryPasses == trippedLoop_ && queryFrames == trippedFrame_) return;
+    tripped_ = true;
+    trippedLoop_ = queryPasses;
+    trippedFrame_ = queryFrames;
+    BYTE command;
+    {
+        std::lock_guard lock(FrameLock());
+        command = g_CommandFrame[2];
+    }
+    if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
+}
+
+void RunReceivePass(LinkTransport& line, LinkEvents& events) {
+    ArrivalTest arrival;
+    QueryWatch queryWatch;
+    // Of this connection: the replies that were no controller's frame, the
+    // pass before the identify went to a controller (-1 before), and whether
+    // nobody answering has been told.
+    int strays = 0;
+    int addressedAfter = -1;
+    bool told = false;
+    unsigned epoch = LinkEpoch();
+    platform::Byte reply[kRxBufferSize];
+    while (platform::WorkerCheckpoint()) {
+        // No line yet (or a failed open): wait for the next connect instead
+        // of ending, so that a later Resume finds the worker alive.
+        if (!line.IsOpen()) {
+            platform::Sleep(kClosedLinePauseMs);
+            continue;
+        }
+        // A connect starts a new epoch or, on the network, restarts the
+        // counters.
+        if (LinkEpoch() != epoch || line.Passes().load() < addressedAfter) {
+            epoch = LinkEpoch();
+            strays = 0;
+            addressedAfter = -1;
+            told = false;
+        }
+        // A line whose device has gone is let go, so the tool does not look
+        // connected for ever.
+        const long waiting = line.Waiting();
+        if (waiting < 0) {
+            line.Drop();
+            events.PortLost();
+            continue;
+        }
+
+        if (arrival.Test(waiting, true)) {
+            if (!line.RepliesWhole()) {
+                MarkReceiveStart();
+                WaitForQuietLine(line, arrival);
+            }
+            const int n = line.Read(reply, kRxBufferSize);
+            // A parse ended by a disconnect is no frame of the new connection.
+            if (n >= 0 && RunParse([&] { events.ReplyArrived(reply, n); })) {
+                ++line.Frames();
+                if (!IsControllerFrame(reply, n)) ++strays;
+            }
+        }
+
+        platform::Sleep(kPassPauseMs);
+        const int passes = ++line.Passes();
+        const int frames = line.Frames().load();
+
+        const bool unanswered = frames == strays;
+        if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;
+        if (unanswered && addressedAfter >= 0 && passes == addressedAfter + kAskAgainPasses) AskAgain(line);
+        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + kNoAnswerPasses) {
+            told = true;
+            events.NoControllerAnswered();
+        }
+
+        WatchTransfers(events);
+        queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load());
+        SendPendingRequest();
+    }
+}

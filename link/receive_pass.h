@@ -1,0 +1,69 @@
+// The receive pass of the link, the same on the serial line and on UDP: it
+// hands each reply to the parser, and between replies asks the controller
+// again when a connect goes unanswered, says when nobody answers at all,
+// watches transfers and page queries and sends the requests pages left
+// pending. A transport only tells what has arrived, reads it and sets its
+// speed; sends go through g_ComLink.
+#pragma once
+#include <atomic>
+#include <cstddef>
+
+#include "link/link_events.h"
+#include "platform/types.h"
+
+class LinkTransport {
+public:
+    virtual ~LinkTransport() = default;
+    // A closed line is idled on until a connect opens it.
+    virtual bool IsOpen() = 0;
+    // Bytes waiting to be read, or -1 once the line has failed under the
+    // tool (an adapter pulled).
+    virtual long Waiting() = 0;
+    // Whether each read is one whole reply (a datagram): then the pass does
+    // not wait for the line to go quiet first.
+    virtual bool RepliesWhole() const = 0;
+    // Reads what waits, at most max bytes; -1 when nothing is for the
+    // parser.
+    virtual int Read(platform::Byte* buffer, int max) = 0;
+    // Lets a failed line go.
+    virtual void Drop() = 0;
+    // Whether the connect's identify has gone to a controller: from the open
+    // on a port, from the first discovery answer on the network.
+    virtual bool Addressed() = 0;
+    // The line's speed; 0 where the transport has none.
+    virtual int Speed() const = 0;
+    virtual void SetSpeed(int rate) = 0;
+    // The pass's counters on this link: its passes and the replies parsed.
+    virtual std::atomic<int>& Passes() = 0;
+    virtual std::atomic<int>& Frames() = 0;
+};
+
+// The worker procedure over one transport; returns when the worker ends.
+// A connect's identify that 20 passes go by without a controller's frame is
+// sent once more (at 4800 baud on a port); about two seconds later nobody
+// answering is told once.
+void RunReceivePass(LinkTransport& line, LinkEvents& events);
+
+// Passes of the UDP receive worker since the network connect; on that link
+// g_RxLoopCount counts the datagrams parsed and g_RxFrameCount numbers the
+// address list's rows.
+extern std::atomic<int> g_NetPassCount;
+
+// A page sent a query whose answer it waits for: the snapshot the page-query
+// watch compares with, in the counters of the link in use. Taken before the
+// request goes out, so that an answer that comes at once counts.
+void MarkPageQuery();
+
+// The page-query time-out: a code-group or step query that more than 20
+// passes of its worker go by without a frame times out, once per query.
+// frames and passes are the worker's counters, queryFrames and queryPasses
+// the same two as the query's snapshot holds them.
+class QueryWatch {
+public:
+    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);
+
+private:
+    bool tripped_ = false;
+    int trippedLoop_ = 0;
+    int trippedFrame_ = 0;
+};
