@@ -128,15 +128,13 @@ bool WatchHeldRecord() {
     if (held == 0) return false;
     if (ElapsedSince(held) < g_LoadHoldMs.load()) return true;
     const LoadRecord r = CurrentLoadRecord();
-    const auto sent = SendSharedIf(r.bytes, r.size, [] {
+    SendSharedIf(r.bytes, r.size, [] {
         if (g_LoadHeldSince.load() == 0) return false;
         g_LoadHeldSince = 0;
-        return true;
-    });
-    if (sent) {
         g_LoadResends = 0;
         g_LoadRequestTime = WatchClockNow();
-    }
+        return true;
+    });
     return true;
 }
 
@@ -187,10 +185,11 @@ void WatchSpeedBack(LinkEvents& events) {
         const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
         if (g_ComLink.BaudRate() != rate) g_ComLink.SetBaudRate(rate);
     }
-    g_SpeedBackSends = sends + 1;
-    g_SpeedBackTime = WatchClockNow();
-    SendSharedIf(g_ParameterRecord, kRecord20Size, [code] {
-        if (g_SpeedBackTime.load() == 0) return false;
+    // Unless the wait ended meanwhile (an answer, a disconnect).
+    SendSharedIf(g_ParameterRecord, kRecord20Size, [code, since, sends] {
+        if (g_SpeedBackTime.load() != since) return false;
+        g_SpeedBackSends = sends + 1;
+        g_SpeedBackTime = WatchClockNow();
         FillSpeedRequest(g_ParameterRecord, code);
         return true;
     });

@@ -140,8 +140,15 @@ void SendSpeedRequest(BYTE code, bool rewriteModel) {
 // way then does not go out.
 bool JobSendsOn() { return g_TransferFile.SendsAllowed(); }
 
-void ArmSaveWatch() { g_SaveRequestTime = WatchTick(); }
-void ArmLoadWatch() { g_LoadRequestTime = WatchTick(); }
+// Only while the job may send: a send refused after the end leaves no watch.
+void ArmSaveWatch() {
+    std::lock_guard lock(FrameLock());
+    if (JobSendsOn()) g_SaveRequestTime = WatchTick();
+}
+void ArmLoadWatch() {
+    std::lock_guard lock(FrameLock());
+    if (JobSendsOn()) g_LoadRequestTime = WatchTick();
+}
 
 // Set back past the re-send windows (save 251..599 ms, load 301..999 ms).
 void ArmSaveGiveUpOnly() {
@@ -199,8 +206,10 @@ void OnTransferSpeedAnswer(BYTE code) {
 }
 
 namespace {
-// The job's end no longer waits for the normal speed's answer.
+// The job's end no longer waits for the normal speed's answer; under the
+// frame lock, so the end watch's next send sees it.
 void EndSpeedBackWait() {
+    std::lock_guard lock(FrameLock());
     g_SpeedBackTime = 0;
     g_SpeedBackPending = false;
 }
@@ -214,10 +223,13 @@ void BeginJobEnd() {
 void AskNormalSpeed(bool rewriteModel) {
     const BYTE code = NormalSpeedCode();
     // Armed before the send: its answer may be parsed before the send returns.
-    if (g_SpeedBackPending.load()) {
-        g_SpeedBackCode = code;
-        g_SpeedBackSends = 1;
-        g_SpeedBackTime = WatchTick();
+    {
+        std::lock_guard lock(FrameLock());
+        if (g_SpeedBackPending.load()) {
+            g_SpeedBackCode = code;
+            g_SpeedBackSends = 1;
+            g_SpeedBackTime = WatchTick();
+        }
     }
     SendSpeedRequest(code, rewriteModel);
 }

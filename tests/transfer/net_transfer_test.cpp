@@ -71,6 +71,9 @@ protected:
     }
 
     UdpEmulator emu_{0xA7, "VANTOR"};
+    // The page reads the controller got; its handler outlives the body.
+    std::mutex mu_;
+    std::vector<Bytes> pageReads_;
     MemoryStore store_{emu_.Model()};
     testsupport::FileDialogAnswerer files_;
     std::string dir_;
@@ -83,11 +86,9 @@ protected:
 // sent again, its answer reads page 1 again, and the next configuration
 // load sends every record of its file.
 TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) {
-    std::mutex mu;
-    std::vector<Bytes> pageReads;
-    emu_.Model().SetHandler(0xF2, [&](const Bytes& f) {
-        std::lock_guard lock(mu);
-        pageReads.push_back(f);
+    emu_.Model().SetHandler(0xF2, [this](const Bytes& f) {
+        std::lock_guard lock(mu_);
+        pageReads_.push_back(f);
         return std::vector<Bytes>{};
     });
     const std::string programme = dir_ + "programme.qlt";
@@ -107,8 +108,8 @@ TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) 
             ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
             EXPECT_TRUE(pt::WaitUntil([&] {
-                std::lock_guard lock(mu);
-                return !pageReads.empty();
+                std::lock_guard lock(mu_);
+                return !pageReads_.empty();
             }, kJobMs)) << "no page read after the load";
             EXPECT_EQ(emu_.LostCount(), 1);
             ASSERT_TRUE(pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs));
