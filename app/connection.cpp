@@ -116,6 +116,9 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         return;
     }
 
+    // A job on this port ends first, and the controller goes back to its
+    // normal speed, so that the next connect finds it there.
+    EndTransferJobBeforeDisconnect();
     SendShared(
         g_CommandFrame, kCommandFrameSize,
         [] {
@@ -199,7 +202,10 @@ void CVantorDlg::OnBnClickedNetConnect() {
         return;
     }
 
-    // The workers stop first: none of them lists, names or parses after this.
+    // A job ends first and the controller's serial side goes back to its
+    // normal speed. The workers stop then: none of them lists, names or
+    // parses after this.
+    EndTransferJobBeforeDisconnect();
     g_ComLink.CloseNet();
     g_ParameterRecordArrived = false;
     for (int id : kFileAndSpeedControls) Item(id).Enable(true);

@@ -19,14 +19,14 @@ namespace ids = res::main_window;
 
 void AppLinkEvents::ReplyArrived(const platform::Byte* bytes, int n) { g_MainDlg.ParseDeviceReply(bytes, n); }
 
-// The controller is back at its normal speed by now, so the port follows it.
-// A save's temporary file goes: the chosen file stays as it was.
+// The job ends and asks the controller back to the normal speed; the port
+// follows its answer. A save's temporary file goes: the chosen file stays as
+// it was.
 void AppLinkEvents::TransferAbandoned() {
     platform::RunOnGuiThread([] {
         for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter}) g_MainDlg.Item(id).Show(false);
     });
     AbandonTransferJob();
-    g_ComLink.SetBaudRate(g_StaticSetDialog.m_BaudIndex.load() != 0 ? 9600 : 4800);
 }
 
 void AppLinkEvents::QueryTimedOut(platform::Byte command) {

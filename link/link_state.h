@@ -52,9 +52,22 @@ constexpr int kNoLoadWatch = 2000;
 extern std::atomic<std::int64_t> g_SaveRequestTime;
 extern std::atomic<std::int64_t> g_LoadRequestTime;
 extern std::atomic<std::int64_t> g_SaveElapsed;
-// A job's end asked the controller back to the normal speed and the port
-// waits for its answer: the tick it was asked at, 0 when nothing waits.
+// A job's end asked the controller back to the normal speed and waits for
+// its answer: the tick it was last asked at, 0 when nothing waits; the code
+// asked for and how many times it was sent.
 extern std::atomic<std::int64_t> g_SpeedBackTime;
+extern std::atomic<platform::Byte> g_SpeedBackCode;
+extern std::atomic<int> g_SpeedBackSends;
+// The serial rate of the job's transfer speed: the one asked for, then the
+// one the controller answered with.
+extern std::atomic<int> g_TransferLineRate;
+// A short-acknowledgement load holds its next record back while answers to
+// the extra sends of the record before may still come: the tick of the last
+// such answer (or of the hold), 0 when nothing is held; how long to wait
+// after it; and how many answers may still come.
+extern std::atomic<std::int64_t> g_LoadHeldSince;
+extern std::atomic<std::int32_t> g_LoadHoldMs;
+extern std::atomic<int> g_LoadAnswersDue;
 // Re-sends of the load's record in flight by the watchdog, each of which the
 // controller may acknowledge once more.
 extern std::atomic<int> g_LoadResends;

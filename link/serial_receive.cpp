@@ -23,9 +23,11 @@ constexpr std::uint32_t kLoadResendPauseMs = 200;
 constexpr std::int32_t kSaveResendFrom = 251, kSaveResendTo = 599;
 constexpr std::int32_t kLoadResendFrom = 301, kLoadResendTo = 999;
 constexpr std::int32_t kTransferGiveUpAfter = 10000;
-// A controller that does not answer the request back to the normal speed is
-// taken to be there already.
-constexpr std::int32_t kSpeedBackGiveUpAfter = 1000;
+// The request back to the normal speed is sent again after this long without
+// an answer, up to six sends in all, the first three at the job's speed.
+constexpr std::int32_t kSpeedBackResendAfter = 300;
+constexpr int kSpeedBackSends = 6;
+constexpr int kSpeedBackSendsAtJobSpeed = 3;
 
 // Milliseconds since a tick stored in a watchdog clock, safe across the
 // 32-bit wrap of the tick.
@@ -33,8 +35,15 @@ std::int32_t ElapsedSince(std::int64_t tick) {
     return static_cast<std::int32_t>(platform::GetTickCount() - static_cast<std::uint32_t>(tick));
 }
 
-// The end of a transfer that got no answer: the controller is back at its
-// normal speed by now, so the port follows it.
+// A watchdog clock value: positive and none of the "no watch" codes.
+std::int64_t WatchClockNow() {
+    std::int64_t t = platform::GetTickCount();
+    while (t <= 0 || t == kNoSaveWatch || t == kNoLoadWatch) ++t;
+    return t;
+}
+
+// A transfer that got no answer: the job ends, and its end asks the
+// controller back to the normal speed.
 void AbandonTransfer(LinkEvents& events) {
     g_PendingCommand = PENDING_IDLE;
     events.TransferAbandoned();
@@ -46,7 +55,8 @@ void WatchSave(LinkEvents& events) {
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
     if (elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo) {
-        SendShared(g_CommandFrame, kCommandFrameSize, [] {}, false);
+        // Only while the job still watches it: an ended job sends nothing.
+        SendSharedIf(g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
     } else if (elapsed > kTransferGiveUpAfter) {
         // The job's traces go before the message is shown.
         g_SaveRequestTime = kNoSaveWatch;
@@ -55,21 +65,51 @@ void WatchSave(LinkEvents& events) {
     }
 }
 
+// The record a load sends: a small-block load's 72-byte record, not a stale
+// memory block.
+struct LoadRecord {
+    BYTE* bytes;
+    int size, modelAt;
+};
+LoadRecord CurrentLoadRecord() {
+    if (g_TransferRecordSize.load() == kSmallBlockSize) return {g_SmallBlockRecord, kSmallBlockSize, small_block::kModel};
+    return {g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kModel};
+}
+
+// A record held back (see g_LoadHeldSince) goes once no answer to the record
+// before has come for the hold's time. True while one is held.
+bool WatchHeldRecord() {
+    const std::int64_t held = g_LoadHeldSince.load();
+    if (held == 0) return false;
+    if (ElapsedSince(held) < g_LoadHoldMs.load()) return true;
+    const LoadRecord r = CurrentLoadRecord();
+    SendSharedIf(r.bytes, r.size, [] {
+        if (g_LoadHeldSince.load() == 0) return false;
+        g_LoadHeldSince = 0;
+        g_LoadResends = 0;
+        g_LoadRequestTime = WatchClockNow();
+        return true;
+    });
+    return true;
+}
+
 void WatchLoad(LinkEvents& events) {
+    if (WatchHeldRecord()) return;
     const std::int64_t since = g_LoadRequestTime.load();
     if (since <= 0 || since == kNoLoadWatch) return;
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
     if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
-        // The record of the protocol in use: a small-block load re-sends its
-        // 72-byte record, not a stale memory block.
-        const bool small = g_TransferRecordSize.load() == kSmallBlockSize;
-        BYTE* record = small ? g_SmallBlockRecord : g_MemoryBlockRecord;
-        const int modelAt = small ? small_block::kModel : memory_block::kModel;
-        SendShared(
-            record, small ? kSmallBlockSize : kMemoryBlockSize,
-            [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false);
-        ++g_LoadResends;
+        const LoadRecord r = CurrentLoadRecord();
+        const auto sent = SendSharedIf(
+            r.bytes, r.size,
+            [r, since] {
+                if (g_LoadRequestTime.load() != since) return false;
+                r.bytes[r.modelAt] = g_DeviceType.load();
+                return true;
+            },
+            false);
+        if (sent) ++g_LoadResends;
         platform::Sleep(kLoadResendPauseMs);
     } else if (elapsed > kTransferGiveUpAfter) {
         g_LoadRequestTime = kNoLoadWatch;
@@ -78,11 +118,36 @@ void WatchLoad(LinkEvents& events) {
     }
 }
 
+int NormalRateOf(BYTE code) { return code == LINK_SPEED_4800 ? 4800 : 9600; }
+
+// A job's end waits for the controller's answer to the normal speed and asks
+// again while none comes. On serial the controller is at the job's speed if
+// the request was lost, or at the normal one already if only its answer
+// was: the first sends go at the job's speed, the rest at the normal speed.
+// When every send went unanswered, the end gives up.
 void WatchSpeedBack(LinkEvents& events) {
     const std::int64_t since = g_SpeedBackTime.load();
-    if (since <= 0 || ElapsedSince(since) <= kSpeedBackGiveUpAfter) return;
-    g_SpeedBackTime = 0;
-    events.TransferAbandoned();
+    if (since <= 0 || ElapsedSince(since) < kSpeedBackResendAfter) return;
+    const int sends = g_SpeedBackSends.load();
+    if (sends >= kSpeedBackSends) {
+        g_SpeedBackTime = 0;
+        events.TransferAbandoned();
+        return;
+    }
+    const BYTE code = g_SpeedBackCode.load();
+    if (g_LinkKind == kLinkSerial) {
+        const int jobRate = g_TransferLineRate.load();
+        const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
+        if (g_ComLink.BaudRate() != rate) g_ComLink.SetBaudRate(rate);
+    }
+    // Unless the wait ended meanwhile (an answer, a disconnect).
+    SendSharedIf(g_ParameterRecord, kRecord20Size, [code, since, sends] {
+        if (g_SpeedBackTime.load() != since) return false;
+        g_SpeedBackSends = sends + 1;
+        g_SpeedBackTime = WatchClockNow();
+        FillSpeedRequest(g_ParameterRecord, code);
+        return true;
+    });
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ namespace {
 
 // The pause between a programme load's end and the re-read of its page.
 constexpr std::uint32_t kBeforeProgrammeReReadMs = 100;
+// A disconnect waits this long at most for the controller's way back to the
+// normal speed (the end watch asks six times, 300 ms apart), looking every
+// poll.
+constexpr std::uint32_t kDisconnectSpeedBackWaitMs = 3000;
+constexpr std::uint32_t kDisconnectSpeedBackPollMs = 10;
 std::mutex g_requestLock;
 TransferRequest g_request;
 
@@ -55,21 +60,37 @@ void SetPortRate(int rate) {
 
 // g_CommandFrame as it stands, sum recomputed; the save watch restarts.
 void SendCommandFrame(bool purge) {
-    SendShared(g_CommandFrame, kCommandFrameSize, [] { g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1); },
-               purge);
+    SendJobFrame(g_CommandFrame, kCommandFrameSize, [] { g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1); },
+                 purge);
     ArmSaveWatch();
 }
 
 // The record a load sends: the model byte and the sum set as it goes out.
 void SendLoadRecord() {
     if (g_TransferRecordSize.load() == kSmallBlockSize) {
-        SendShared(g_SmallBlockRecord, kSmallBlockSize,
-                   [] { SealSmallBlockFor(g_SmallBlockRecord, g_DeviceType.load()); });
+        SendJobFrame(g_SmallBlockRecord, kSmallBlockSize,
+                     [] { SealSmallBlockFor(g_SmallBlockRecord, g_DeviceType.load()); });
     } else {
-        SendShared(g_MemoryBlockRecord, kMemoryBlockSize,
-                   [] { SealMemoryBlockFor(g_MemoryBlockRecord, g_DeviceType.load()); });
+        SendJobFrame(g_MemoryBlockRecord, kMemoryBlockSize,
+                     [] { SealMemoryBlockFor(g_MemoryBlockRecord, g_DeviceType.load()); });
     }
     ArmLoadWatch();
+}
+
+// The job sends nothing more: no send of it under way goes out, the
+// watchdogs stop and no held record is left.
+void StopJobSends() {
+    std::lock_guard lock(FrameLock());
+    g_TransferFile.StopSends();
+    g_SaveRequestTime = kNoSaveWatch;
+    g_LoadRequestTime = kNoLoadWatch;
+    g_LoadHeldSince = 0;
+}
+
+// A job starts, at the transfer speed the radios chose.
+void StartJobSpeed() {
+    g_LoadHeldSince = 0;
+    g_TransferLineRate = TransferRate(TransferSpeedCode());
 }
 
 bool ConfigSaveRuns() { return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
@@ -78,11 +99,10 @@ bool ConfigLoadRuns() {
     return (p == TRANSFER_LOADING || p == TRANSFER_LOAD_FINISHING) && g_TransferFile.IsOpen() && !g_TransferFile.IsSaving();
 }
 
-// Every end of a job: no watch, nothing pending, the file closed, the
-// controls back.
+// Every end of a job: nothing more sent for it, no watch, nothing pending,
+// the file closed, the controls back.
 void ClearJob() {
-    g_SaveRequestTime = kNoSaveWatch;
-    g_LoadRequestTime = kNoLoadWatch;
+    StopJobSends();
     g_PendingCommand = PENDING_IDLE;
     g_TransferFile.Close();
     HideMainProgress();
@@ -116,17 +136,35 @@ void SendSpeedRequest(BYTE code, bool rewriteModel) {
     });
 }
 
-void ArmSaveWatch() { g_SaveRequestTime = WatchTick(); }
-void ArmLoadWatch() { g_LoadRequestTime = WatchTick(); }
+// Stopped under the frame lock where the job ends, so a send it had under
+// way then does not go out.
+bool JobSendsOn() { return g_TransferFile.SendsAllowed(); }
+
+// Only while the job may send: a send refused after the end leaves no watch.
+void ArmSaveWatch() {
+    std::lock_guard lock(FrameLock());
+    if (JobSendsOn()) g_SaveRequestTime = WatchTick();
+}
+void ArmLoadWatch() {
+    std::lock_guard lock(FrameLock());
+    if (JobSendsOn()) g_LoadRequestTime = WatchTick();
+}
 
 // Set back past the re-send windows (save 251..599 ms, load 301..999 ms).
-void ArmSaveGiveUpOnly() { g_SaveRequestTime = WatchTick(600); }
-void ArmLoadGiveUpOnly() { g_LoadRequestTime = WatchTick(1000); }
+void ArmSaveGiveUpOnly() {
+    StartJobSpeed();
+    g_SaveRequestTime = WatchTick(600);
+}
+void ArmLoadGiveUpOnly() {
+    StartJobSpeed();
+    g_LoadRequestTime = WatchTick(1000);
+}
 
 void OnTransferSpeedAnswer(BYTE code) {
     const int rate = TransferRate(code);
     if (rate == 0) return;
     SetPortRate(rate);
+    if (g_TransferFile.IsOpen()) g_TransferLineRate = rate;
     const int size = code <= 0xA4 ? kSmallBlockSize : kMemoryBlockSize;
     if (ConfigSaveRuns() || ConfigLoadRuns()) SetMainProgress(0);
     if (ConfigSaveRuns()) {
@@ -168,20 +206,32 @@ void OnTransferSpeedAnswer(BYTE code) {
 }
 
 namespace {
-// The job's end no longer waits for the normal speed's answer.
+// The job's end no longer waits for the normal speed's answer; under the
+// frame lock, so the end watch's next send sees it.
 void EndSpeedBackWait() {
+    std::lock_guard lock(FrameLock());
     g_SpeedBackTime = 0;
     g_SpeedBackPending = false;
 }
 }  // namespace
 
 void BeginJobEnd() {
-    if (g_LinkKind == kLinkSerial) g_SpeedBackPending = true;
+    StopJobSends();
+    g_SpeedBackPending = true;
 }
 
 void AskNormalSpeed(bool rewriteModel) {
-    SendSpeedRequest(NormalSpeedCode(), rewriteModel);
-    if (g_SpeedBackPending.load()) g_SpeedBackTime = WatchTick();
+    const BYTE code = NormalSpeedCode();
+    // Armed before the send: its answer may be parsed before the send returns.
+    {
+        std::lock_guard lock(FrameLock());
+        if (g_SpeedBackPending.load()) {
+            g_SpeedBackCode = code;
+            g_SpeedBackSends = 1;
+            g_SpeedBackTime = WatchTick();
+        }
+    }
+    SendSpeedRequest(code, rewriteModel);
 }
 
 void ReReadLoadedProgramme() {
@@ -211,15 +261,33 @@ void FailTransferJob(const std::string& text) {
 
 void AbandonTransferJob() {
     if (g_TransferFile.IsOpen()) {
-        EndSpeedBackWait();
-        ClearJob();
+        FailTransferJob("");
         return;
     }
-    // The normal speed's answer never came: the controller is taken to be
-    // there, and the port goes there too.
+    // No request back to the normal speed was answered: the user is told,
+    // and the port waits at the normal speed for the restarted controller.
     if (!g_SpeedBackPending.load()) return;
+    EndSpeedBackWait();
+    ClearProgrammeFlags();
     SetPortRate(NormalBaudRate());
-    ReReadLoadedProgramme();
+    platform::MessageBox(kSpeedNotBackText);
+}
+
+void EndTransferJobBeforeDisconnect() {
+    const bool cut = g_TransferFile.IsOpen();
+    if (!cut && !g_SpeedBackPending.load()) return;
+    const bool saving = g_TransferFile.IsSaving();
+    if (cut) {
+        BeginJobEnd();
+        ClearJob();
+        AskNormalSpeed(true);
+        RefreshHostWindow();
+    }
+    // The receive worker's end watch ends the wait, answered or given up.
+    const std::uint32_t from = platform::GetTickCount();
+    while (g_SpeedBackPending.load() && platform::GetTickCount() - from < kDisconnectSpeedBackWaitMs)
+        platform::Sleep(kDisconnectSpeedBackPollMs);
+    if (cut) platform::MessageBox(saving ? kSaveCutText : kLoadCutText);
 }
 
 void EndTransferJobOnDisconnect() {

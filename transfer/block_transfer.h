@@ -5,7 +5,10 @@
 #include "link/link_state.h"
 #include "link/serial_receive.h"
 #include <atomic>
+#include <optional>
 #include <string>
+
+#include "link/com_link.h"
 
 #include "platform/types.h"
 
@@ -33,10 +36,28 @@ void SendSpeedRequest(platform::Byte code, bool rewriteModel);
 // The code of the transfer speed the radios chose.
 platform::Byte TransferSpeedCode();
 
+// The running job may still send (its file is open and its end has not
+// begun); read under the frame lock.
+bool JobSendsOn();
+// A frame of the running job, as SendShared, but only while the job may
+// still send: one it had under way when it ended does not go out.
+template <class Fill>
+std::optional<int> SendJobFrame(const platform::Byte* frame, int n, Fill&& fill, bool purge = true) {
+    return SendSharedIf(
+        frame, n,
+        [&fill] {
+            if (!JobSendsOn()) return false;
+            fill();
+            return true;
+        },
+        purge);
+}
+
 // The watchdog clocks restart now.
 void ArmSaveWatch();
 void ArmLoadWatch();
-// For a job's speed request: nothing is re-sent before the controller has
+// For a job's speed request, at the job's start (from here on the job may
+// send): nothing is re-sent before the controller has
 // answered it (a re-send would go out at the old speed), but a controller
 // that never answers still ends the job some nine seconds on.
 void ArmSaveGiveUpOnly();
@@ -45,11 +66,13 @@ void ArmLoadGiveUpOnly();
 // The speed answer of a transfer (0xA1..0xA6): the port follows and the job's
 // first request or record goes out.
 void OnTransferSpeedAnswer(platform::Byte code);
-// A job ends: from here until the normal speed's answer the job still counts
-// as running (serial link).
+// A job ends: it sends nothing more, and from here until the normal speed's
+// answer it still counts as running (on both links: the controller's serial
+// side changes speed whichever link asked).
 void BeginJobEnd();
 // The end's request back to the normal speed; the port follows its answer
-// (the speed switch of the parser), or the serial worker gives up on it.
+// (the speed switch of the parser). The receive worker asks again while no
+// answer comes, and gives up after a few tries.
 void AskNormalSpeed(bool rewriteModel);
 // A normal-speed answer: a job's end waiting for it is over, and after a
 // programme load page 1 of the step shown is read again.
@@ -59,10 +82,15 @@ void ReReadLoadedProgramme();
 // save's temporary file removed), the controls back, the normal speed asked
 // for and the port at it.
 void FailTransferJob(const std::string& text);
-// The watchdog gave up (it showed its message and set the port): the job ends
-// without a word to the controller. A job's end whose normal speed was never
-// answered ends with the port at the normal speed.
+// The receive worker gave up. On a job (its watchdog shows the message): the
+// job ends and asks the controller back to the normal speed. On a job's end
+// whose request back to the normal speed was never answered: the user is
+// told, and the port goes to the normal speed.
 void AbandonTransferJob();
+// The user disconnects: a job running ends first (nothing more is sent for
+// it) and the controller is brought back to the normal speed, waiting for
+// that on the calling thread; then the user is told the job was cut.
+void EndTransferJobBeforeDisconnect();
 // The link went away under the job: it ends, and says so.
 void EndTransferJobOnDisconnect();
 
@@ -85,4 +113,5 @@ inline constexpr const char* kProgrammeSaveMismatchText = "控制器的传输方
 inline constexpr const char* kSaveCutText = "连接已断开，保存失败！";
 inline constexpr const char* kLoadCutText = "连接已断开，加载未完成！";
 inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
+inline constexpr const char* kSpeedNotBackText = "控制器未能恢复到正常波特率，请重启控制器后重新连接！";
 inline constexpr const char* kNoParametersText = "尚未收到控制器参数，请稍候再试！";

@@ -62,6 +62,7 @@ bool TransferFile::Create(const std::string& path, std::string* reason) {
     fd_ = fd;
     open_ = true;
     saving_ = true;
+    sendsStopped_ = false;
     path_ = path;
     tempPath_ = temp;
     return true;
@@ -112,6 +113,7 @@ bool TransferFile::OpenForReading(const std::string& path, std::string* reason) 
     start_ = 0;
     open_ = true;
     saving_ = false;
+    sendsStopped_ = false;
     path_ = path;
     return true;
 }
@@ -226,6 +228,16 @@ void TransferFile::Close() {
     start_ = 0;
     open_ = false;
     saving_ = false;
+}
+
+void TransferFile::StopSends() {
+    std::lock_guard lock(mu_);
+    sendsStopped_ = true;
+}
+
+bool TransferFile::SendsAllowed() const {
+    std::lock_guard lock(mu_);
+    return open_ && !sendsStopped_;
 }
 
 bool TransferJobRunning() { return g_TransferFile.IsOpen() || g_SpeedBackPending.load(); }

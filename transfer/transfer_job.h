@@ -55,10 +55,16 @@ public:
     // file stays as it was.
     void Close();
 
+    // The job of this file sends nothing more, from its end on; a file
+    // opened for the next job lifts that.
+    void StopSends();
+    bool SendsAllowed() const;
+
 private:
     mutable std::mutex mu_;
     bool open_ = false;
     bool saving_ = false;
+    bool sendsStopped_ = false;
     int fd_ = -1;
     std::string path_;
     std::string tempPath_;

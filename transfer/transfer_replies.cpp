@@ -37,23 +37,29 @@ bool SumMatches(int n) { return ReplySumMatches(n); }
 
 // A save's request asked again after a bad sum: it gets its own wait.
 void Resend(const BYTE* frame, int n) {
-    ResendEndingParse(frame, n);
+    EndReplyParse(false);
+    SendJobFrame(frame, n, [] {}, false);
     ArmSaveWatch();
 }
 
 void ResendLoadRecord(BYTE* record, int n, int modelAt) {
     EndReplyParse(false);
-    SendShared(record, n, [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false);
-    ++g_LoadResends;
+    if (SendJobFrame(record, n, [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false)) ++g_LoadResends;
     ArmLoadWatch();
 }
 
-// Acknowledgements of the short form (FD 08 C7) carry no block number: those
-// that came while the record in flight was current, and the ones still owed
-// by the record before it (one per send of it beyond the acknowledgements it
-// had), which are not taken for the record in flight. Parser thread only.
-std::atomic<int> g_acksOfCurrent{0};
-std::atomic<int> g_acksOwed{0};
+// Acknowledgements of the short form (FD 08 C7) name no block, so one that
+// comes while a record is in flight may answer it or an extra send of the
+// record before. The next record therefore goes only once every send of the
+// record before is answered, or once no answer to it has come for a while
+// (g_LoadHeldSince): an answer later than that is taken as lost. While one is
+// held, every short acknowledgement is the record before's. Answers that came
+// for the record in flight, parser thread only:
+std::atomic<int> g_answersOfCurrent{0};
+// The shortest hold, and the longest: as long as the record took to be
+// answered, within these.
+constexpr std::int32_t kShortestHoldMs = 300;
+constexpr std::int32_t kLongestHoldMs = 2000;
 
 BYTE Model() { return g_DeviceType.load(); }
 
@@ -74,7 +80,7 @@ bool ProgrammeLoading() { return ProgrammeLoadRuns() && g_TransferFile.IsOpen() 
 // One request of the save in g_CommandFrame, sealed and sent without purge;
 // the watchdog's clock restarts.
 void Request(BYTE command, BYTE kind, int block) {
-    SendShared(
+    SendJobFrame(
         g_CommandFrame, kCommandFrameSize,
         [=] {
             FillBlockRequest(g_CommandFrame, command, Model(), kind, block);
@@ -221,8 +227,26 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
 // Sends the load's record as it stands, sealed, with the purge.
 template <class Seal>
 void SendRecord(BYTE* record, int n, Seal seal) {
-    SendShared(record, n, [&] { seal(record); });
+    SendJobFrame(record, n, [&] { seal(record); });
     ArmLoadWatch();
+}
+
+// The held record goes now (every answer it waited for came).
+void SendHeldRecord(BYTE* record, int n) {
+    const auto sent = SendSharedIf(record, n, [] {
+        if (g_LoadHeldSince.load() == 0) return false;
+        g_LoadHeldSince = 0;
+        return true;
+    });
+    if (!sent) return;
+    g_LoadResends = 0;
+    ArmLoadWatch();
+}
+
+// Milliseconds since the load's record went (or was last sent again after a
+// bad sum).
+std::int32_t SinceRecordSent() {
+    return static_cast<std::int32_t>(platform::GetTickCount() - static_cast<std::uint32_t>(g_LoadRequestTime.load()));
 }
 
 // After an acknowledged record: the next record of the file goes out, or the
@@ -233,7 +257,9 @@ struct Layout {
     void (*seal)(BYTE*);
 };
 
-bool NextLoadRecord(const Layout& l, BYTE ackedKind) {
+// answersDue: answers to extra sends of the acknowledged record still to
+// come; the next record is held back for them.
+bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0) {
     BYTE next[kMemoryBlockSize];
     const bool got = g_TransferFile.Read(next, static_cast<std::size_t>(l.size));
     if (!got) {
@@ -259,6 +285,17 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind) {
         l.record[l.modelAt] = Model();
     }
     if (g_TransferFile.AtEnd()) MovePending({TRANSFER_LOADING}, TRANSFER_LOAD_FINISHING);
+    if (answersDue > 0) {
+        const std::int32_t hold = std::clamp(SinceRecordSent(), kShortestHoldMs, kLongestHoldMs);
+        std::lock_guard lock(FrameLock());
+        if (!JobSendsOn()) return true;
+        l.seal(l.record);
+        g_LoadRequestTime = kNoLoadWatch;
+        g_LoadAnswersDue = answersDue;
+        g_LoadHoldMs = hold;
+        g_LoadHeldSince = static_cast<std::uint32_t>(platform::GetTickCount()) | 1u;
+        return true;
+    }
     SendRecord(l.record, l.size, l.seal);
     return true;
 }
@@ -428,30 +465,33 @@ bool ParseSmallBlockAckReply() {
     const bool namesBlock = b[1] == 0x0A;
     if (namesBlock && (b[5] != sentHigh || b[6] != sentLow)) return true;
     if (!namesBlock) {
-        // A duplicate of the record before, re-sent: not this record's, so
-        // it does not count among this record's acknowledgements either.
-        if (g_acksOwed.load() > 0) {
-            --g_acksOwed;
+        if (g_LoadHeldSince.load() != 0) {
+            // An answer to the record before: the held record goes when the
+            // last one due has come, else the hold starts again from now.
+            if (g_LoadAnswersDue.fetch_sub(1) <= 1)
+                SendHeldRecord(g_SmallBlockRecord, kSmallBlockSize);
+            else
+                g_LoadHeldSince = static_cast<std::uint32_t>(platform::GetTickCount()) | 1u;
             return true;
         }
-        ++g_acksOfCurrent;
+        ++g_answersOfCurrent;
     }
     if (!SumMatches(b[1])) {
         ResendLoadRecord(g_SmallBlockRecord, kSmallBlockSize, small_block::kModel);
         return false;
     }
-    // Every send of this record beyond the acknowledgements it had may still
-    // be acknowledged.
-    g_acksOwed = namesBlock ? 0 : std::max(0, 1 + g_LoadResends.load() - g_acksOfCurrent.load());
-    g_acksOfCurrent = 0;
+    // Every send of this record beyond the answers it had may still be
+    // answered.
+    const int due = namesBlock ? 0 : 1 + g_LoadResends.load() - g_answersOfCurrent.load();
+    g_answersOfCurrent = 0;
     g_LoadResends = 0;
     return NextLoadRecord({g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
                            small_block::kBlockHigh, SealSmall},
-                          b[4]);
+                          b[4], due);
 }
 
 void StartLoadAckLedger() {
-    g_acksOfCurrent = 0;
-    g_acksOwed = 0;
+    g_answersOfCurrent = 0;
     g_LoadResends = 0;
+    g_LoadHeldSince = 0;
 }

@@ -21,6 +21,7 @@
 #include "res/dialogs/main_window.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/message_box_recorder.h"
+#include "transfer/transfer_job.h"
 
 namespace ids = res::main_window;
 namespace t = platform::testing;
@@ -39,12 +40,15 @@ void FromWorker(const std::function<void()>& body) {
 
 }  // namespace
 
-// An abandoned transfer hides its progress and returns the port to the
-// speed of the settings page's row.
-TEST(AppLinkEventsTest, AnAbandonedTransferHidesItsProgressAndTheLineGoesBackToNormal) {
+// A job's end whose request back to the normal speed was never answered:
+// its progress is hidden, the user is told, and the port goes to the speed
+// of the settings page's row.
+TEST(AppLinkEventsTest, AnEndNeverAnsweredHidesItsProgressSaysSoAndTheLineGoesBackToNormal) {
     for (int index : {0, 1}) {
         SCOPED_TRACE(index);
         g_ComLink.SetBaudRate(115200);
+        g_SpeedBackPending = true;
+        testsupport::MessageBoxRecorder boxes;
         FromWorker([index] {
             g_StaticSetDialog.m_BaudIndex = index;  // the pages start at their own rows
             platform::RunOnGuiThread([] {
@@ -57,6 +61,8 @@ TEST(AppLinkEventsTest, AnAbandonedTransferHidesItsProgressAndTheLineGoesBackToN
             });
         });
         EXPECT_EQ(g_ComLink.BaudRate(), index == 0 ? 4800 : 9600);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器未能恢复到正常波特率，请重启控制器后重新连接！"});
+        EXPECT_FALSE(g_SpeedBackPending.load());
     }
     g_ComLink.SetBaudRate(9600);
 }

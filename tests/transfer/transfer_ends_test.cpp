@@ -9,6 +9,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -118,6 +120,104 @@ TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
         for (int n = 1; n <= c.records; ++n) expected.push_back({0xC7, 1, n});
         EXPECT_EQ(Distinct(Requests(from)), expected);
         emu_.Model().SetLineRate(9600);  // the controller, left alone, goes back too
+    }
+}
+
+// What the controller of the short-acknowledgement tests did, kept by the
+// fixture, which outlives the emulator's thread.
+class ShortAckTest : public TransferTest {
+protected:
+    struct Plan {
+        std::vector<int> acksLost;  // the first send of these is written, its acknowledgement lost
+        int late = 0;               // the first send's acknowledgement comes after the second's
+        int lost = 0;               // the first send of this record never arrives
+    };
+    // The C7 answers by the plan: each send counted, each record's data
+    // kept as written, a late acknowledgement held for the test to send.
+    void Follow(const Plan& plan) {
+        {
+            std::lock_guard lock(mu_);
+            plan_ = plan;
+            sends_.clear();
+            written_.clear();
+            held_.clear();
+            answeredAt_ = 0;
+        }
+        emu_.Model().SetHandler(0xC7, [this](const Bytes& f) -> std::vector<Bytes> {
+            std::lock_guard lock(mu_);
+            const int block = f[5] * 256 + f[6];
+            const int n = ++sends_[block];
+            if (n == 1 && block == plan_.lost) return {};
+            written_[block] = Bytes(f.begin() + 7, f.begin() + 71);
+            Bytes ack = {0xFD, 0x08, 0xC7, 0xA7, f[4], 0x00, 0x00, 0x00};
+            testsupport::SealFrame(ack);
+            if (n == 1 && std::count(plan_.acksLost.begin(), plan_.acksLost.end(), block) > 0) return {};
+            if (n == 1 && block == plan_.late) {
+                held_ = ack;
+                return {};
+            }
+            if (n == 2 && block == plan_.late) answeredAt_ = platform::GetTickCount();
+            return {ack};
+        });
+    }
+    std::mutex mu_;
+    Plan plan_;
+    std::map<int, int> sends_;
+    std::map<int, Bytes> written_;
+    Bytes held_;
+    std::uint32_t answeredAt_ = 0;
+};
+
+// Short acknowledgements (FD 08 C7) that are lost or late: a record whose
+// acknowledgement was lost goes out once more, and the records after it
+// once each; a late one is taken for the send it answers, so the next
+// record, lost on its way, is sent again and written.
+TEST_F(ShortAckTest, LostOrLateShortAcksCostOnlyTheirOwnRecord) {
+    struct Case {
+        const char* name;
+        Plan plan;
+        std::vector<int> sent;  // blocks, in the order they went out
+    };
+    const Case cases[] = {
+        {"four acknowledgements lost", {{2, 3, 4, 5}, 0, 0}, {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8}},
+        {"one late, the next record lost", {{}, 2, 3}, {1, 2, 2, 3, 3, 4}},
+    };
+    store_.SetTransferSpeedAnswer(0xA3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int records = c.sent.back();
+        const std::string path = dir_ + "short_acks.qlt";
+        WriteFile(path, FileOf(Blocks(1, 1, records), SmallStored));
+        Follow(c.plan);
+        emu_.Model().ClearReceived();
+        files_.Answer(path);
+        testsupport::MessageBoxRecorder boxes;
+        Run(
+            [&](platform::Dialog& dlg) {
+                pt::Click(dlg, kAreaAll);
+                pt::Click(dlg, kLoadConfig);
+                if (c.plan.late != 0) {
+                    // The late acknowledgement comes 50 ms after the second one.
+                    ASSERT_TRUE(pt::WaitUntil([&] {
+                        std::lock_guard lock(mu_);
+                        return answeredAt_ != 0 && platform::GetTickCount() - answeredAt_ >= 50;
+                    }, kJobMs));
+                    std::lock_guard lock(mu_);
+                    emu_.Inject(held_);
+                }
+                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+                EXPECT_EQ(boxes.Texts()[1], "加载完成!");
+            },
+            1);
+        std::vector<int> sent;
+        for (const Bytes& f : emu_.Model().ReceivedFrames())
+            if (f.size() == 72) sent.push_back(f[5] * 256 + f[6]);
+        EXPECT_EQ(sent, c.sent);
+        std::lock_guard lock(mu_);
+        for (int k = 1; k <= records; ++k) {
+            const Bytes r = SmallStored(1, k);
+            EXPECT_EQ(written_[k], Bytes(r.begin() + 7, r.begin() + 71)) << k;
+        }
     }
 }
 

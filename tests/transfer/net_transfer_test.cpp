@@ -1,0 +1,132 @@
+// Transfer jobs over UDP, on a LAN of the test's own: the tool at 10.77.0.1
+// and the controller at 10.77.0.2, the GUI thread inside the tool's
+// namespace. A job's end asks the controller back to the normal speed over
+// UDP too, and asks again when that is lost.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/com_link.h"
+#include "movinghead/moving_head_scene_dialog.h"
+#include "tests/support/netns.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/transfer_job.h"
+
+using namespace transfer_test;
+using testsupport::TestLan;
+using testsupport::UdpEmulator;
+
+namespace {
+
+constexpr int kNetConnect = 1257;
+
+TestLan& Lan() {
+    static TestLan* lan = new TestLan;
+    return *lan;
+}
+
+class NetTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VANTOR_NETNS_OR_SKIP(Lan().tool);
+        ASSERT_TRUE(Lan().Ok()) << Lan().Error();
+        ASSERT_TRUE(Lan().tool.Enter()) << Lan().tool.Error();
+        entered_ = true;
+        bool started = false;
+        Lan().peer.RunInNamespace([&] { started = emu_.Start(); });
+        ASSERT_TRUE(started);
+        dir_ = ::testing::TempDir() + "net_transfer_" + std::to_string(::getpid()) + "_";
+    }
+    void TearDown() override {
+        emu_.Stop();
+        if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
+        g_ComLink.CloseNet();
+        g_LinkKind = kLinkSerial;
+        g_ParameterRecordArrived = false;
+        if (entered_) testsupport::NetNamespace::Leave();
+    }
+
+    // body runs in the main window connected over UDP to the controller,
+    // its parameter record in, on the virtual clock run at real speed.
+    void Connected(const std::function<void(platform::Dialog&)>& body) {
+        ClockPump pump(1);
+        pt::WhenModal([&](platform::Dialog& dlg) {
+            pt::Click(dlg, kNetConnect);
+            g_DeviceAddr = platform::SockAddr{platform::SockAddr::ParseIp(TestLan::kPeerIp), kControllerPort};
+            g_DeviceType = 0xA7;
+            // As the controller's parameter answer leaves things: at 9600.
+            const BYTE param[20] = {0xFD, 0x14, 0xD5, 0xA7, 0, 0x96, 0, 1, 1};
+            std::copy(param, param + 20, g_ParameterRecord);
+            g_ParameterRecordArrived = true;
+            g_StaticSetDialog.m_BaudIndex = 1;
+            for (int id : {kAreaAll, kLoadConfig}) dlg.Item(id).Enable(true);
+            body(dlg);
+            pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs);
+            pt::Click(dlg, kNetConnect);
+            dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        g_MainDlg.DoModal();
+    }
+
+    UdpEmulator emu_{0xA7, "VANTOR"};
+    // The page reads the controller got; its handler outlives the body.
+    std::mutex mu_;
+    std::vector<Bytes> pageReads_;
+    MemoryStore store_{emu_.Model()};
+    testsupport::FileDialogAnswerer files_;
+    std::string dir_;
+    bool entered_ = false;
+};
+
+}  // namespace
+
+// A programme load whose request back to the normal speed is lost: it is
+// sent again, its answer reads page 1 again, and the next configuration
+// load sends every record of its file.
+TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) {
+    emu_.Model().SetHandler(0xF2, [this](const Bytes& f) {
+        std::lock_guard lock(mu_);
+        pageReads_.push_back(f);
+        return std::vector<Bytes>{};
+    });
+    const std::string programme = dir_ + "programme.qlt";
+    WriteFile(programme, FileOf(Blocks(4, 9, 32)));
+    const std::string config = dir_ + "config.qlt";
+    WriteFile(config, FileOf({{1, 1}, {1, 2}, {1, 3}}));
+    testsupport::MessageBoxRecorder boxes;
+    std::vector<Bytes> configFrames;
+    Connected([&](platform::Dialog& dlg) {
+        WithDialogs(dlg, 2, [&] {
+            files_.Answer(programme);
+            g_Dialog8.OnBnClickedLoadModeFile();
+            // The transfer speed was answered: the next speed request, the
+            // end's, is lost on its way.
+            ASSERT_TRUE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() >= 2; }, kJobMs));
+            emu_.Lose(0xD0);
+            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
+            EXPECT_TRUE(pt::WaitUntil([&] {
+                std::lock_guard lock(mu_);
+                return !pageReads_.empty();
+            }, kJobMs)) << "no page read after the load";
+            EXPECT_EQ(emu_.LostCount(), 1);
+            ASSERT_TRUE(pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs));
+
+            emu_.Model().ClearReceived();
+            boxes.Clear();
+            files_.Answer(config);
+            pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, kLoadConfig);
+            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+            EXPECT_EQ(boxes.Texts()[1], "加载完成!");
+            configFrames = emu_.Model().ReceivedFrames();
+        });
+    });
+    std::vector<int> records;
+    for (const Bytes& f : configFrames)
+        if (f.size() == 527) records.push_back(f[10]);
+    EXPECT_EQ(records, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(store_.Block(1, 3), DataOf(Stored(1, 3)));
+}
