@@ -35,6 +35,8 @@ namespace rec = moving_head;
 constexpr const char* kRunTimeRangeText = "输入错误,输入范围为(0-10000)";
 constexpr const char* kRangeTitle = "警告";
 constexpr const char* kCopyTitle = "警告！";
+constexpr const char* kPreviousStepCopyQuestion = "是否复制上一步骤号到当前步骤号？";
+constexpr const char* kStepBeforeCopyQuestion = "是否复制前一步骤号到当前步骤号？";
 constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确定要继续吗?";
 constexpr const char* kBatchTitle = "提示!";
 constexpr const char* kNoPageText = "尚未读到当前步骤的数据，请稍后再试！";
@@ -397,8 +399,11 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
     });
 }
 
-void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
-    if (!Yes(spec_.stepCopyQuestions[which], kCopyTitle)) return;
+void MovingHeadDialog::StepCopy(int back, bool allPages) {
+    const char* question = !allPages ? spec_.pageCopyQuestions[back - 1]
+                           : back == 1 ? kPreviousStepCopyQuestion
+                                       : kStepBeforeCopyQuestion;
+    if (!Yes(question, kCopyTitle)) return;
     BYTE held[kRecord64Size];
     if (!HeldPage(held)) {
         platform::MessageBox(kNoPageText);
@@ -423,10 +428,10 @@ void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
     if (!spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
 }
 
-void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(0, 1, true); }
-void MovingHeadDialog::OnBnClickedCopyPreviousCurrentPage() { StepCopy(1, 1, false); }
-void MovingHeadDialog::OnBnClickedCopyStepBeforeCurrentPage() { StepCopy(2, 2, false); }
-void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(3, 2, true); }
+void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(1, true); }
+void MovingHeadDialog::OnBnClickedCopyPreviousCurrentPage() { StepCopy(1, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeCurrentPage() { StepCopy(2, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(2, true); }
 
 // byte 6 the page held, or as the buffer holds it (batch).
 void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {

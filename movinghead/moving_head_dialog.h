@@ -48,7 +48,9 @@ struct MovingHeadSpec {
     int copyOwner = 0;
     int stepCopyState = 0;  // g_CopyState after a step copy
     const char* copyQuestion = "";
-    const char* stepCopyQuestions[4] = {};  // previous all, previous page, before page, before all
+    // The questions of the page copies: from the previous step, from the
+    // step before; the whole-step copies ask the same in both editors.
+    const char* pageCopyQuestions[2] = {};
     const char* copyingText = "";
     bool learnResetsCounter = false;  // step-by-step learning starts the counter at 0
     bool counterAfterBatchYes = false;
@@ -135,7 +137,7 @@ private:
     void ShowHeldRunTime();
     void ShowHeldChannel(int k);
     bool HeldPage(BYTE* out) const;
-    void StepCopy(int which, int back, bool allPages);
+    void StepCopy(int back, bool allPages);
     void SendLearn(BYTE command, BYTE kind, bool pageAsHeld);
     void SendFill(BYTE value);
     void EnableWaitingControls(bool enable);

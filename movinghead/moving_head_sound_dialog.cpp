@@ -25,8 +25,7 @@ MovingHeadSpec SoundSpec() {
     return {.ids = &ids::kIds, .scene = false, .codes = rec::kSoundEditorCodes, .copyOwner = 0,
             .stepCopyState = kCopyAwaitingData,
             .copyQuestion = "是否从源场景复制到当前场景？",
-            .stepCopyQuestions = {"是否复制上一步骤号到当前步骤号？", "是否复制上一步骤当前通道到当前步骤通道？",
-                                  "是否复制前一步骤当前通道到当前步骤通道？", "是否复制前一步骤号到当前步骤号？"},
+            .pageCopyQuestions = {"是否复制上一步骤当前通道到当前步骤通道？", "是否复制前一步骤当前通道到当前步骤通道？"},
             .copyingText = "正在复制,请稍候……",
             .learnResetsCounter = true, .counterAfterBatchYes = true,
             .glideChecks = {},  // the sound steps have no glide
