@@ -34,24 +34,13 @@ constexpr const char* kNamedBrands[] = {"1(格力485)", "2(美的红外)", "3(�
 constexpr const char* kAcTypes[] = {"盘管式单线阀", "盘管式双线阀", "盘管式冷热水管", "分体式中央空调"};
 constexpr int kSplitType = 3;  // item of "分体式中央空调"
 
-// One frame of the family: CF target b2..b7 B0, then the transmit purge.
-void SendAcFrame(Byte target, Byte b2, Byte b3, Byte b4, Byte b5, Byte b6, Byte b7) {
-    SendShared(g_AcFrame, kAcFrameSize, [&] {
-        const Byte frame[kAcFrameSize] = {acframe::kStart, target, b2, b3, b4, b5, b6, b7, acframe::kEnd};
-        std::copy(frame, frame + kAcFrameSize, g_AcFrame);
-    });
+// Each frame of the family goes out with the transmit purge.
+void SendConfigField(int field, Byte value) {
+    SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillConfigField(g_AcFrame, field, value); });
 }
 
-void SendConfigField(int offset, Byte value) {
-    Byte f[6] = {};
-    f[offset - 2] = value;
-    SendAcFrame(acframe::kTargetConfig, f[0], f[1], f[2], f[3], f[4], f[5]);
-}
-
-void SendUnitField(Byte unit, int offset, Byte value) {
-    Byte f[6] = {};
-    f[offset - 2] = value;
-    SendAcFrame(unit, f[0], f[1], f[2], f[3], f[4], f[5]);
+void SendUnitField(Byte unit, int field, Byte value) {
+    SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillUnitField(g_AcFrame, unit, field, value); });
 }
 
 void FillNumbers(platform::Control list, int first, int count) {
@@ -124,75 +113,70 @@ bool Dialog2::PreTranslateMessage(const platform::Msg& msg) {
     return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
 }
 
-void Dialog2::OnBnClickedReadParameters() { SendConfigField(2, 0); }
+void Dialog2::OnBnClickedReadParameters() {
+    SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
+}
 
 void Dialog2::OnBnClickedSetPowerOnDefault() {
     if (g_PowerOnDefaultCleared == 0) {
         platform::MessageBox(kDefaultStoredText, kDefaultStoredTitle, platform::MB_OK);
         return;
     }
-    SendConfigField(4, acframe::kStorePowerOnDefault);
+    SendConfigField(acframe::kFieldPowerOnDefault, acframe::kStorePowerOnDefault);
 }
 
 void Dialog2::OnBnClickedCancelPowerOnDefault() {
     g_PowerOnDefaultCleared = 1;
-    SendConfigField(4, acframe::kCancelPowerOnDefault);
+    SendConfigField(acframe::kFieldPowerOnDefault, acframe::kCancelPowerOnDefault);
 }
 
-void Dialog2::OnBnClickedFactoryReset() { SendConfigField(4, acframe::kFactoryReset); }
+void Dialog2::OnBnClickedFactoryReset() { SendConfigField(acframe::kFieldPowerOnDefault, acframe::kFactoryReset); }
 
-void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(2, mode); }
+void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(acframe::kFieldControlMode, mode); }
 
 void Dialog2::OnCbnSelchangeAcType() {
     const int item = Item(ids::kAcTypeList).GetCurSel();
     Item(ids::kSplitAcTestButton).Enable(item == kSplitType);
-    SendConfigField(3, static_cast<Byte>(item + 1));
+    SendConfigField(acframe::kFieldAcType, static_cast<Byte>(item + 1));
 }
 
 void Dialog2::OnBnClickedPanelTempSource(Byte source) {
-    SendAcFrame(acframe::kTargetConfig, 0, acframe::kExtendedField, 0, source, 0, 0);
+    SendShared(g_AcFrame, kAcFrameSize, [source] { acframe::FillPanelTempSource(g_AcFrame, source); });
 }
 
 void Dialog2::OnCbnSelchangeCentralAcMode() {
-    SendConfigField(6, static_cast<Byte>(Item(ids::kCentralAcModeList).GetCurSel() + 1));
+    SendConfigField(acframe::kFieldBrandCode, static_cast<Byte>(Item(ids::kCentralAcModeList).GetCurSel() + 1));
 }
 
-// The address frame carries bytes 2 and 4..6 of the last configuration
-// status back as the controller sent them.
 void Dialog2::OnCbnSelchangeRs485Address() {
     const int item = Item(ids::kRs485AddressList).GetCurSel();
     const Byte address = item <= 0 ? acframe::kAddressZero : static_cast<Byte>(item);
-    SendShared(g_AcFrame, kAcFrameSize, [&] {
-        const Byte* r = g_AcParameterReply;
-        const Byte frame[kAcFrameSize] = {acframe::kStart, acframe::kTargetConfig, r[2], acframe::kExtendedField,
-                                          r[4], r[5], r[6], address, acframe::kEnd};
-        std::copy(frame, frame + kAcFrameSize, g_AcFrame);
-    });
+    SendShared(g_AcFrame, kAcFrameSize, [address] { acframe::FillAddress(g_AcFrame, g_AcParameterReply, address); });
 }
 
-void Dialog2::OnBnClickedRunMode(Byte mode) { SendUnitField(acframe::kTargetUnit1, 3, mode); }
+void Dialog2::OnBnClickedRunMode(Byte mode) { SendUnitField(acframe::kTargetUnit1, acframe::kFieldRunMode, mode); }
 
-void Dialog2::OnBnClickedAcFanSpeed(Byte unit, Byte code) { SendUnitField(unit, 4, code); }
+void Dialog2::OnBnClickedAcFanSpeed(Byte unit, Byte code) { SendUnitField(unit, acframe::kFieldFanCode, code); }
 
 void Dialog2::OnCbnSelchangeAc1SetTemp() {
-    SendUnitField(acframe::kTargetUnit1, 6,
+    SendUnitField(acframe::kTargetUnit1, acframe::kFieldSetTemp,
                   static_cast<Byte>(Item(ids::kAc1SetTempList).GetCurSel() + acframe::kMinSetTemp));
 }
 
 void Dialog2::OnCbnSelchangeAc2SetTemp() {
-    SendUnitField(acframe::kTargetUnit2, 6,
+    SendUnitField(acframe::kTargetUnit2, acframe::kFieldSetTemp,
                   static_cast<Byte>(Item(ids::kAc2SetTempList).GetCurSel() + acframe::kMinSetTemp));
 }
 
 // The button asks for the state its picture does not show.
 void Dialog2::OnBnClickedExhaust1() {
     const bool running = Item(ids::kExhaustPicture1).GetImage() == ids::kExhaustRunningImage;
-    SendUnitField(acframe::kTargetUnit1, 7, running ? acframe::kExhaustOff : acframe::kExhaustOn);
+    SendUnitField(acframe::kTargetUnit1, acframe::kFieldExhaust, running ? acframe::kExhaustOff : acframe::kExhaustOn);
 }
 
 void Dialog2::OnBnClickedExhaust2() {
     const bool running = Item(ids::kExhaustPicture2).GetImage() == ids::kExhaustRunningImage;
-    SendUnitField(acframe::kTargetUnit2, 7, running ? acframe::kExhaustOff : acframe::kExhaustOn);
+    SendUnitField(acframe::kTargetUnit2, acframe::kFieldExhaust, running ? acframe::kExhaustOff : acframe::kExhaustOn);
 }
 
 void Dialog2::OnBnClickedSplitAcTest() {

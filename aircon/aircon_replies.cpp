@@ -28,10 +28,7 @@ int ItemOrNone(int item, int count) { return item >= 0 && item < count ? item : 
 
 // CF 0A 00 00 00 00 00 00 B0: the configuration read.
 void SendConfigQuery() {
-    SendShared(g_AcFrame, kAcFrameSize, [] {
-        const Byte query[kAcFrameSize] = {acframe::kStart, acframe::kTargetConfig, 0, 0, 0, 0, 0, 0, acframe::kEnd};
-        std::copy(query, query + kAcFrameSize, g_AcFrame);
-    });
+    SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
 }
 
 void ShowConfiguration(const Byte* r) {

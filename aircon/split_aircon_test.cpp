@@ -38,12 +38,7 @@ constexpr const char* kPauseCaption = "暂停";
 constexpr Byte kTestKey[4] = {VANTOR_AIRTEST_KEY};
 
 void SendTestCommand(Byte command) {
-    SendShared(g_AcFrame, kAcFrameSize, [command] {
-        const Byte frame[kAcFrameSize] = {acframe::kStart, acframe::kTargetSplitTest, command,
-                                          static_cast<Byte>(0xFF - command), kTestKey[0], kTestKey[1],
-                                          kTestKey[2], kTestKey[3], acframe::kEnd};
-        std::copy(frame, frame + kAcFrameSize, g_AcFrame);
-    });
+    SendShared(g_AcFrame, kAcFrameSize, [command] { acframe::FillSplitTest(g_AcFrame, command, kTestKey); });
 }
 
 const char kHex[] = "0123456789ABCDEF";

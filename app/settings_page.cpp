@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "link/link_state.h"
 #include "display/pages.h"
 #include "protocol/string_control.h"
@@ -93,15 +94,7 @@ void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
     const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();
     const int frameInterval = Item(ids::kDmxFrameIntervalList).GetCurSel();
     SendShared(g_CommandFrame10, kCommandFrame10Size, [byteInterval, frameInterval] {
-        g_CommandFrame10[0] = FRAME_START_TOOL;
-        g_CommandFrame10[1] = kCommandFrame10Size;
-        g_CommandFrame10[2] = CMD_GLOBAL_SETTINGS;
-        g_CommandFrame10[3] = g_DeviceType;
-        g_CommandFrame10[4] = 0x01;
-        g_CommandFrame10[5] = static_cast<BYTE>(byteInterval);
-        g_CommandFrame10[6] = 0x01;
-        g_CommandFrame10[7] = static_cast<BYTE>(frameInterval);
-        g_CommandFrame10[8] = 0x00;
-        g_StringControl.Checksum(g_CommandFrame10, kCommandFrame10Size - 1);
+        FillDmxIntervalWrite(g_CommandFrame10, g_DeviceType, static_cast<BYTE>(byteInterval),
+                             static_cast<BYTE>(frameInterval));
     });
 }

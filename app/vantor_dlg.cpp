@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "display/aircon_control.h"
 #include "display/center_control.h"
+#include "protocol/aircon_frames.h"
 #include "protocol/requests.h"
 #include "protocol/scene_records.h"
 #include "protocol/central_records.h"
@@ -295,10 +296,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         return;
     case kTabAircon: {
         if (!HasExhaustFanOnly(model)) platform::Sleep(kAcQueryGapMs);
-        SendShared(g_AcFrame, kAcFrameSize, [] {
-            const BYTE query[kAcFrameSize] = {0xCF, 0x0A, 0, 0, 0, 0, 0, 0, 0xB0};
-            std::copy(query, query + kAcFrameSize, g_AcFrame);
-        });
+        SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
         if (HasExhaustFanOnly(model)) g_AirConditionerControl.DisableAcControls();
         return;
     }
@@ -312,11 +310,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         return;
     }
     case kTabSettings:
-        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] {
-            const BYTE query[9] = {0xFA, 0x0A, CMD_GLOBAL_SETTINGS, model, 0x00, 0xFF, 0x00, 0xFF, 0x00};
-            std::copy(query, query + 9, g_CommandFrame10);
-            g_StringControl.Checksum(g_CommandFrame10, 9);
-        });
+        SendShared(g_CommandFrame10, kCommandFrame10Size, [model] { FillGlobalSettingsRead(g_CommandFrame10, model); });
         return;
     case kTabDeviceInfo:
         for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");

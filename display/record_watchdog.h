@@ -25,3 +25,29 @@ inline void BlankUnreadControls(platform::Dialog& dlg, const std::vector<int>& i
         }
     }
 }
+
+// An editor's read watchdog: started when the editor opens, it fires once;
+// records still missing then are given up on, their controls blanked, and
+// the user told. GUI thread only.
+class RecordWatchdog {
+public:
+    static constexpr int kTimer = 1;
+
+    // Before any control of the opening is set: the lists follow their
+    // sliders from the start.
+    void Reset() { gaveUp_ = false; }
+    void Arm(platform::Dialog& dlg) const { dlg.SetTimer(kTimer, kRecordWatchdogMs); }
+    void Stop(platform::Dialog& dlg) const { dlg.KillTimer(kTimer); }
+    // The watchdog gave up on this opening's records.
+    bool GaveUp() const { return gaveUp_; }
+
+    // The records were not all in when the timer fired.
+    void GiveUp(platform::Dialog& dlg, const std::vector<int>& unread) {
+        gaveUp_ = true;
+        BlankUnreadControls(dlg, unread);
+        platform::MessageBox(kRecordNotReadText);
+    }
+
+private:
+    bool gaveUp_ = false;
+};

@@ -35,6 +35,8 @@ namespace rec = moving_head;
 constexpr const char* kRunTimeRangeText = "输入错误,输入范围为(0-10000)";
 constexpr const char* kRangeTitle = "警告";
 constexpr const char* kCopyTitle = "警告！";
+constexpr const char* kPreviousStepCopyQuestion = "是否复制上一步骤号到当前步骤号？";
+constexpr const char* kStepBeforeCopyQuestion = "是否复制前一步骤号到当前步骤号？";
 constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确定要继续吗?";
 constexpr const char* kBatchTitle = "提示!";
 constexpr const char* kNoPageText = "尚未读到当前步骤的数据，请稍后再试！";
@@ -193,7 +195,7 @@ bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
                           BYTE* r = g_StepPageRecord;
                           r[rec::kPage] = page;
                           edit(r);
-                          rec::SealPageWrite(r, spec_.writePage, spec_.scene);
+                          rec::SealPageWrite(r, spec_.codes.writePage, spec_.scene);
                           return true;
                       }).has_value();
     if (!held) platform::MessageBox(kNoPageText);
@@ -281,7 +283,7 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
         Item(mh::kChannelHeader[k]).SetText(g_StringControl.NumberToDigits(rec::kChannels * (p - 1) + k + 1));
     g_PendingCommand = PENDING_NONE;
     *spec_.pageSelected = 1;
-    const BYTE command = spec_.readPage;
+    const BYTE command = spec_.codes.readPage;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
         rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
                               static_cast<BYTE>(p));
@@ -290,7 +292,7 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
 
 void MovingHeadDialog::OnBnClickedEffectTest() {
     g_PendingCommand = PENDING_NONE;
-    const BYTE command = spec_.test;
+    const BYTE command = spec_.codes.test;
     SendFromRecord(g_CommandFrame, kCommandFrameSize,
                    [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); });
 }
@@ -302,7 +304,7 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     // The previous-step copy waits for the new step's page: its answer
     // enables it by the step it brings.
     if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(false);
-    const BYTE command = spec_.readPage;
+    const BYTE command = spec_.codes.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
         rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1),
@@ -314,7 +316,7 @@ void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
     const int total = Item(mh::kTotalStepsList).GetCurSel() + 1;
     if (total < 1) return;
     const BYTE console = Item(spec_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
-    const BYTE command = spec_.writeMode;
+    const BYTE command = spec_.codes.writeMode;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, total, console](const BYTE* r) {
         rec::FillWriteMode(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
     });
@@ -354,7 +356,7 @@ void MovingHeadDialog::OnBnClickedPageFull() {
 // Every channel of the step shown to one value; the page is not read again.
 void MovingHeadDialog::SendFill(BYTE value) {
     g_PendingCommand = PENDING_NONE;
-    const BYTE editor = spec_.editor;
+    const BYTE editor = spec_.codes.editor;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [editor, value](const BYTE* r) {
         rec::FillFillStep(g_CommandFrame10, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage], editor, value);
     });
@@ -390,15 +392,18 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
     g_CopyOwner = spec_.copyOwner;
     Item(spec_.ids->statusText).SetText(spec_.copyingText);
     Item(spec_.ids->statusText).Show(true);
-    const BYTE editor = spec_.editor;
+    const BYTE editor = spec_.codes.editor;
     SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
         rec::FillCopy(g_CopyFrame, g_DeviceType, srcMode, srcStep, srcPage, editor, r[rec::kMode], r[rec::kStep],
                       r[rec::kPage]);
     });
 }
 
-void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
-    if (!Yes(spec_.stepCopyQuestions[which], kCopyTitle)) return;
+void MovingHeadDialog::StepCopy(int back, bool allPages) {
+    const char* question = !allPages ? spec_.pageCopyQuestions[back - 1]
+                           : back == 1 ? kPreviousStepCopyQuestion
+                                       : kStepBeforeCopyQuestion;
+    if (!Yes(question, kCopyTitle)) return;
     BYTE held[kRecord64Size];
     if (!HeldPage(held)) {
         platform::MessageBox(kNoPageText);
@@ -415,7 +420,7 @@ void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
     g_CopyOwner = spec_.copyOwner;
     Item(spec_.ids->statusText).SetText(spec_.copyingText);
     Item(spec_.ids->statusText).Show(true);
-    const BYTE editor = spec_.editor;
+    const BYTE editor = spec_.codes.editor;
     SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
         rec::FillCopy(g_CopyFrame, g_DeviceType, r[rec::kMode], static_cast<BYTE>(r[rec::kStep] - back),
                       allPages ? rec::kAll : r[rec::kPage], editor, r[rec::kMode], r[rec::kStep], r[rec::kPage]);
@@ -423,10 +428,10 @@ void MovingHeadDialog::StepCopy(int which, int back, bool allPages) {
     if (!spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
 }
 
-void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(0, 1, true); }
-void MovingHeadDialog::OnBnClickedCopyPreviousCurrentPage() { StepCopy(1, 1, false); }
-void MovingHeadDialog::OnBnClickedCopyStepBeforeCurrentPage() { StepCopy(2, 2, false); }
-void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(3, 2, true); }
+void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(1, true); }
+void MovingHeadDialog::OnBnClickedCopyPreviousCurrentPage() { StepCopy(1, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeCurrentPage() { StepCopy(2, false); }
+void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(2, true); }
 
 // byte 6 the page held, or as the buffer holds it (batch).
 void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
@@ -439,7 +444,7 @@ void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
 
 void MovingHeadDialog::OnBnClickedStepLearn() {
     if (spec_.learnResetsCounter) Item(spec_.ids->learnedSteps).SetText("0");
-    SendLearn(CMD_LEARN, spec_.editor, false);
+    SendLearn(CMD_LEARN, spec_.codes.editor, false);
 }
 
 void MovingHeadDialog::OnBnClickedBatchLearn() {
@@ -447,18 +452,18 @@ void MovingHeadDialog::OnBnClickedBatchLearn() {
     if (!spec_.counterAfterBatchYes) Item(counter).SetText("0");
     if (!Yes(kBatchQuestion, kBatchTitle)) return;
     if (spec_.counterAfterBatchYes) Item(counter).SetText("0");
-    SendLearn(CMD_LEARN, spec_.batch, true);
+    SendLearn(CMD_LEARN, spec_.codes.batch, true);
 }
 
 void MovingHeadDialog::OnBnClickedExitLearn() {
     Item(spec_.ids->learnedSteps).SetText("0");
-    SendLearn(CMD_LEARN_EXIT, spec_.editor, false);
+    SendLearn(CMD_LEARN_EXIT, spec_.codes.editor, false);
 }
 
 // Closing always closes; the learning exit goes out only for a page this
 // opening holds (without one no learning can have started).
 void MovingHeadDialog::OnClose() {
-    SendLearn(CMD_LEARN_EXIT, spec_.editor, false);
+    SendLearn(CMD_LEARN_EXIT, spec_.codes.editor, false);
     EndDialog(IDCANCEL_RESULT);
 }
 

@@ -16,6 +16,7 @@
 #include "display/programme_jobs.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
+#include "protocol/moving_head_records.h"
 #include "res/dialogs/moving_head_controls.h"
 
 // Displayed page - 1 of the last page button pressed; kept across openings
@@ -43,12 +44,13 @@ extern std::atomic<int> g_MhSoundLastStep;
 struct MovingHeadSpec {
     const res::moving_head::EditorIds* ids = nullptr;
     bool scene = true;  // glide boxes, run mode at byte 7, bytes 30..31 FF FF on writes
-    BYTE readPage = 0, writePage = 0, writeMode = 0, test = 0;
-    BYTE editor = 0, batch = 0;  // byte 7 of copies, fills and learning
+    moving_head::EditorCodes codes{};
     int copyOwner = 0;
     int stepCopyState = 0;  // g_CopyState after a step copy
     const char* copyQuestion = "";
-    const char* stepCopyQuestions[4] = {};  // previous all, previous page, before page, before all
+    // The questions of the page copies: from the previous step, from the
+    // step before; the whole-step copies ask the same in both editors.
+    const char* pageCopyQuestions[2] = {};
     const char* copyingText = "";
     bool learnResetsCounter = false;  // step-by-step learning starts the counter at 0
     bool counterAfterBatchYes = false;
@@ -135,7 +137,7 @@ private:
     void ShowHeldRunTime();
     void ShowHeldChannel(int k);
     bool HeldPage(BYTE* out) const;
-    void StepCopy(int which, int back, bool allPages);
+    void StepCopy(int back, bool allPages);
     void SendLearn(BYTE command, BYTE kind, bool pageAsHeld);
     void SendFill(BYTE value);
     void EnableWaitingControls(bool enable);

@@ -18,32 +18,16 @@ constexpr const char* kRunModes[] = {"单次运行", "循环运行"};
 constexpr const char* kConsoleModes[] = {"192", "200以上"};
 
 MovingHeadSpec SceneSpec() {
-    MovingHeadSpec s;
-    s.ids = &ids::kIds;
-    s.scene = true;
-    s.readPage = CMD_MH_READ_STEP_PAGE;
-    s.writePage = CMD_MH_WRITE_STEP_PAGE;
-    s.writeMode = CMD_MH_WRITE_MODE;
-    s.test = CMD_MH_TEST;
-    s.editor = rec::kEditorScene;
-    s.batch = rec::kBatchScene;
-    s.copyOwner = 1;
-    s.stepCopyState = kCopyIdle;
-    s.copyQuestion = "是否复制源摇头灯模式到当前当前？";
-    s.stepCopyQuestions[0] = "是否复制上一步骤号到当前步骤号？";
-    s.stepCopyQuestions[1] = "是否复制上一步骤当前通道到当前步骤通道号？";
-    s.stepCopyQuestions[2] = "是否复制前一步骤当前通道到当前步骤通道号？";
-    s.stepCopyQuestions[3] = "是否复制前一步骤号到当前步骤号？";
-    s.copyingText = "正在复制,请稍候…………";
-    s.learnResetsCounter = false;
-    s.counterAfterBatchYes = false;
-    s.glideChecks = ids::kGlideCheck;
-    s.pageSelected = &g_MhScenePageSelected;
-    s.rects = &g_MhSceneRects;
-    s.showPage = &LightFunction::ShowSceneChannelPage;
-    s.enableEditor = &LightFunction::EnableMovingHeadSceneEditor;
-    s.disableEditor = &LightFunction::DisableMovingHeadSceneEditor;
-    return s;
+    return {.ids = &ids::kIds, .scene = true, .codes = rec::kSceneEditorCodes, .copyOwner = 1,
+            .stepCopyState = kCopyIdle,
+            .copyQuestion = "是否复制源摇头灯模式到当前当前？",
+            .pageCopyQuestions = {"是否复制上一步骤当前通道到当前步骤通道号？", "是否复制前一步骤当前通道到当前步骤通道号？"},
+            .copyingText = "正在复制,请稍候…………",
+            .glideChecks = ids::kGlideCheck,
+            .pageSelected = &g_MhScenePageSelected, .rects = &g_MhSceneRects,
+            .showPage = &LightFunction::ShowSceneChannelPage,
+            .enableEditor = &LightFunction::EnableMovingHeadSceneEditor,
+            .disableEditor = &LightFunction::DisableMovingHeadSceneEditor};
 }
 
 }  // namespace

@@ -22,31 +22,17 @@ constexpr BYTE kStepModes[] = {1, 0, 2};
 constexpr BYTE kSourceModes[] = {1, 2, 3, 4, 5, 6, kBoo, kCheer};
 
 MovingHeadSpec SoundSpec() {
-    MovingHeadSpec s;
-    s.ids = &ids::kIds;
-    s.scene = false;
-    s.readPage = CMD_SC_READ_STEP_PAGE;
-    s.writePage = CMD_SC_WRITE_STEP_PAGE;
-    s.writeMode = CMD_SC_WRITE_MODE;
-    s.test = CMD_SC_TEST;
-    s.editor = rec::kEditorSound;
-    s.batch = rec::kBatchSound;
-    s.copyOwner = 0;
-    s.stepCopyState = kCopyAwaitingData;
-    s.copyQuestion = "是否从源场景复制到当前场景？";
-    s.stepCopyQuestions[0] = "是否复制上一步骤号到当前步骤号？";
-    s.stepCopyQuestions[1] = "是否复制上一步骤当前通道到当前步骤通道？";
-    s.stepCopyQuestions[2] = "是否复制前一步骤当前通道到当前步骤通道？";
-    s.stepCopyQuestions[3] = "是否复制前一步骤号到当前步骤号？";
-    s.copyingText = "正在复制,请稍候……";
-    s.learnResetsCounter = true;
-    s.counterAfterBatchYes = true;
-    s.pageSelected = &g_MhSoundPageSelected;
-    s.rects = &g_MhSoundRects;
-    s.showPage = &LightFunction::ShowSoundChannelPage;
-    s.enableEditor = &LightFunction::EnableMovingHeadSoundEditor;
-    s.disableEditor = &LightFunction::DisableMovingHeadSoundEditor;
-    return s;
+    return {.ids = &ids::kIds, .scene = false, .codes = rec::kSoundEditorCodes, .copyOwner = 0,
+            .stepCopyState = kCopyAwaitingData,
+            .copyQuestion = "是否从源场景复制到当前场景？",
+            .pageCopyQuestions = {"是否复制上一步骤当前通道到当前步骤通道？", "是否复制前一步骤当前通道到当前步骤通道？"},
+            .copyingText = "正在复制,请稍候……",
+            .learnResetsCounter = true, .counterAfterBatchYes = true,
+            .glideChecks = {},  // the sound steps have no glide
+            .pageSelected = &g_MhSoundPageSelected, .rects = &g_MhSoundRects,
+            .showPage = &LightFunction::ShowSoundChannelPage,
+            .enableEditor = &LightFunction::EnableMovingHeadSoundEditor,
+            .disableEditor = &LightFunction::DisableMovingHeadSoundEditor};
 }
 
 }  // namespace

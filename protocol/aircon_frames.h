@@ -3,6 +3,7 @@
 // speed and traffic frames forwarded during the split air-conditioner test.
 #pragma once
 #include "platform/types.h"
+#include "protocol/frames.h"
 
 namespace acframe {
 
@@ -38,6 +39,68 @@ constexpr int kMaxSetTemp = 30;
 // Split test commands: b2, then 0xFF - b2, then the four-byte key.
 constexpr Byte kTestStart = 0x01;
 constexpr Byte kTestStop = 0x00;
+
+// Field offsets of the tool's frames, where the status frames carry the
+// same values.
+constexpr int kFieldControlMode = 2;
+constexpr int kFieldAcType = 3;
+constexpr int kFieldPowerOnDefault = 4;
+constexpr int kFieldBrandCode = 6;
+constexpr int kFieldRunMode = 3;
+constexpr int kFieldFanCode = 4;
+constexpr int kFieldSetTemp = 6;
+constexpr int kFieldExhaust = 7;
+
+// CF target 00 00 00 00 00 00 B0: every builder starts from it.
+inline void FillEmpty(Byte* f, Byte target) {
+    f[0] = kStart;
+    f[1] = target;
+    for (int i = 2; i < kAcFrameSize - 1; ++i) f[i] = 0x00;
+    f[kAcFrameSize - 1] = kEnd;
+}
+
+// CF 0A 00 00 00 00 00 00 B0: the configuration read.
+inline void FillConfigQuery(Byte* f) { FillEmpty(f, kTargetConfig); }
+
+// A configuration setting: one field, the others zero.
+inline void FillConfigField(Byte* f, int field, Byte value) {
+    FillEmpty(f, kTargetConfig);
+    f[field] = value;
+}
+
+// A unit's setting: CF unit, one field, the others zero.
+inline void FillUnitField(Byte* f, Byte unit, int field, Byte value) {
+    FillEmpty(f, unit);
+    f[field] = value;
+}
+
+// CF 0A 00 04 00 source 00 00 B0.
+inline void FillPanelTempSource(Byte* f, Byte source) {
+    FillEmpty(f, kTargetConfig);
+    f[3] = kExtendedField;
+    f[5] = source;
+}
+
+// The address frame carries bytes 2 and 4..6 of the last configuration
+// status back as the controller sent them: CF 0A s2 04 s4 s5 s6 address B0.
+inline void FillAddress(Byte* f, const Byte* status, Byte address) {
+    const Byte s2 = status[2], s4 = status[4], s5 = status[5], s6 = status[6];
+    FillEmpty(f, kTargetConfig);
+    f[2] = s2;
+    f[3] = kExtendedField;
+    f[4] = s4;
+    f[5] = s5;
+    f[6] = s6;
+    f[7] = address;
+}
+
+// CF 60 command (FF - command) key0..key3 B0.
+inline void FillSplitTest(Byte* f, Byte command, const Byte (&key)[4]) {
+    FillEmpty(f, kTargetSplitTest);
+    f[2] = command;
+    f[3] = static_cast<Byte>(0xFF - command);
+    for (int i = 0; i < 4; ++i) f[4 + i] = key[i];
+}
 
 // AcStatusFrame, controller to tool: CA unit b2..b7 B9.
 constexpr Byte kStatusStart = 0xCA;

@@ -18,6 +18,11 @@ constexpr BYTE FRAME_START_MEMORY_BLOCK = 0xAA;  // both, 527 bytes, sum at byte
 // Transfer-speed code, byte 5 of the parameter record.
 constexpr BYTE LINK_SPEED_4800 = 0x48;  // normal operation at 4800 baud
 constexpr BYTE LINK_SPEED_9600 = 0x96;  // normal operation at 9600 baud
+// Block transfer over the 72-byte protocol.
+constexpr BYTE LINK_SPEED_SMALL_14400 = 0xA1;
+constexpr BYTE LINK_SPEED_SMALL_19200 = 0xA2;
+constexpr BYTE LINK_SPEED_SMALL_38400 = 0xA3;
+constexpr BYTE LINK_SPEED_SMALL_56000 = 0xA4;  // the last of them
 constexpr BYTE LINK_SPEED_LOW = 0xA5;   // block transfer at 38400 baud
 constexpr BYTE LINK_SPEED_HIGH = 0xA6;  // block transfer at 115200 baud
 

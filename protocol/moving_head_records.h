@@ -46,6 +46,18 @@ constexpr BYTE kEditorScene = 0x02;
 constexpr BYTE kEditorSound = 0x01;
 constexpr BYTE kBatchScene = 0x04;
 constexpr BYTE kBatchSound = 0x03;
+
+// What the two editors' frames differ in: their command codes, and byte 7
+// of their copies, fills and learning.
+struct EditorCodes {
+    BYTE readPage, writePage, writeMode, test;
+    BYTE editor, batch;
+};
+constexpr EditorCodes kSceneEditorCodes{CMD_MH_READ_STEP_PAGE, CMD_MH_WRITE_STEP_PAGE, CMD_MH_WRITE_MODE, CMD_MH_TEST,
+                                        kEditorScene, kBatchScene};
+constexpr EditorCodes kSoundEditorCodes{CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE, CMD_SC_WRITE_MODE, CMD_SC_TEST,
+                                        kEditorSound, kBatchSound};
+
 constexpr BYTE kFillZero = 0x00;
 constexpr BYTE kFillFull = 0xFF;
 constexpr int kAllLearned = 64;

@@ -15,6 +15,20 @@ void FillAllParameters(BYTE* f) {
     f[6] = 0xFF;
 }
 
+constexpr BYTE kGlobalSettingKept = 0x00;
+constexpr BYTE kGlobalSettingWritten = 0x01;
+constexpr BYTE kGlobalSettingUnread = 0xFF;
+
+void FillGlobalSettings(BYTE* cmd10, BYTE model, BYTE flag, BYTE byteInterval, BYTE frameInterval) {
+    FillCommand10Head(cmd10, CMD_GLOBAL_SETTINGS, model);
+    cmd10[4] = flag;
+    cmd10[5] = byteInterval;
+    cmd10[6] = flag;
+    cmd10[7] = frameInterval;
+    cmd10[8] = 0x00;
+    Seal(cmd10, kCommandFrame10Size);
+}
+
 }  // namespace
 
 void FillCommandHead(BYTE* cmd, BYTE command, BYTE model) {
@@ -88,4 +102,12 @@ void SealParameterWrite(BYTE* record, BYTE model) {
     record[1] = kRecord20Size;
     record[3] = model;
     SealParameterWrite(record);
+}
+
+void FillGlobalSettingsRead(BYTE* cmd10, BYTE model) {
+    FillGlobalSettings(cmd10, model, kGlobalSettingKept, kGlobalSettingUnread, kGlobalSettingUnread);
+}
+
+void FillDmxIntervalWrite(BYTE* cmd10, BYTE model, BYTE byteInterval, BYTE frameInterval) {
+    FillGlobalSettings(cmd10, model, kGlobalSettingWritten, byteInterval, frameInterval);
 }

@@ -35,3 +35,8 @@ void FillDisconnect(BYTE* cmd, BYTE model);
 // as held (network).
 void FillDeviceInfoRead(BYTE* cmd, BYTE model);
 void FillDeviceInfoRead10(BYTE* cmd10, BYTE model);
+
+// FA 0A FE model 00 FF 00 FF 00: the global settings read.
+void FillGlobalSettingsRead(BYTE* cmd10, BYTE model);
+// FA 0A FE model 01 byteInterval 01 frameInterval 00: the DMX intervals written.
+void FillDmxIntervalWrite(BYTE* cmd10, BYTE model, BYTE byteInterval, BYTE frameInterval);

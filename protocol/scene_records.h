@@ -67,6 +67,14 @@ inline void FillTest(BYTE* frame, BYTE scene, BYTE action) {
     frame[2] = action;
 }
 
+// FB 19 B1 (up) or FB 19 B0 (down): one step of the global brightness.
+constexpr BYTE kBrightnessScene = 0x19;
+constexpr BYTE kBrightnessStepUp = 0xB1;
+constexpr BYTE kBrightnessStepDown = 0xB0;
+inline void FillBrightnessStep(BYTE* frame, bool up) {
+    FillTest(frame, kBrightnessScene, up ? kBrightnessStepUp : kBrightnessStepDown);
+}
+
 }  // namespace scene_record
 
 namespace scene_effects {

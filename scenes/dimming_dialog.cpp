@@ -25,7 +25,6 @@ constexpr int kLamps = ids::kLampCount;
 constexpr int kValueItems = 51;  // "0", "2" .. "100"
 constexpr int kBottom = rec::kLevelMax;  // position of limit 0
 constexpr int kTop = 0;                  // position of limit 100
-constexpr int kReadWatchdogTimer = 1;
 
 // The slider position that shows a record's limit byte.
 int PositionOf(BYTE limit) { return limit >= rec::kLevelMax ? kTop : kBottom - limit; }
@@ -64,8 +63,7 @@ Dialog5::Dialog5() : Dialog(res::kDimmingDialogTemplate) {
 }
 
 bool Dialog5::OnInitDialog() {
-    // Before any control is set: the lists follow their sliders from the start.
-    m_GaveUp = false;
+    m_Watchdog.Reset();
     SetIcon(kIconResource);
     for (const DimmingSide* side : {&kUpper, &kLower}) {
         for (int lamp = 0; lamp < kLamps; ++lamp) {
@@ -90,24 +88,22 @@ bool Dialog5::OnInitDialog() {
     m_ModeChosen.fill(false);
     m_Hold.Reset();
     HoldEdits();
-    SetTimer(kReadWatchdogTimer, kRecordWatchdogMs);
+    m_Watchdog.Arm(*this);
     return true;
 }
 
 // The controls of a record that never came show nothing; the edits stay
 // held, and closing and opening again asks anew.
 void Dialog5::OnTimer(int id) {
-    if (id != kReadWatchdogTimer) return;
-    KillTimer(kReadWatchdogTimer);
+    if (id != RecordWatchdog::kTimer) return;
+    m_Watchdog.Stop(*this);
     if (m_LowerShown && m_UpperShown) return;
-    m_GaveUp = true;
     std::vector<int> blank;
     for (int lamp = 0; lamp < kLamps; ++lamp) {
         if (!m_LowerShown) blank.insert(blank.end(), {ids::kModeList[lamp], ids::kLowerValueList[lamp]});
         if (!m_UpperShown) blank.push_back(ids::kUpperValueList[lamp]);
     }
-    BlankUnreadControls(*this, blank);
-    platform::MessageBox(kRecordNotReadText);
+    m_Watchdog.GiveUp(*this, blank);
 }
 
 // Enter never closes the dialog; Esc does, through the cancel.
@@ -133,7 +129,7 @@ void Dialog5::ReleaseIfBothShown() {
 void Dialog5::LowerRecordShown() {
     if (!IsOpen()) return;
     m_LowerShown = true;
-    if (m_GaveUp)
+    if (m_Watchdog.GaveUp())
         for (int lamp = 0; lamp < kLamps; ++lamp) OnNMCustomdrawSlider(kLower, lamp);
     ReleaseIfBothShown();
 }
@@ -141,7 +137,7 @@ void Dialog5::LowerRecordShown() {
 void Dialog5::UpperRecordShown() {
     if (!IsOpen()) return;
     m_UpperShown = true;
-    if (m_GaveUp)
+    if (m_Watchdog.GaveUp())
         for (int lamp = 0; lamp < kLamps; ++lamp) OnNMCustomdrawSlider(kUpper, lamp);
     ReleaseIfBothShown();
 }
@@ -229,6 +225,6 @@ void Dialog5::OnCbnSelchangeLampMode(int lamp) {
 // The list follows its slider whoever moved it; a selection by program
 // sends nothing.
 void Dialog5::OnNMCustomdrawSlider(const DimmingSide& side, int lamp) {
-    if (m_GaveUp && !(side.record == g_DimmingLowerRecord ? m_LowerShown : m_UpperShown)) return;
+    if (m_Watchdog.GaveUp() && !(side.record == g_DimmingLowerRecord ? m_LowerShown : m_UpperShown)) return;
     Item(side.lists[lamp]).SetCurSel((rec::kLevelMax - Item(side.sliders[lamp]).GetPos()) / 2);
 }

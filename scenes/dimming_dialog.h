@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/record_watchdog.h"
 #include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "scenes/edit_hold.h"
@@ -82,8 +83,7 @@ private:
     // Lamps whose mode the user chose in this opening (GUI thread only): the
     // others' mode bytes go back as the controller sent them.
     std::array<bool, 12> m_ModeChosen{};
-    // The watchdog gave up on the records (GUI thread only).
-    bool m_GaveUp = false;
+    RecordWatchdog m_Watchdog;
 };
 
 // The controller's last record 25, kept apart from g_SceneRecord, which

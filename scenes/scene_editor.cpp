@@ -49,7 +49,6 @@ constexpr int kEffectLightPrograms = 16;  // items 1..16; 0 off, 17 not controll
 constexpr int kEffectLightNotControlledItem = 17;
 constexpr const char* kCopyQuestion = "确定要复制源场景到当前场景?";
 constexpr const char* kCopySourceUnknownText = "请从列表中选择源场景！";
-constexpr int kReadWatchdogTimer = 1;
 // Parameter bytes of the microphone-shake timing; the bytes after them go
 // as 0xFF.
 constexpr int kShakeIntervalByte = 12;
@@ -227,8 +226,7 @@ Dialog6::Dialog6() : Dialog(res::kSceneEditorTemplate) {
 }
 
 bool Dialog6::OnInitDialog() {
-    // Before any control is set: the lists follow their sliders from the start.
-    m_GaveUp = false;
+    m_Watchdog.Reset();
     // A size message of this opening must not scale from the last one's.
     g_SceneEditorRects.clear();
     SetWindowText("场景" + g_SceneNumberText + "  编程");
@@ -282,25 +280,26 @@ bool Dialog6::OnInitDialog() {
     m_Showing = false;
     m_Hold.Reset();
     HoldEdits();
-    SetTimer(kReadWatchdogTimer, kRecordWatchdogMs);
+    m_Watchdog.Arm(*this);
     return true;
 }
 
 // What the missing records would fill shows nothing; the edits stay held,
 // and closing and opening again asks anew.
 void Dialog6::OnTimer(int id) {
-    if (id != kReadWatchdogTimer) return;
+    if (id != RecordWatchdog::kTimer) return;
     // Not over the moving-head dialog opened from here: asked again later.
     if (PageIsOpen(res::moving_head_scene_dialog::kDialogId)) return;
-    KillTimer(kReadWatchdogTimer);
+    m_Watchdog.Stop(*this);
     if (m_SceneRecordIn && m_EffectsRecordIn) return;
-    m_GaveUp = true;
-    if (!m_SceneRecordIn) BlankUnreadControls(*this, SceneRecordControls());
+    std::vector<int> unread;
+    if (!m_SceneRecordIn) unread = SceneRecordControls();
     if (!m_EffectsRecordIn) {
-        BlankUnreadControls(*this, EffectsRecordControls());
+        const std::vector<int> effects = EffectsRecordControls();
+        unread.insert(unread.end(), effects.begin(), effects.end());
         for (int button : ids::kGradientChannel) Item(button).SetText("");
     }
-    platform::MessageBox(kRecordNotReadText);
+    m_Watchdog.GiveUp(*this, unread);
 }
 
 void Dialog6::FillLists() {
@@ -398,7 +397,7 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
         m_Showing = false;
         // Lists blanked by the watchdog follow their sliders again once
         // their record is in.
-        if (m_GaveUp)
+        if (m_Watchdog.GaveUp())
             for (const SliderMirror& m : kMirrors) OnNMCustomdrawSlider(m);
         bool ready;
         {
@@ -456,7 +455,7 @@ void Dialog6::OnBnClickedBrightnessModeInherit() { WriteSceneByte(rec::kBrightne
 // Follows every repaint: selecting by program raises no change, so
 // nothing is sent while a thumb is dragged.
 void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
-    if (m_GaveUp && !m_Showing && !(MirrorsEffects(m) ? m_EffectsRecordIn : m_SceneRecordIn)) return;
+    if (m_Watchdog.GaveUp() && !m_Showing && !(MirrorsEffects(m) ? m_EffectsRecordIn : m_SceneRecordIn)) return;
     const int pos = Item(m.slider).GetPos();
     int index = pos;
     if (m.scale == SliderMirror::InvertedLevel) index = (rec::kLevelMax - pos) / 2;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/record_watchdog.h"
 #include "link/frame_buffers.h"
 #include "platform/dialog.h"
 #include "scenes/edit_hold.h"
@@ -134,9 +135,9 @@ private:
     std::atomic<bool> m_SceneRecordIn{false};
     std::atomic<bool> m_EffectsRecordIn{false};
     EditHold m_Hold;  // GUI thread only
-    // The watchdog gave up on the records (GUI thread only); a value list
-    // then follows its slider only once the slider's record is in.
-    bool m_GaveUp = false;
+    // Once it gave up, a value list follows its slider only when the
+    // slider's record is in.
+    RecordWatchdog m_Watchdog;
     bool m_Showing = false;  // a record is being shown (GUI thread only)
 };
 

@@ -26,10 +26,7 @@ constexpr unsigned kHoldPeriodMs = 200;
 constexpr int kLastRedrawnScene = 29;
 constexpr int kLastRedrawingHandler = 28;
 constexpr int kGradientSwitchScene = 26;
-constexpr BYTE kBrightnessScene = 0x19;
 constexpr BYTE kPlay = 0xC0;
-constexpr BYTE kStepUp = 0xB1;
-constexpr BYTE kStepDown = 0xB0;
 constexpr const char* kSceneFontFace = "正楷";
 constexpr int kSceneFontPixels = 16;  // 12 points
 constexpr int kFirstDisabledLabel = 1824;  // scenes 0..5
@@ -42,8 +39,9 @@ bool SmallModel() {
 
 // Brightness steps go in a buffer of their own, so g_SceneTestFrame keeps
 // the last scene played; like every scene-test frame, without a purge.
-void SendBrightnessStep(BYTE action) {
-    const BYTE frame[kSceneTestFrameSize] = {FRAME_START_SCENE_TEST, kBrightnessScene, action};
+void SendBrightnessStep(bool up) {
+    BYTE frame[kSceneTestFrameSize];
+    scene_record::FillBrightnessStep(frame, up);
     g_ComLink.Send(frame, kSceneTestFrameSize);
 }
 
@@ -132,8 +130,8 @@ void Dialog1::OnBnClickedSceneProgram() {
     g_SceneTestMode = 0;
 }
 
-void Dialog1::OnBnClickedBrightnessUp() { SendBrightnessStep(kStepUp); }
-void Dialog1::OnBnClickedBrightnessDown() { SendBrightnessStep(kStepDown); }
+void Dialog1::OnBnClickedBrightnessUp() { SendBrightnessStep(true); }
+void Dialog1::OnBnClickedBrightnessDown() { SendBrightnessStep(false); }
 
 // A press sends nothing at once, a step every 200 ms while held, and the
 // click on release one step more.
@@ -157,8 +155,8 @@ bool Dialog1::PreTranslateMessage(const platform::Msg& msg) {
 
 void Dialog1::OnTimer(int id) {
     if (m_BrightnessHeld != 1) return;
-    if (id == kTimerUp) SendBrightnessStep(kStepUp);
-    if (id == kTimerDown) SendBrightnessStep(kStepDown);
+    if (id == kTimerUp) SendBrightnessStep(true);
+    if (id == kTimerDown) SendBrightnessStep(false);
 }
 
 void Dialog1::ShowCurrentScene(int scene, int brightness) {

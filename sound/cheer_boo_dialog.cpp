@@ -12,22 +12,13 @@ namespace ids = res::cheer_boo_dialog;
 constexpr int kAnswerDelayMs = 300;
 
 StepEditorSpec CheerBooSpec() {
-    StepEditorSpec spec;
-    spec.dialogId = ids::kDialogId;
-    spec.modeItems = {"喝彩", "倒彩"};
-    spec.firstMode = 7;
-    spec.durationSlider = ids::kDurationSlider;
-    spec.durationEdit = ids::kDurationEdit;
-    spec.loopCountList = ids::kLoopCountList;
-    spec.icon = ids::kIcon;
-    spec.modeReadsStepOne = true;
-    spec.stepReadInRecord = true;
-    spec.waitsForItsAnswer = true;
-    spec.answerDelayMs = kAnswerDelayMs;
-    spec.showLevels = &LightFunction::ShowCheerLevels;
-    spec.duration = &g_CheerBooDuration;
-    spec.durationText = &g_CheerBooDurationText;
-    return spec;
+    return {.dialogId = ids::kDialogId, .modeItems = {"喝彩", "倒彩"}, .firstMode = 7,
+            .durationSlider = ids::kDurationSlider, .durationEdit = ids::kDurationEdit,
+            .loopCountList = ids::kLoopCountList, .icon = ids::kIcon,
+            .modeReadsStepOne = true, .stepReadInRecord = true, .waitsForItsAnswer = true,
+            .answerDelayMs = kAnswerDelayMs,
+            .showLevels = &LightFunction::ShowCheerLevels,
+            .duration = &g_CheerBooDuration, .durationText = &g_CheerBooDurationText};
 }
 
 }  // namespace

@@ -12,19 +12,19 @@ namespace {
 namespace ids = res::sound_page;
 constexpr int kModes = 6;
 
+// "1" .. "6".
+std::vector<std::string> ModeItems() {
+    std::vector<std::string> items;
+    for (int mode = 1; mode <= kModes; ++mode) items.push_back(g_StringControl.NumberToDigits(mode));
+    return items;
+}
+
 StepEditorSpec SoundPageSpec() {
-    StepEditorSpec spec;
-    spec.dialogId = ids::kDialogId;
-    for (int mode = 1; mode <= kModes; ++mode) spec.modeItems.push_back(g_StringControl.NumberToDigits(mode));
-    spec.firstMode = 1;
-    spec.durationSlider = ids::kDurationSlider;
-    spec.durationEdit = ids::kDurationEdit;
-    spec.executionRadios = true;
-    spec.readsStepOneBeyondTotal = true;
-    spec.showLevels = &LightFunction::ShowSoundLevels;
-    spec.duration = &g_SoundDuration;
-    spec.durationText = &g_SoundDurationText;
-    return spec;
+    return {.dialogId = ids::kDialogId, .modeItems = ModeItems(), .firstMode = 1,
+            .durationSlider = ids::kDurationSlider, .durationEdit = ids::kDurationEdit, .executionRadios = true,
+            .readsStepOneBeyondTotal = true,
+            .showLevels = &LightFunction::ShowSoundLevels,
+            .duration = &g_SoundDuration, .durationText = &g_SoundDurationText};
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ std::int64_t WatchTick(std::uint32_t back = 0) {
 
 int TransferRate(BYTE code) {
     switch (code) {
-    case 0xA1: return 14400;
-    case 0xA2: return 19200;
-    case 0xA3: return 38400;
-    case 0xA4: return 56000;
+    case LINK_SPEED_SMALL_14400: return 14400;
+    case LINK_SPEED_SMALL_19200: return 19200;
+    case LINK_SPEED_SMALL_38400: return 38400;
+    case LINK_SPEED_SMALL_56000: return 56000;
     case LINK_SPEED_LOW: return 38400;
     case LINK_SPEED_HIGH: return 115200;
     default: return 0;
@@ -165,7 +165,7 @@ void OnTransferSpeedAnswer(BYTE code) {
     if (rate == 0) return;
     SetPortRate(rate);
     if (g_TransferFile.IsOpen()) g_TransferLineRate = rate;
-    const int size = code <= 0xA4 ? kSmallBlockSize : kMemoryBlockSize;
+    const int size = code <= LINK_SPEED_SMALL_56000 ? kSmallBlockSize : kMemoryBlockSize;
     if (ConfigSaveRuns() || ConfigLoadRuns()) SetMainProgress(0);
     if (ConfigSaveRuns()) {
         g_TransferRecordSize = size;

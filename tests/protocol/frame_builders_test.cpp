@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/aircon_frames.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
 #include "protocol/effect_step.h"
@@ -131,6 +132,52 @@ std::vector<BuilderCase> Cases() {
         {"SpeedRequestRewritesModel", Padded({0xFD, 0x14, 0xD5, 0xA7}, 20),
          [](BYTE* r) { FillSpeedRequest(r, LINK_SPEED_HIGH, 0xAA); },
          Padded({0xFA, 0x14, 0xD0, 0xAA, 0x00, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2E}, 20)},
+        {"GlobalSettingsRead", Bytes(10, 0x55), [](BYTE* f) { FillGlobalSettingsRead(f, 0xA7); },
+         {0xFA, 0x0A, 0xFE, 0xA7, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xA7}},
+        {"DmxIntervalWrite", Bytes(10, 0x55), [](BYTE* f) { FillDmxIntervalWrite(f, 0xA7, 5, 200); },
+         {0xFA, 0x0A, 0xFE, 0xA7, 0x01, 0x05, 0x01, 0xC8, 0x00, 0x78}},
+        {"BrightnessStepUp", {0xFB, 0x0C, 0xC0}, [](BYTE* f) { scene_record::FillBrightnessStep(f, true); },
+         {0xFB, 0x19, 0xB1}},
+        {"BrightnessStepDown", {0xFB, 0x0C, 0xC0}, [](BYTE* f) { scene_record::FillBrightnessStep(f, false); },
+         {0xFB, 0x19, 0xB0}},
+        // The air-conditioner frames start from a buffer the previous frame left.
+        {"AcConfigQuery", Bytes(9, 0x77), [](BYTE* f) { acframe::FillConfigQuery(f); },
+         {0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcControlMode", Bytes(9, 0x77), [](BYTE* f) { acframe::FillConfigField(f, acframe::kFieldControlMode, 2); },
+         {0xCF, 0x0A, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcType", Bytes(9, 0x77), [](BYTE* f) { acframe::FillConfigField(f, acframe::kFieldAcType, 4); },
+         {0xCF, 0x0A, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcFactoryReset", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillConfigField(f, acframe::kFieldPowerOnDefault, acframe::kFactoryReset); },
+         {0xCF, 0x0A, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcBrandCode", Bytes(9, 0x77), [](BYTE* f) { acframe::FillConfigField(f, acframe::kFieldBrandCode, 9); },
+         {0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0xB0}},
+        {"AcPanelTempSource", Bytes(9, 0x77), [](BYTE* f) { acframe::FillPanelTempSource(f, 2); },
+         {0xCF, 0x0A, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0xB0}},
+        {"AcAddressCarriesTheLastStatus", Bytes(9, 0x77),
+         [](BYTE* f) {
+             const BYTE status[9] = {0xCA, 0x0A, 0x01, 0x02, 0x00, 0x01, 0x09, 0x05, 0xB9};
+             acframe::FillAddress(f, status, 0x07);
+         },
+         {0xCF, 0x0A, 0x01, 0x04, 0x00, 0x01, 0x09, 0x07, 0xB0}},
+        {"AcRunMode", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillUnitField(f, acframe::kTargetUnit1, acframe::kFieldRunMode, acframe::kRunHeating); },
+         {0xCF, 0x01, 0x00, 0x6B, 0x00, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcFanCode", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillUnitField(f, acframe::kTargetUnit2, acframe::kFieldFanCode, 0x8E); },
+         {0xCF, 0x02, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x00, 0xB0}},
+        {"AcSetTemp", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillUnitField(f, acframe::kTargetUnit2, acframe::kFieldSetTemp, 25); },
+         {0xCF, 0x02, 0x00, 0x00, 0x00, 0x00, 0x19, 0x00, 0xB0}},
+        {"AcExhaust", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillUnitField(f, acframe::kTargetUnit1, acframe::kFieldExhaust, acframe::kExhaustOff); },
+         {0xCF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x51, 0xB0}},
+        {"AcSplitTestStart", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillSplitTest(f, acframe::kTestStart, {0x5A, 0xA5, 0x3C, 0xC3}); },
+         {0xCF, 0x60, 0x01, 0xFE, 0x5A, 0xA5, 0x3C, 0xC3, 0xB0}},
+        {"AcSplitTestStop", Bytes(9, 0x77),
+         [](BYTE* f) { acframe::FillSplitTest(f, acframe::kTestStop, {0x01, 0x02, 0x03, 0x04}); },
+         {0xCF, 0x60, 0x00, 0xFF, 0x01, 0x02, 0x03, 0x04, 0xB0}},
     };
 }
 
