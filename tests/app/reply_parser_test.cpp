@@ -492,15 +492,16 @@ TEST_F(ReplyParserTest, RepliesEndOnlyThePendingCodeTheyAnswer) {
         {"code group", page(0xD3, 5), kNet, PENDING_CODE_TABLE_READ, PENDING_CODE_TABLE_READ},
         {"record 26, no pair awaited", page(0xC1, 26), kNet, 1003, 1003},
         {"record 25, another read queued", page(0xC1, 25), kNet, 1003, 1003},
-        // On the serial link a read still pending has not gone out yet.
+        // A read still pending has not gone out yet: the worker clears a
+        // read's code as it sends it, on either link.
         {"moving-head page read, serial", page(0xF2), kSerial, PENDING_MH_READ, PENDING_MH_READ},
         {"effects of scene 5, serial", Sealed(effects5), kSerial, 1005, 1005},
+        {"moving-head page read, network", page(0xF2), kNet, PENDING_MH_READ, PENDING_MH_READ},
+        {"sound page read, network", page(0xF5), kNet, PENDING_SC_READ, PENDING_SC_READ},
+        {"effects of scene 5, network", Sealed(effects5), kNet, 1005, 1005},
         // What each answers.
         {"learning exit answer, its mark", page(0x9F), kNet, PENDING_NONE, PENDING_IDLE},
         {"copy step write answer, its mark", page(0x93), kSerial, PENDING_NONE, PENDING_IDLE},
-        {"moving-head page read, its opener", page(0xF2), kNet, PENDING_MH_READ, PENDING_IDLE},
-        {"sound page read, its opener", page(0xF5), kNet, PENDING_SC_READ, PENDING_IDLE},
-        {"effects of scene 5, its opener", Sealed(effects5), kNet, 1005, PENDING_IDLE},
         {"scene report, its mark", report, kNet, PENDING_NONE, PENDING_IDLE},
         {"code group, its mark", page(0xD3, 5), kNet, PENDING_NONE, PENDING_IDLE},
         {"record 26 of the pair", page(0xC1, 26), kNet, DIMMING_WAIT_UPPER, PENDING_IDLE},
