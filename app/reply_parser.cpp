@@ -142,9 +142,12 @@ bool ParseParameterReply(CVantorDlg& dlg) {
         g_CurrentCodeGroup = group;
     }
 
-    std::lock_guard lock(FrameLock());
-    std::memcpy(g_ParameterRecord, rec, kParameterSize);
-    g_ParameterRecordArrived = true;
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(g_ParameterRecord, rec, kParameterSize);
+        g_ParameterRecordArrived = true;
+    }
+    BringBackFromTransferSpeed(rec[5]);
     return true;
 }
 

@@ -32,6 +32,14 @@ constexpr int kQueryTimeoutPasses = 20;
 
 constexpr int kSlowLineRate = 4800;
 
+// A controller that an earlier job's end never brought back answers at none
+// of the normal speeds: once the slow line has had its chance, each transfer
+// speed is tried in turn, before nobody answering is told.
+constexpr int kTransferSpeedsFrom = kAskAgainPasses + 80;
+constexpr int kTransferSpeedEvery = 40;
+constexpr int kTransferRates[] = {115200, 38400, 56000, 19200, 14400};
+constexpr int kTransferRateCount = static_cast<int>(sizeof kTransferRates / sizeof kTransferRates[0]);
+
 // Characters that came since the last look at the input. The first look of
 // a pass counts anything waiting, so bytes the parser left behind are parsed
 // on the next pass.
@@ -73,11 +81,19 @@ bool IsControllerFrame(const platform::Byte* bytes, int n) {
     return static_cast<platform::Byte>(sum) == bytes[length - 1];
 }
 
-// A connect nobody answered yet: the identify once more, at the slow speed
-// where the line has one.
-void AskAgain(LinkTransport& line) {
-    if (line.Speed() != 0) line.SetSpeed(kSlowLineRate);
+// A connect nobody answered yet: the identify once more, at `rate` where the
+// line has a speed.
+void AskAgain(LinkTransport& line, int rate) {
+    if (line.Speed() != 0) line.SetSpeed(rate);
     SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
+}
+
+// The transfer speed to try on this pass of an unanswered connect, 0 for none.
+int TransferRateToTry(const LinkTransport& line, int sinceAddressed) {
+    if (line.Speed() == 0) return 0;
+    const int step = sinceAddressed - kTransferSpeedsFrom;
+    if (step < 0 || step % kTransferSpeedEvery != 0 || step / kTransferSpeedEvery >= kTransferRateCount) return 0;
+    return kTransferRates[step / kTransferSpeedEvery];
 }
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
@@ -191,7 +207,10 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
 
         const bool unanswered = frames == strays;
         if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;
-        if (unanswered && addressedAfter >= 0 && passes == addressedAfter + kAskAgainPasses) AskAgain(line);
+        if (unanswered && addressedAfter >= 0) {
+            if (passes == addressedAfter + kAskAgainPasses) AskAgain(line, kSlowLineRate);
+            if (const int rate = TransferRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
+        }
         if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + kNoAnswerPasses) {
             told = true;
             events.NoControllerAnswered();

@@ -234,6 +234,16 @@ void AskNormalSpeed(bool rewriteModel) {
     SendSpeedRequest(code, rewriteModel);
 }
 
+void BringBackFromTransferSpeed(BYTE code) {
+    const int rate = TransferRate(code);
+    if (rate == 0 || g_TransferFile.IsOpen() || g_SpeedBackPending.load() || ProgrammeSaveRuns() ||
+        ProgrammeLoadRuns())
+        return;
+    g_TransferLineRate = rate;
+    BeginJobEnd();
+    AskNormalSpeed(true);
+}
+
 void ReReadLoadedProgramme() {
     EndSpeedBackWait();
     BYTE command = 0;

@@ -70,6 +70,10 @@ void OnTransferSpeedAnswer(platform::Byte code);
 // answer it still counts as running (on both links: the controller's serial
 // side changes speed whichever link asked).
 void BeginJobEnd();
+// A parameter answer names a transfer speed while no job of ours runs: the
+// controller was left there (an earlier end never reached it) and is asked
+// back as a job's end asks it.
+void BringBackFromTransferSpeed(platform::Byte code);
 // The end's request back to the normal speed; the port follows its answer
 // (the speed switch of the parser). The receive worker asks again while no
 // answer comes, and gives up after a few tries.

@@ -289,8 +289,9 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
             ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
             platform::virtual_clock::Uninstall();
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
-            ASSERT_TRUE(WaitFrames(line, 2));
-            EXPECT_EQ(line.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, kIdentify}));
+            // At 9600, at 4800 and at each transfer speed.
+            ASSERT_TRUE(WaitFrames(line, 7));
+            EXPECT_EQ(line.Model().ReceivedFrames(), std::vector<Bytes>(7, kIdentify));
             EXPECT_EQ(g_PortOpen.load(), 0);
             EXPECT_TRUE(PortIsFree(line.SlavePath()));
             EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");

@@ -236,6 +236,7 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
         {"a wrong sum", {0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x76}, false},
         {"the identify answer", kIdentifyAnswer, true},
     };
+    const bool serial = std::string(GetParam().name) == "serial";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -248,10 +249,11 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
             EXPECT_TRUE(sent.empty());
             EXPECT_TRUE(events_->unanswered.empty());
         } else {
-            EXPECT_EQ(sent, std::vector<Bytes>{kIdentify});
+            // A port also tries 4800 and then each transfer speed.
+            EXPECT_EQ(sent, std::vector<Bytes>(serial ? 6 : 1, kIdentify));
             EXPECT_EQ(events_->unanswered, std::vector<int>{420});
         }
-        if (std::string(GetParam().name) == "serial") EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 4800);
+        if (serial) EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 14400);
     }
 }
 

@@ -401,17 +401,25 @@ TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
 TEST_F(SerialReceiveTest, SilentLineFallsBackOnceOnTheTwentiethPass) {
     g_RxFrameCount = 0;
     Hosted([&] {
-        int baudIn20 = 0, loopIn20 = 0, baudIn21 = 0, loopIn21 = 0;
+        int baudIn20 = 0, loopIn20 = 0, baudIn21 = 0, loopIn21 = 0, baudIn99 = 0, baudIn100 = 0;
         // Each silent pass is 5 ms: pass 20 sleeps 95..100, pass 21 100..105.
         host_.At(98, [&] { baudIn20 = g_ComLink.BaudRate(); loopIn20 = g_RxLoopCount.load(); });
         host_.At(103, [&] { baudIn21 = g_ComLink.BaudRate(); loopIn21 = g_RxLoopCount.load(); });
+        // The slow line keeps the port until the transfer speeds are tried,
+        // from pass 100 on.
+        host_.At(498, [&] { baudIn99 = g_ComLink.BaudRate(); });
+        host_.At(503, [&] { baudIn100 = g_ComLink.BaudRate(); });
         Start();
-        ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() >= 80; }));
+        ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() >= 110; }));
         EXPECT_EQ(loopIn20, 19);
         EXPECT_EQ(baudIn20, 9600);
         EXPECT_EQ(loopIn21, 20);
         EXPECT_EQ(baudIn21, 4800);
-        EXPECT_EQ(FramesSent(), std::vector<Bytes>{(Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB})});
+        EXPECT_EQ(baudIn99, 4800);
+        EXPECT_EQ(baudIn100, 115200);
+        const auto sent = FramesSent();
+        ASSERT_GE(sent.size(), 2u);
+        for (const Bytes& f : sent) EXPECT_EQ(f, (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
         EXPECT_EQ(Bytes(g_CommandFrame, g_CommandFrame + 8), (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
     });
 }
