@@ -344,6 +344,7 @@ std::size_t SerialEmulator::DeliverLocked(long long limitUs) {
         if (driven_ && queued + written + outbox_.begin()->second.bytes.size() > kToolSideRoom) break;
         Outgoing out = std::move(outbox_.begin()->second);
         outbox_.erase(outbox_.begin());
+        const int rateAfter = out.modelled ? RateAfter(out.bytes) : 0;
         if (out.modelled && (!out.heardAtStart || ToolRate() != out.rate)) {
             // What a receiver at another speed makes of it.
             ++garbled_;
@@ -352,9 +353,7 @@ std::size_t SerialEmulator::DeliverLocked(long long limitUs) {
         WriteNow(out.bytes);
         written += out.bytes.size();
         // The controller's side follows its parameter answer once it is out.
-        if (out.modelled) {
-            if (const int after = RateAfter(out.bytes)) model_.SetLineRate(after);
-        }
+        if (rateAfter != 0) model_.SetLineRate(rateAfter);
     }
     return written;
 }
