@@ -316,11 +316,11 @@ TEST_F(TransferTest, ProgressRunsOnceOverTheWholeJob) {
         files_.Answer(path);
         testsupport::MessageBoxRecorder boxes;
         std::vector<int> seen;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, kLowSpeed);
             if (!save) pt::Click(dlg, kAreaAll);
             pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-            pt::WaitUntil(
+            Await(
                 [&] {
                     if (dlg.Item(kProgressBar).IsVisible()) {
                         const int pos = dlg.Item(kProgressBar).GetPos();
