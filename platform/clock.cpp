@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "platform/runtime_detail.h"
 #include "platform/thread.h"
@@ -24,63 +27,69 @@ std::uint64_t RealMs() {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
 }
 
+// Auto mode: a sleep moves the virtual time on by its length at once.
+// Returns whether it did; lk is held again on return.
+bool AdvancedAtOnce(std::unique_lock<std::mutex>& lk, std::uint32_t ms) {
+    Runtime& rt = Rt();
+    if (!rt.virtualInstalled.load() || !rt.autoAdvance) return false;
+    lk.unlock();
+    virtual_clock::Advance(ms);
+    lk.lock();
+    return true;
+}
+
+// Manual mode: the caller is listed among the sleepers, its wake time in
+// *wake, until the clock reaches its deadline or goes; block(due) does the
+// waiting (lk held), due() telling when it may end.
+template <class Block>
+void SleepOnVirtualClock(std::uint32_t ms, std::uint64_t* wake, Block block) {
+    Runtime& rt = Rt();
+    const std::uint64_t deadline = rt.virtualNow.load() + ms;
+    const std::uint64_t epoch = rt.virtualEpoch.load();
+    const auto me = rt.sleepers.emplace(epoch, deadline);
+    *wake = deadline;
+    block([&rt, epoch, deadline] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
+    *wake = 0;
+    rt.sleepers.erase(me);
+}
+
 // Sleep of a worker: parked for the whole sleep; past the deadline it stays
 // parked while suspension is requested. Ends at once when asked to stop.
 void WorkerSleep(WorkerThread::State* s, std::uint32_t ms) {
     Runtime& rt = Rt();
-    if (rt.virtualInstalled.load()) {
-        bool autoMode;
-        {
-            std::lock_guard lk(rt.mu);
-            autoMode = rt.autoAdvance;
-            if (s->stopRequested) return;
-        }
-        if (autoMode) virtual_clock::Advance(ms);
-    }
     std::unique_lock lk(rt.mu);
+    if (s->stopRequested) return;
+    const bool advanced = AdvancedAtOnce(lk, ms);
     if (s->stopRequested) return;
     s->inSleep = true;
     rt.guiCv.notify_all();
-    if (rt.virtualInstalled.load() && !rt.autoAdvance) {
-        const std::uint64_t deadline = rt.virtualNow.load() + ms;
-        const std::uint64_t epoch = rt.virtualEpoch.load();
-        const auto me = rt.sleepers.emplace(epoch, deadline);
-        rt.workerCv.wait(lk, [&] {
-            return s->stopRequested || rt.virtualEpoch.load() != epoch ||
-                   (rt.virtualNow.load() >= deadline && !s->suspendRequested);
-        });
-        rt.sleepers.erase(me);
-        // Its clock went: a suspension still holds the worker here.
-        rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
+    if (advanced) {
+        // Time has moved already.
     } else if (rt.virtualInstalled.load()) {
-        // Auto mode: time has moved already; only a suspension holds us.
-        rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
+        SleepOnVirtualClock(ms, &s->virtualWake, [&](const auto& due) {
+            rt.workerCv.wait(lk, [&] { return s->stopRequested || (due() && !s->suspendRequested); });
+        });
     } else {
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         rt.workerCv.wait_until(lk, deadline, [&] { return s->stopRequested; });
-        rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
     }
+    // Past its deadline, or with its clock gone, a suspension still holds
+    // the worker here.
+    rt.workerCv.wait(lk, [&] { return s->stopRequested || !s->suspendRequested; });
     s->inSleep = false;
 }
 
 // Sleep of any other thread that is not the GUI thread.
 void PlainSleep(std::uint32_t ms) {
     Runtime& rt = Rt();
-    if (rt.virtualInstalled.load()) {
-        std::unique_lock lk(rt.mu);
-        if (rt.autoAdvance) {
-            lk.unlock();
-            virtual_clock::Advance(ms);
-            return;
-        }
-        const std::uint64_t deadline = rt.virtualNow.load() + ms;
-        const std::uint64_t epoch = rt.virtualEpoch.load();
-        const auto me = rt.sleepers.emplace(epoch, deadline);
-        rt.workerCv.wait(lk, [&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
-        rt.sleepers.erase(me);
+    if (!rt.virtualInstalled.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::unique_lock lk(rt.mu);
+    if (AdvancedAtOnce(lk, ms) || !rt.virtualInstalled.load()) return;
+    std::uint64_t wake = 0;
+    SleepOnVirtualClock(ms, &wake, [&](const auto& due) { rt.workerCv.wait(lk, due); });
 }
 
 void GuiSleep(std::uint32_t ms) {
@@ -90,18 +99,12 @@ void GuiSleep(std::uint32_t ms) {
         return;
     }
     std::unique_lock lk(rt.mu);
-    if (rt.autoAdvance) {
+    if (AdvancedAtOnce(lk, ms) || !rt.virtualInstalled.load()) return;
+    SleepOnVirtualClock(ms, &rt.guiWake, [&](const auto& due) {
         lk.unlock();
-        virtual_clock::Advance(ms);
-        return;
-    }
-    const std::uint64_t deadline = rt.virtualNow.load() + ms;
-    const std::uint64_t epoch = rt.virtualEpoch.load();
-    const auto me = rt.sleepers.emplace(epoch, deadline);
-    lk.unlock();
-    detail::GuiWaitUntil([&] { return rt.virtualEpoch.load() != epoch || rt.virtualNow.load() >= deadline; });
-    lk.lock();
-    rt.sleepers.erase(me);
+        detail::GuiWaitUntil(due);
+        lk.lock();
+    });
 }
 
 thread_local void (*t_afterSleep)() = nullptr;
@@ -166,6 +169,37 @@ int Sleepers() {
     for (const auto& [epoch, deadline] : rt.sleepers)
         if (epoch == rt.virtualEpoch.load() && deadline > rt.virtualNow.load()) ++n;
     return n;
+}
+
+bool Quiet(std::uint32_t* guiWake) {
+    Runtime& rt = Rt();
+    std::lock_guard lk(rt.mu);
+    const std::uint64_t now = rt.virtualNow.load();
+    if (guiWake != nullptr) *guiWake = rt.guiWake > now ? static_cast<std::uint32_t>(rt.guiWake) : 0;
+    if (!rt.virtualInstalled.load() || rt.autoAdvance) return false;
+    // A call waiting for the GUI thread runs unless a hold keeps it waiting.
+    if (!rt.tasks.empty() && rt.handOverHolds.load() == 0) return false;
+    for (const WorkerThread::State* s : rt.workers) {
+        if (s->ended || s->parked) continue;
+        // Asleep with its wake ahead, or held past its sleep by a suspension.
+        if (s->inSleep && (s->virtualWake > now || (s->virtualWake == 0 && s->suspendRequested))) continue;
+        return false;
+    }
+    return true;
+}
+
+bool NextWake(std::uint32_t* at) {
+    Runtime& rt = Rt();
+    std::lock_guard lk(rt.mu);
+    const std::uint64_t now = rt.virtualNow.load();
+    std::uint64_t best = UINT64_MAX;
+    for (const auto& [epoch, deadline] : rt.sleepers)
+        if (epoch == rt.virtualEpoch.load() && deadline > now) best = std::min(best, deadline);
+    for (const auto& [handle, timer] : rt.virtualTimers)
+        if (timer.due > now) best = std::min(best, timer.due);
+    if (best == UINT64_MAX) return false;
+    *at = static_cast<std::uint32_t>(best);
+    return true;
 }
 
 void Advance(std::uint32_t ms) {

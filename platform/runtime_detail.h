@@ -26,6 +26,7 @@ struct WorkerThread::State {
     bool stopRequested = false;
     bool parked = false;   // waiting at a checkpoint
     bool inSleep = false;  // inside Sleep: counts as parked
+    std::uint64_t virtualWake = 0;  // deadline of a sleep on the manual virtual clock
     bool ended = false;
 };
 
@@ -69,6 +70,8 @@ struct Runtime {
     // deadline has passed is on its way out, no longer in its pause.
     std::multiset<std::pair<std::uint64_t, std::uint64_t>> sleepers;
     std::map<int, VirtualTimer> virtualTimers;  // by handle: start order breaks ties
+    std::uint64_t guiWake = 0;  // deadline of the GUI thread's sleep on the manual virtual clock
+    std::set<WorkerThread::State*> workers;  // created and not yet ended
 };
 
 // Lives for the whole process: workers are globals destroyed after main.

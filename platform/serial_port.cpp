@@ -340,6 +340,12 @@ void SerialPort::PurgeTx() {
     impl_->WaitTxDrained(use);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_bytesWritten{0};
+}  // namespace
+
+std::uint64_t SerialBytesWritten() { return g_bytesWritten.load(); }
+
 int SerialPort::Write(const std::uint8_t* data, std::size_t len, int timeoutMs) {
     if (len == 0 || data == nullptr) return 0;
     Impl::Use use(*impl_);
@@ -357,6 +363,7 @@ int SerialPort::Write(const std::uint8_t* data, std::size_t len, int timeoutMs) 
         const int err = n < 0 ? errno : 0;
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            g_bytesWritten.fetch_add(static_cast<std::uint64_t>(n));
             const int rate = std::max(impl_->baud.load(), 1);
             const auto wire = std::chrono::microseconds(static_cast<long long>(n) * 10 * 1000000 / rate);
             impl_->txDoneAt = std::max(impl_->txDoneAt, Clock::now()) + wire;

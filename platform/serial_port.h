@@ -59,6 +59,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Bytes written through every SerialPort of the process so far, so a test
+// can tell when all of them have reached the other end.
+std::uint64_t SerialBytesWritten();
+
 // Serial ports the system has, as device paths ("/dev/ttyUSB0"), in a stable
 // order: ttyS ports backed by a real UART, ttyUSB, ttyACM, ttyAMA, rfcomm.
 // An entry without a name or without a device node is not listed. The roots

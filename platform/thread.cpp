@@ -94,6 +94,10 @@ void WorkerThread::Create(std::function<void()> proc) {
     }
     auto state = std::make_shared<State>();
     state_ = state;
+    {
+        std::lock_guard lk(Rt().mu);
+        Rt().workers.insert(state.get());
+    }
     state->thread = std::thread([state, proc = std::move(proc)] {
         detail::t_worker = state.get();
         // The procedure starts only after the first Resume.
@@ -101,6 +105,7 @@ void WorkerThread::Create(std::function<void()> proc) {
         {
             std::lock_guard lk(Rt().mu);
             state->ended = true;
+            Rt().workers.erase(state.get());
         }
         Rt().guiCv.notify_all();
     });

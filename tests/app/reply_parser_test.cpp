@@ -378,44 +378,52 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
     });
 }
 
-// The receive worker hands each reply's controls to the GUI thread in a
-// fixed number of goes: a control call more or less off the GUI thread shows.
-TEST_F(ReplyParserTest, EachReplyReachesTheGuiThreadInItsOwnNumberOfHandOvers) {
-    struct Case {
-        const char* name;
-        Bytes reply;
-        std::function<void()> before;
-        std::uint64_t handOvers;
-    };
-    Bytes infoLine = {0xFD, 0x5A, 0xDB, 0xA7, 0x02, 0x03};
-    infoLine.resize(90, 'x');
-    Bytes otherLine = {0xFD, 0x5A, 0xDB, 0xA7, 0x06, 0x03};
-    otherLine.resize(90, 'x');
-    const Bytes parameters = ParameterAnswer(0xA7, {0x05, 0x96, 0x01, 0x02, 0x08, 0x00, 0x00, 0x01, 0x02, 0x01});
-    const Bytes settings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
-    const Case cases[] = {
-        {"serial identify", Sealed({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
-        {"serial identify, central only", Sealed({0xFD, 0x08, 0xC9, 0xB2, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
-        {"network identify", Sealed({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), [] {}, 1},
-        {"parameters", parameters, [] {}, 4},
-        {"parameters, central only", parameters, [] { g_CentralOnlyMode = 1; }, 5},
-        {"information line", Sealed(infoLine), [] {}, 3},
-        {"information line of no static", Sealed(otherLine), [] {}, 2},
-        {"global settings", settings, [] { g_ParameterRecordArrived = true; }, 2},
-    };
+// A parameter answer parsed on a worker shows on the central page as a
+// whole: whenever the GUI thread gets to run (and could paint) during the
+// parse, the page shows either the record before or the new one, never the
+// code group of one with the pitch mode of the other.
+TEST_F(ReplyParserTest, APageNeverShowsHalfOfAParameterAnswer) {
     InMainWindow([&] {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            g_CentralOnlyMode = 0;
-            std::uint64_t used = 0;
-            testsupport::RunOnThread([&] {
-                c.before();
-                Arrive(c.reply);
-                const std::uint64_t before = platform::HandOverCount();
+        FillList(g_Dialog4, central::kCodeGroupList, 10);
+        using Shown = std::vector<int>;
+        const auto shown = [] {
+            return Shown{g_Dialog4.Item(central::kCodeGroupList).GetCurSel(),
+                         g_Dialog4.Item(central::kPitchSingleCode).GetCheck(),
+                         g_Dialog4.Item(central::kPitchMultiCode).GetCheck()};
+        };
+        struct Answer {
+            Bytes reply;
+            Shown page;  // code group row, single-code and multi-code checks
+        };
+        const Answer answers[] = {
+            {ParameterAnswer(0xA7, {0x02, 0x96, 0x01, 0x01, 0x10, 0x00, 0x01, 0x00, 0x03, 0x01}), {2, 1, 0}},
+            {ParameterAnswer(0xA7, {0x07, 0x96, 0x01, 0x01, 0x10, 0x00, 0x01, 0x01, 0x03, 0x01}), {7, 0, 1}},
+            {ParameterAnswer(0xA7, {0x04, 0x96, 0x01, 0x01, 0x10, 0x00, 0x01, 0x00, 0x03, 0x01}), {4, 1, 0}},
+        };
+        Arrive(answers[0].reply);
+        ParseArrived();
+        ASSERT_EQ(shown(), answers[0].page);
+        for (std::size_t i = 1; i < std::size(answers); ++i) {
+            SCOPED_TRACE(i);
+            Arrive(answers[i].reply);
+            std::vector<Shown> seen;
+            std::atomic<bool> done{false};
+            std::thread worker([&] {
                 ParseArrived();
-                used = platform::HandOverCount() - before;
+                done = true;
             });
-            EXPECT_EQ(used, c.handOvers);
+            // Between the hand-overs the GUI thread serves, what it would paint.
+            const bool finished = platform::testing::WaitUntil(
+                [&] {
+                    seen.push_back(shown());
+                    return done.load();
+                },
+                10000);
+            worker.join();
+            ASSERT_TRUE(finished) << "the parse did not end";
+            for (const Shown& page : seen)
+                EXPECT_TRUE(page == answers[i - 1].page || page == answers[i].page) << ::testing::PrintToString(page);
+            EXPECT_EQ(shown(), answers[i].page);
             Sent();
         }
     });

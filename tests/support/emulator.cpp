@@ -14,6 +14,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
 namespace testsupport {
 
 void SealFrame(Bytes& frame) {
@@ -182,7 +185,18 @@ struct KernelTermios2 {
 };
 const unsigned long kTcGets2 = _IOR('T', 0x2A, KernelTermios2);
 
-long WireUs(std::size_t bytes, int rate) { return static_cast<long>(bytes * 10'000'000 / static_cast<std::size_t>(rate)); }
+// Microseconds on the emulator's clock: the virtual one when a driver
+// decides it, else real time (a clock pumped at a rate is no measure).
+long long ToolClockUs(bool onVirtual) {
+    if (onVirtual && platform::virtual_clock::Installed()) return static_cast<long long>(platform::virtual_clock::Now()) * 1000;
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What the tool's side of a pty takes before a write blocks, with margin.
+constexpr std::size_t kToolSideRoom = 2048;
+
+long long WireUs(std::size_t bytes, int rate) { return static_cast<long long>(bytes * 10'000'000 / static_cast<std::size_t>(rate)); }
 
 // The line speed a parameter answer (FD 14 D0 or D5) leaves, 0 for none.
 int RateAfter(const Bytes& reply) {
@@ -211,24 +225,7 @@ int SerialEmulator::ToolRate() const {
     return static_cast<int>(t.c_ospeed);
 }
 
-void SerialEmulator::Answer(const Bytes& reply) {
-    if (!modelLine_) {
-        Inject(reply);
-        return;
-    }
-    const int rate = model_.LineRate();
-    const bool heardAtStart = ToolRate() == rate;
-    std::this_thread::sleep_for(std::chrono::microseconds(WireUs(reply.size(), rate)));
-    if (heardAtStart && ToolRate() == rate) {
-        Inject(reply);
-    } else {
-        // What a receiver at another speed makes of it.
-        ++garbled_;
-        Inject(Bytes(reply.size(), 0x00));
-    }
-    // The controller's side follows its parameter answer once it is out.
-    if (const int after = RateAfter(reply)) model_.SetLineRate(after);
-}
+long long SerialEmulator::NowUs() const { return ToolClockUs(driven_.load()); }
 
 SerialEmulator::SerialEmulator(std::uint8_t model) : model_(model) {}
 
@@ -247,6 +244,10 @@ bool SerialEmulator::Start() {
         cfmakeraw(&tio);
         tcsetattr(master_, TCSANOW, &tio);
     }
+    // Held open for the queue count of the tool's side; it never reads.
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    toolBase_ = platform::SerialBytesWritten();
+    bytesRead_ = 0;
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -260,14 +261,128 @@ void SerialEmulator::Stop() {
         ::close(master_);
         master_ = -1;
     }
+    if (slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
 }
 
-void SerialEmulator::Inject(const Bytes& bytes) {
+void SerialEmulator::WriteNow(const Bytes& bytes) {
     std::lock_guard lock(masterMu_);
     if (master_ >= 0) {
         ssize_t n = ::write(master_, bytes.data(), bytes.size());
         (void)n;
     }
+}
+
+void SerialEmulator::Inject(const Bytes& bytes) {
+    if (driven_) InjectAfter(0, bytes);
+    else WriteNow(bytes);
+}
+
+void SerialEmulator::InjectAfter(std::uint32_t ms, const Bytes& bytes) {
+    Outgoing out;
+    out.bytes = bytes;
+    std::lock_guard lock(outMu_);
+    const long long due = NowUs() + static_cast<long long>(ms) * 1000;
+    out.startUs = due;
+    Queue(due, std::move(out));
+}
+
+void SerialEmulator::Queue(long long dueUs, Outgoing out) {
+    // Times taken on another clock than the one now are due at once.
+    const bool onVirtual = driven_.load() && platform::virtual_clock::Installed();
+    if (onVirtual != onVirtual_) {
+        onVirtual_ = onVirtual;
+        busyUntilUs_ = 0;
+        std::multimap<long long, Outgoing> now;
+        for (auto& entry : outbox_) now.emplace(0, std::move(entry.second));
+        outbox_.swap(now);
+    }
+    outbox_.emplace(dueUs, std::move(out));
+}
+
+void SerialEmulator::Schedule(std::vector<Bytes> replies, std::size_t requestBytes, long extraUs) {
+    std::lock_guard lock(outMu_);
+    const long long now = NowUs();
+    // One request at a time: a request that came while the controller was
+    // busy with the one before starts when that one is done.
+    const bool sameClock = (driven_.load() && platform::virtual_clock::Installed()) == onVirtual_;
+    long long at = std::max(now, sameClock ? busyUntilUs_ : 0);
+    // The request's own wire time passes before the controller has all of it.
+    if (modelLine_) at += WireUs(requestBytes, model_.LineRate());
+    at += static_cast<long long>(delayMs_.load()) * 1000 + extraUs;
+    for (auto& reply : replies) {
+        Outgoing out;
+        out.startUs = at;
+        if (modelLine_) {
+            out.modelled = true;
+            out.rate = model_.LineRate();
+            at += WireUs(reply.size(), out.rate);
+        }
+        out.bytes = std::move(reply);
+        Queue(at, std::move(out));
+    }
+    busyUntilUs_ = at;
+}
+
+std::size_t SerialEmulator::DeliverLocked(long long limitUs) {
+    // The tool's speed as an answer starts decides whether it can be heard.
+    for (auto& entry : outbox_) {
+        Outgoing& out = entry.second;
+        if (out.modelled && !out.sampled && out.startUs <= limitUs) {
+            out.sampled = true;
+            out.heardAtStart = ToolRate() == out.rate;
+        }
+    }
+    std::size_t written = 0;
+    // Driven, the tool sleeps while this writes: what the tool's side cannot
+    // hold waits for the next step instead of blocking the write. (Bytes
+    // just written may not show in the count yet.)
+    const std::size_t queued = static_cast<std::size_t>(std::max(0, ToolSideQueued()));
+    while (!outbox_.empty() && outbox_.begin()->first <= limitUs) {
+        if (driven_ && queued + written + outbox_.begin()->second.bytes.size() > kToolSideRoom) break;
+        Outgoing out = std::move(outbox_.begin()->second);
+        outbox_.erase(outbox_.begin());
+        const int rateAfter = out.modelled ? RateAfter(out.bytes) : 0;
+        if (out.modelled && (!out.heardAtStart || ToolRate() != out.rate)) {
+            // What a receiver at another speed makes of it.
+            ++garbled_;
+            out.bytes.assign(out.bytes.size(), 0x00);
+        }
+        WriteNow(out.bytes);
+        written += out.bytes.size();
+        // The controller's side follows its parameter answer once it is out.
+        if (rateAfter != 0) model_.SetLineRate(rateAfter);
+    }
+    return written;
+}
+
+std::size_t SerialEmulator::DeliverUntil(std::uint32_t t) {
+    std::lock_guard lock(outMu_);
+    return DeliverLocked(static_cast<long long>(t) * 1000);
+}
+
+bool SerialEmulator::NextDue(std::uint32_t* at) const {
+    std::lock_guard lock(outMu_);
+    long long best = -1;
+    for (const auto& [due, out] : outbox_) {
+        const long long t = out.modelled && !out.sampled ? std::min(due, out.startUs) : due;
+        if (best < 0 || t < best) best = t;
+    }
+    if (best < 0) return false;
+    *at = static_cast<std::uint32_t>((best + 999) / 1000);
+    return true;
+}
+
+long SerialEmulator::ToolBytesInFlight() const {
+    return static_cast<long>(platform::SerialBytesWritten() - toolBase_ - bytesRead_.load());
+}
+
+int SerialEmulator::ToolSideQueued() const {
+    int n = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0) return -1;
+    return n;
 }
 
 bool SerialEmulator::WaitForFrames(std::size_t count, int timeoutMs) {
@@ -277,8 +392,15 @@ bool SerialEmulator::WaitForFrames(std::size_t count, int timeoutMs) {
 void SerialEmulator::Run() {
     std::uint8_t buf[4096];
     while (!stop_) {
+        int waitMs = 20;
+        if (!driven_) {
+            std::lock_guard lock(outMu_);
+            DeliverLocked(NowUs());
+            // A virtual clock may jump at any time: look again soon.
+            if (!outbox_.empty()) waitMs = 1;
+        }
         pollfd p{master_, POLLIN, 0};
-        const int r = ::poll(&p, 1, 20);
+        const int r = ::poll(&p, 1, waitMs);
         if (r <= 0) continue;
         if (p.revents & (POLLHUP | POLLERR)) {
             // Nobody holds the slave open: wait instead of spinning on the hang-up.
@@ -293,14 +415,14 @@ void SerialEmulator::Run() {
         if (modelLine_ && sentAt != model_.LineRate()) {
             misheard_ += static_cast<std::size_t>(n);
             model_.ResetAssembly();
-            continue;
+        } else {
+            auto replies = model_.Feed(buf, static_cast<std::size_t>(n));
+            const long extraUs = model_.TakeAnswerDelayUs();
+            if (!replies.empty()) Schedule(std::move(replies), static_cast<std::size_t>(n), extraUs);
         }
-        auto replies = model_.Feed(buf, static_cast<std::size_t>(n));
-        if (replies.empty()) continue;
-        // The request's own wire time passes before the controller has all of it.
-        if (modelLine_) std::this_thread::sleep_for(std::chrono::microseconds(WireUs(static_cast<std::size_t>(n), model_.LineRate())));
-        if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
-        for (const auto& reply : replies) Answer(reply);
+        // Counted once answered: a driver that sees every byte read sees
+        // its answers queued.
+        bytesRead_ += static_cast<std::uint64_t>(n);
     }
 }
 
@@ -390,6 +512,11 @@ void UdpEmulator::Run() {
         }
         auto replies = model_.Feed(buf, static_cast<std::size_t>(n), /*network=*/true);
         model_.ResetAssembly();  // one datagram, one frame
+        // A slow answer, on the tool's clock; nothing is read meanwhile.
+        if (const long us = model_.TakeAnswerDelayUs(); us > 0 && !replies.empty()) {
+            const long long due = ToolClockUs(false) + us;
+            while (!stop_ && ToolClockUs(false) < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         to.sin_port = htons(8091);
         for (const auto& r : replies)
             ::sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);

@@ -45,6 +45,11 @@ public:
 
     // Feeds received bytes; complete frames are recorded and answered.
     std::vector<Bytes> Feed(const std::uint8_t* data, std::size_t len, bool network = false);
+    // A handler's way to make the controller slow: the answers of the bytes
+    // being fed go out this much later (microseconds; see SerialEmulator
+    // for which clock); nothing else is answered meanwhile. TakeAnswerDelayUs returns the sum since the last take.
+    void DelayAnswer(long us) { delayUs_ += us; }
+    long TakeAnswerDelayUs() { return delayUs_.exchange(0); }
     // Drops a partial frame (the line went quiet).
     void ResetAssembly();
 
@@ -62,6 +67,7 @@ private:
     bool silent_ = false;
     bool corruptNext_ = false;
     std::atomic<int> lineRate_{9600};
+    std::atomic<long> delayUs_{0};
     std::map<std::uint8_t, Handler> handlers_;
     std::map<std::uint8_t, Handler> familyHandlers_;
     Bytes pending_;
@@ -71,6 +77,14 @@ private:
 
 // The emulator behind a pseudo-terminal: the tool opens SlavePath() as its
 // serial port.
+//
+// Time. Every delay of the emulator (SetReplyDelayMs, the wire time of
+// ModelLine, a handler's DelayAnswer such as MemoryStore's slow or late
+// answers) makes an answer due at a time. Driven by a DrivenClock
+// (tests/support/driven_clock.h) that time is on the virtual clock and the
+// driver writes the answer, while the tool sleeps, just before the clock
+// reaches it, so the test alone decides when each answer arrives.
+// Otherwise the time is real and the emulator's own thread writes it.
 class SerialEmulator {
 public:
     explicit SerialEmulator(std::uint8_t model = 0xA7);
@@ -79,6 +93,7 @@ public:
     void Stop();
     const std::string& SlavePath() const { return slavePath_; }
     ControllerModel& Model() { return model_; }
+    // Every answer goes out this much later.
     void SetReplyDelayMs(int ms) { delayMs_ = ms; }
     // Models the line's speed: the controller's side runs at the model's
     // LineRate, the tool's side at the speed the tool set on its end of the
@@ -95,22 +110,60 @@ public:
     // Waits (bounded, real time) until `count` frames have arrived.
     bool WaitForFrames(std::size_t count, int timeoutMs = 3000);
     // Writes raw bytes to the tool (unsolicited frames, garbage); after Stop,
-    // nothing, so helpers' threads may outlive it.
+    // nothing, so helpers' threads may outlive it. Driven, they go out with
+    // the next step of the driver.
     void Inject(const Bytes& bytes);
+    // Writes bytes to the tool ms from now, in order with the answers.
+    void InjectAfter(std::uint32_t ms, const Bytes& bytes);
+
+    // For the clock driver. Driven, only DeliverUntil writes to the tool.
+    void SetDriven(bool on) { driven_ = on; }
+    // Bytes the tool's serial ports wrote that this emulator has not yet
+    // read and answered (the pty moves them asynchronously).
+    long ToolBytesInFlight() const;
+    // The time (virtual ms, rounded up) of the next answer or of the start
+    // of one (when the tool's speed decides whether it is heard); false
+    // when nothing is due.
+    bool NextDue(std::uint32_t* at) const;
+    // Writes what is due up to virtual time t; returns the bytes written.
+    std::size_t DeliverUntil(std::uint32_t t);
+    // Bytes waiting on the tool's side of the pty, not yet read by it.
+    int ToolSideQueued() const;
 
 private:
+    struct Outgoing {
+        Bytes bytes;
+        long long startUs = 0;  // when the controller starts sending it
+        bool modelled = false;  // with the line's speed
+        int rate = 0;
+        bool sampled = false;   // the tool's speed at the start was looked at
+        bool heardAtStart = true;
+    };
     void Run();
-    // Sends one answer over the modelled line.
-    void Answer(const Bytes& reply);
+    // Queues the answers of one read.
+    void Schedule(std::vector<Bytes> replies, std::size_t requestBytes, long extraUs);
+    void Queue(long long dueUs, Outgoing out);
+    // Writes what is due by `limitUs`; outMu_ held.
+    std::size_t DeliverLocked(long long limitUs);
+    void WriteNow(const Bytes& bytes);
+    long long NowUs() const;
     ControllerModel model_;
     std::atomic<bool> modelLine_{false};
     std::atomic<std::size_t> misheard_{0};
     std::atomic<std::size_t> garbled_{0};
     std::mutex masterMu_;  // Stop's close against helpers' injections
     int master_ = -1;
+    int slave_ = -1;  // our own descriptor of the tool's side, for its queue count
     std::string slavePath_;
     std::atomic<bool> stop_{false};
     std::atomic<int> delayMs_{0};
+    std::atomic<bool> driven_{false};
+    std::atomic<std::uint64_t> bytesRead_{0};
+    std::uint64_t toolBase_ = 0;
+    mutable std::mutex outMu_;
+    std::multimap<long long, Outgoing> outbox_;  // by due time (us); guarded by outMu_
+    long long busyUntilUs_ = 0;                  // guarded by outMu_
+    bool onVirtual_ = false;                     // the clock the times above count on
     std::thread thread_;
 };
 

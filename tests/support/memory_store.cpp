@@ -1,8 +1,6 @@
 #include "tests/support/memory_store.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "platform/clock.h"
 
@@ -37,7 +35,7 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
             speed_ = r[5];
             if (speed_ == 0x48 || speed_ == 0x96) normalSpeed_ = speed_;
         }
-        if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+        model_.DelayAnswer(waitUs);
         return std::vector<Bytes>{Sealed(r)};
     });
     auto count = [this](const Bytes& f) {
@@ -134,7 +132,7 @@ std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answ
             waitUs += static_cast<long>(bytes * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
         }
     }
-    if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+    model_.DelayAnswer(waitUs);
     return answer;
 }
 

@@ -1,6 +1,7 @@
 // The controller's memory areas for the emulator: block counts, block reads
 // and writes in the 527-byte and the 72-byte protocols, and the line speed
-// the parameter write asks for.
+// the parameter write asks for. Its delays count on the tool's clock (see
+// SerialEmulator): with a DrivenClock, virtual milliseconds.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -34,18 +35,18 @@ public:
     void StallAfter(int n);
     // The answers to `count` transfer frames from the n-th from now on (1:
     // the next) carry a wrong sum (byte 523 of a block record, the last byte
-    // of the others), each ms (real time) late.
+    // of the others), each ms late.
     void CorruptSumOfAnswer(int n, int count = 1, int ms = 0);
     // A record written to this block gets no acknowledgement.
     void LeaveUnacknowledged(std::uint8_t kind, int block);
     // Acknowledgements of 72-byte records in the short form FD 08 C7, which
     // names the kind only.
     void ShortSmallAcks(bool on);
-    // The answer to the n-th transfer frame from now comes ms (real time)
-    // late; the emulator reads nothing meanwhile.
+    // The answer to the n-th transfer frame from now comes ms late; the
+    // emulator answers nothing else meanwhile.
     void SlowAnswer(int n, int ms);
     // The answer to the first record of (kind, block) from now comes ms
-    // (real time) late; the emulator reads nothing meanwhile.
+    // late; the emulator answers nothing else meanwhile.
     void SlowAnswerTo(std::uint8_t kind, int block, int ms);
     // Every answer (the speed writes' too) waits the wire time of its request
     // and itself at the line speed last agreed.

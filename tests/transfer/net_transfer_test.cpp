@@ -10,11 +10,13 @@
 
 #include "link/com_link.h"
 #include "movinghead/moving_head_scene_dialog.h"
+#include "tests/support/clock_pump.h"
 #include "tests/support/netns.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
 using namespace transfer_test;
+using testsupport::ClockPump;
 using testsupport::TestLan;
 using testsupport::UdpEmulator;
 

@@ -21,7 +21,6 @@ namespace {
 using Seq = std::vector<std::vector<int>>;
 constexpr int kSceneSave = 1889, kSceneLoad = 1892, kSceneCounter = 1891, kSceneStatus = 1808;
 constexpr int kSoundSave = 1890, kSoundLoad = 1891;
-constexpr int kRate = 5;
 
 int Flags() { return g_MhSceneFileSaving + g_MhSceneFileLoading + g_MhSoundFileSaving + g_MhSoundFileLoading; }
 
@@ -76,13 +75,13 @@ TEST_F(TransferTest, ProgrammeSaveReadsTheModesWindowAcrossTheHighByte) {
         files_.Answer(path);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 WithDialogs(dlg, j.scene ? j.mode : 1, [&] {
                     Start(j, true);
-                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                    ASSERT_TRUE(AwaitBoxes(boxes, 1));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
-                    EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96; }));
+                    EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96; }));
                     platform::Dialog& d = j.scene ? static_cast<platform::Dialog&>(g_Dialog8) : g_Dialog9;
                     for (int id : {j.scene ? kSceneSave : kSoundSave, j.scene ? kSceneLoad : kSoundLoad})
                         EXPECT_TRUE(d.Item(id).IsEnabled()) << id;
@@ -91,8 +90,7 @@ TEST_F(TransferTest, ProgrammeSaveReadsTheModesWindowAcrossTheHighByte) {
                         EXPECT_FALSE(d.Item(kSceneStatus).IsVisible());
                     }
                 });
-            },
-            kRate);
+            });
         Seq want;
         for (int n = j.first; n < j.first + 32; ++n) want.push_back({0x81, 4, n});
         // A watchdog repeat on a slow machine may double a request.
@@ -126,21 +124,20 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
         const std::size_t from = Mark();
         emu_.Model().ClearReceived();
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 WithDialogs(dlg, c.job.mode, [&] {
                     Start(c.job, false);
-                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                    ASSERT_TRUE(AwaitBoxes(boxes, 1));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
                     // The normal speed's answer reads page 1 of the step shown.
-                    EXPECT_TRUE(pt::WaitUntil([&] {
+                    EXPECT_TRUE(Await([&] {
                         const auto f = emu_.Model().ReceivedFrames();
                         return !f.empty() && f.back().size() == 8 && f.back()[2] == 0xF2 && f.back()[6] == 1;
                     }));
                     EXPECT_TRUE(g_Dialog8.Item(kSceneLoad).IsEnabled());
                 });
-            },
-            kRate);
+            });
         Seq want;
         for (int k = 0; k < c.records; ++k) want.push_back({0xAA, 4, c.job.first + k});
         // A watchdog repeat on a slow machine may double a record.
@@ -168,23 +165,20 @@ TEST_F(TransferTest, StalledProgrammeJobsEndOnTheWatchdog) {
         const std::size_t from = Mark();
         store_.StallAfter(3);
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 WithDialogs(dlg, job.mode, [&] {
                     Start(job, save);
-                    ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + 4; }, 10000));
-                    pump_->SetRate(20);
-                    ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                    ASSERT_TRUE(Await([&] { return Mark() >= from + 4; }, 10000));
+                    ASSERT_TRUE(AwaitBoxes(boxes, 1));
                     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{save ? "保存配置失败！" : "加载配置失败！"});
-                    pump_->SetRate(kRate);
-                    EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                    EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                     EXPECT_EQ(Flags(), 0);
                     for (int id : {kSceneSave, kSceneLoad}) EXPECT_TRUE(g_Dialog8.Item(id).IsEnabled()) << id;
                     EXPECT_FALSE(g_Dialog8.Item(kSceneCounter).IsVisible());
                     EXPECT_FALSE(g_Dialog8.Item(kSceneStatus).IsVisible());
                 });
-            },
-            kRate);
+            });
         store_.StallAfter(-1);
         EXPECT_EQ(ReadFile(savePath), old);
         EXPECT_FALSE(Exists(savePath + ".part"));
@@ -219,14 +213,14 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
         files_.Answer(path);
         emu_.Model().ClearReceived();
         testsupport::MessageBoxRecorder boxes;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             WithDialogs(dlg, 3, [&] {
                 g_MhSoundMode = 2;  // the sound dialog took its own when it opened
                 if (c.handler == kSceneDialog) g_Dialog8.OnBnClickedLoadModeFile();
                 if (c.handler == kSoundDialog) g_Dialog9.OnBnClickedLoadModeFile();
                 if (c.handler == kMainWindow) pt::Click(dlg, kLoadEffectConfig);
                 const std::size_t n = c.handler == kMainWindow ? 2 : 1;
-                ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, n));
                 const auto box = boxes.Records().back();
                 EXPECT_EQ(box.text, c.text);
                 // No title of its own: the program's.
@@ -245,7 +239,7 @@ TEST_F(TransferTest, ProgrammeAndMovingHeadFileChecksRefuseWithNothingSent) {
 // Cancelled save dialogs: the names offered, and no job.
 TEST_F(TransferTest, DefaultFileNamesStartWithTheModelName) {
     testsupport::MessageBoxRecorder boxes;
-    Run([&](platform::Dialog& dlg) {
+    RunDriven([&](platform::Dialog& dlg) {
         WithDialogs(dlg, 3, [&] {
             pt::Click(dlg, kSaveConfig);
             pt::Click(dlg, kSaveEffectConfig);
@@ -287,19 +281,19 @@ TEST_F(TransferTest, ProgrammeLoadEndsOnTheControllersAnswerAtTheTransferSpeed) 
     WriteFile(config, FileOf({{1, 1}, {1, 2}, {1, 3}}));
     testsupport::MessageBoxRecorder boxes;
     std::size_t from = 0;
-    Run(
+    RunDriven(
         [&](platform::Dialog& dlg) {
             WithDialogs(dlg, 2, [&] {
                 files_.Answer(programme);
                 g_Dialog8.OnBnClickedLoadModeFile();
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 1));
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
                 // Page 1 of the step shown is read again, at the normal speed.
-                EXPECT_TRUE(pt::WaitUntil([&] {
+                EXPECT_TRUE(Await([&] {
                     std::lock_guard lock(mu);
                     return !pageReads.empty() && pageReads.back()[6] == 1;
                 })) << "no page read after the load";
-                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                 EXPECT_EQ(Flags(), 0);
                 EXPECT_EQ(emu_.GarbledAnswers(), 0u);
 
@@ -309,11 +303,10 @@ TEST_F(TransferTest, ProgrammeLoadEndsOnTheControllersAnswerAtTheTransferSpeed) 
                 files_.Answer(config);
                 pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 2));
                 EXPECT_EQ(boxes.Texts()[1], "加载完成!");
             });
-        },
-        kRate);
+        });
     EXPECT_EQ(Distinct(Requests(from)), (Seq{{0xAA, 1, 1}, {0xAA, 1, 2}, {0xAA, 1, 3}}));
     EXPECT_EQ(store_.Block(1, 3), DataOf(Stored(1, 3)));
 }
@@ -329,13 +322,13 @@ TEST_F(TransferTest, ProgrammeSaveInTheWrongProtocolSaysTheSaveFailed) {
         SCOPED_TRACE(scene ? "scene" : "sound");
         files_.Answer(path);
         testsupport::MessageBoxRecorder boxes;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             WithDialogs(dlg, 2, [&] {
                 g_MhSoundMode = 2;
                 Start({"", scene, 2, 0}, true);
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 1));
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器的传输方式不能保存摇头灯程序，保存失败！"});
-                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                 EXPECT_EQ(store_.Speed(), 0x96);
             });
         });

@@ -56,9 +56,6 @@ public:
         std::lock_guard lock(mu_);
         return seen_;
     }
-    bool WaitFor(std::size_t n) const {
-        return pt::WaitUntil([&] { return Seen().size() >= n; }, kJobMs);
-    }
 
 private:
     testsupport::MessageBoxRecorder restore_;  // puts the handler before it back
@@ -97,24 +94,21 @@ TEST_F(TransferTest, SmallBlockAcksOfAReSentRecordDoNotMoveTheLoadPastTheNext) {
         files_.Answer(path);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, kLoadConfig);
                 // The last record went; the acknowledgements of the records
                 // sent again came before it.
-                ASSERT_TRUE(pt::WaitUntil([&] {
+                ASSERT_TRUE(Await([&] {
                     const auto r = Requests(from);
                     return std::find(r.begin(), r.end(), std::vector<int>{0xC7, 1, c.records}) != r.end();
                 }, kJobMs));
                 EXPECT_GT(Requests(from).size(), static_cast<std::size_t>(c.records)) << "no record was sent again";
-                pt::WaitUntil([] { return false; }, 300);
-                pump_->SetRate(20);
-                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+                clock_->RunFor(300);
+                ASSERT_TRUE(AwaitBoxes(boxes, 2));
                 EXPECT_EQ(boxes.Texts()[1], "加载配置失败！");
-                pump_->SetRate(1);
-            },
-            1);
+            });
         // Nothing past the last record, and each only after the one before.
         Seq expected;
         for (int n = 1; n <= c.records; ++n) expected.push_back({0xC7, 1, n});
@@ -398,19 +392,16 @@ TEST_F(TransferTest, FailedJobsLeaveNoTracesBehindTheirMessage) {
         store_.StallAfter(save ? 3 : 2);
         const std::size_t from = Mark();
         BoxWatch boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 if (!save) pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + (save ? 4 : 3); }, kJobMs));
-                pump_->SetRate(20);
-                ASSERT_TRUE(boxes.WaitFor(save ? 1 : 2)) << boxes.Seen().size();
-                pump_->SetRate(1);
+                ASSERT_TRUE(Await([&] { return Mark() >= from + (save ? 4 : 3); }, kJobMs));
+                ASSERT_TRUE(Await([&] { return boxes.Seen().size() >= (save ? 1u : 2u); })) << boxes.Seen().size();
                 const SeenBox last = boxes.Seen().back();
                 EXPECT_EQ(last.text, save ? "保存配置失败！" : "加载配置失败！");
                 EXPECT_FALSE(last.traces) << "status, progress or counter still shown behind the message";
-            },
-            1);
+            });
         store_.StallAfter(-1);
     }
 }
@@ -425,11 +416,11 @@ TEST_F(TransferTest, ProgressRunsOnceOverTheWholeJob) {
         files_.Answer(path);
         testsupport::MessageBoxRecorder boxes;
         std::vector<int> seen;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, kLowSpeed);
             if (!save) pt::Click(dlg, kAreaAll);
             pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-            pt::WaitUntil(
+            Await(
                 [&] {
                     if (dlg.Item(kProgressBar).IsVisible()) {
                         const int pos = dlg.Item(kProgressBar).GetPos();

@@ -32,14 +32,14 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
     store_.StallAfter(3);  // the count, blocks 1 and 2
     g_MhSoundMode = 3;
     testsupport::MessageBoxRecorder boxes;
-    Run(
+    RunDriven(
         [&](platform::Dialog& dlg) {
             WithDialogs(dlg, 2, [&] {
                 g_MhSoundMode = 3;  // the sound dialog took its own when it opened
 
                 pt::Click(dlg, kSaveConfig);
                 const Seq asked = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}};
-                ASSERT_TRUE(pt::WaitUntil([&] { return Distinct(Requests()).size() >= 4; }, 5000));
+                ASSERT_TRUE(Await([&] { return Distinct(Requests()).size() >= 4; }, 5000));
                 EXPECT_EQ(AskedOnce(), asked);
                 const std::size_t stalledAt = Requests().size() - 1;
 
@@ -52,12 +52,9 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
                 int speedRequests = 0;
                 for (const auto& f : emu_.Model().ReceivedFrames()) speedRequests += f.size() > 2 && f[2] == 0xD0;
                 EXPECT_EQ(speedRequests, 1);
-
-                pump_->SetRate(20);
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 1));
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
-                pump_->SetRate(1);
-                EXPECT_TRUE(pt::WaitUntil([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                 for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
                 EXPECT_EQ(g_PendingCommand.load(), 0);
                 // The stalled request was asked again, and nothing else.
@@ -72,11 +69,10 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
                 files_.Answer(path);
                 boxes.Clear();
                 pt::Click(dlg, kSaveConfig);
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 1));
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
             });
-        },
-        1);
+        });
     EXPECT_EQ(ReadFile(path), FileOf({{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}}));
 }
 
@@ -104,14 +100,13 @@ TEST_F(TransferTest, BadSumsResendTheLastRequestOrRecordAtOnce) {
         const std::size_t from = Mark();
         store_.CorruptSumOfAnswer(c.corrupt);
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 if (!c.save) pt::Click(dlg, kAreaAll);
                 pt::Click(dlg, c.save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(c.save ? 1 : 2, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, c.save ? 1 : 2));
                 EXPECT_EQ(boxes.Texts().back(), c.save ? "保存完成!" : "加载完成!");
-            },
-            1);
+            });
         // The same frame again at once; a watchdog repeat on a slow machine
         // may follow, so the order is compared without repeats.
         const auto sent = Requests(from);
@@ -136,7 +131,7 @@ TEST_F(TransferTest, StrayBadSumFramesOutsideAJobSendNothing) {
         {0xFD, 0x0A, 0xC7, 0xA7, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00},  // 72-byte acknowledgement
         {0xFD, 0x0A, 0xCB, 0xA7, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00},  // 72-byte count
     };
-    Run([&](platform::Dialog&) {
+    RunDriven([&](platform::Dialog&) {
         for (const Bytes& s : strays) {
             SCOPED_TRACE(int(s[2]));
             emu_.Model().ClearReceived();
@@ -159,16 +154,19 @@ TEST_F(TransferTest, AnswersGivenTwiceNeitherRepeatNorSkipARecord) {
         const std::size_t from = Mark();
         // Block 2 (the save) or the acknowledgement of record 2 (the load)
         // comes late; the watchdog's requests meanwhile are answered too.
+        // Without the line's wire time: at 115200 baud the dozens of answers
+        // to the watchdog's requests would hold up the next block past its
+        // own re-send window, and so on.
+        emu_.ModelLine(false);
         store_.SlowAnswer(save ? 3 : 2, 800);
         testsupport::MessageBoxRecorder boxes;
-        Run(
+        RunDriven(
             [&](platform::Dialog& dlg) {
                 if (!save) pt::Click(dlg, kAreaLights);
                 pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(save ? 1 : 2, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, save ? 1 : 2));
                 EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
-            },
-            1);
+            });
         const auto sent = Requests(from);
         // The watchdog did ask again.
         EXPECT_GT(sent.size(), Distinct(sent).size());
@@ -195,11 +193,11 @@ TEST_F(TransferTest, SmallBlockProtocolSavesAndLoadsItsOwnRecords) {
         files_.Answer(path);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+            ASSERT_TRUE(AwaitBoxes(boxes, 1));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
-            EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+            EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
         });
         // The prepared count request goes as it is; the controller answers CB.
         // (A watchdog repeat on a slow machine may double a request.)
@@ -217,12 +215,12 @@ TEST_F(TransferTest, SmallBlockProtocolSavesAndLoadsItsOwnRecords) {
     files_.Answer(path);
     const std::size_t from = Mark();
     testsupport::MessageBoxRecorder boxes;
-    Run([&](platform::Dialog& dlg) {
+    RunDriven([&](platform::Dialog& dlg) {
         pt::Click(dlg, kAreaAll);
         pt::Click(dlg, kLoadConfig);
-        ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+        ASSERT_TRUE(AwaitBoxes(boxes, 2));
         EXPECT_EQ(boxes.Texts()[1], "加载完成!");
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+        EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
     EXPECT_EQ(Distinct(Requests(from)), (Seq{{0xC7, 1, 1}, {0xC7, 1, 2}, {0xC7, 3, 1}}));
     const Bytes sent = store_.TransferFrames()[from];
@@ -250,14 +248,14 @@ TEST_F(TransferTest, LoadInTheOtherProtocolsFormEndsWithNothingOfTheFileSent) {
         store_.SetTransferSpeedAnswer(c.answer);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, kAreaAll);
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+            ASSERT_TRUE(AwaitBoxes(boxes, 2));
             EXPECT_EQ(boxes.Texts()[1], kMismatch);
             // Back to the normal speed, the controller asked too.
-            EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
-            EXPECT_FALSE(pt::WaitUntil([&] { return Mark() > from; }, 400));
+            EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+            EXPECT_FALSE(Await([&] { return Mark() > from; }, 400));
         });
         EXPECT_FALSE(TransferJobRunning());
         EXPECT_EQ(g_PendingCommand.load(), 0);

@@ -1,10 +1,9 @@
 // The fixture of the block transfer tests: the real main window and serial
 // receive worker, the emulator's memory areas behind a pty, files chosen by
-// the test, and optionally a virtual clock that runs a chosen number of times
-// faster than real time, so the watchdogs' seconds and the programme pauses
-// pass quickly. The port's wire time stays real: at a high rate a 527-byte
-// record at 115200 baud takes long enough on the virtual clock to wake the
-// load watchdog, so the rate is raised only where a test waits for it.
+// the test, all on a DrivenClock: the watchdogs' seconds, the programme
+// pauses and the emulator's delays pass on the virtual clock, which moves
+// only while the test waits in Await or RunFor, so each answer and each
+// watchdog comes at the same virtual time on any machine.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -36,6 +35,7 @@
 #include "transfer/transfer_job.h"
 #include "tests/support/connected_window.h"
 #include "tests/support/clock_pump.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
@@ -47,8 +47,7 @@ namespace pt = platform::testing;
 using testsupport::Bytes;
 using testsupport::MemoryStore;
 
-// The longest a whole job may take before a test gives up on it: a
-// sanitized build on a loaded machine is many times slower than a plain one.
+// The longest a whole job may take (virtual ms) before a test gives up on it.
 constexpr int kJobMs = 60000;
 
 constexpr int kAreaLights = 1416, kAreaAircon = 1417, kAreaAll = 1690, kLoadConfig = 1414, kSaveConfig = 1415,
@@ -108,8 +107,6 @@ inline void WriteFile(const std::string& path, const Bytes& data) {
 
 inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-using testsupport::ClockPump;
-
 // Consecutive repeats dropped: the order of what was asked or written.
 inline std::vector<std::vector<int>> Distinct(std::vector<std::vector<int>> v) {
     v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -151,20 +148,45 @@ protected:
         dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";
     }
 
-    // fn runs in the main window with the link open; with a clock rate, on
-    // the pumped virtual clock (pump_ while fn runs), installed before the
-    // window so its start-up pause passes quickly too.
-    void Run(const std::function<void(platform::Dialog&)>& fn, int clockRate = 0) {
-        if (clockRate > 0) pump_ = std::make_unique<ClockPump>(clockRate);
+    // fn runs in the main window with the link open, on a DrivenClock
+    // installed before the window (its start-up pause passes on it too).
+    void RunDriven(const std::function<void(platform::Dialog&)>& fn) {
+        clock_ = std::make_unique<testsupport::DrivenClock>(emu_);
         InWindow([&](platform::Dialog& dlg) {
-            for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
+            EnableFileControls(dlg);
             fn(dlg);
             // A job's last answer (the speed back to normal) and its parse
             // finish here, not in the next case's exchange.
+            Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }, 3000);
+            clock_->RunFor(100);
+        });
+        clock_.reset();
+    }
+
+    // Run on real time, or with a clock rate on the virtual clock pumped at
+    // that rate (pump_ while fn runs). Their waits race the machine's speed:
+    // RunDriven is the way for a new test.
+    void Run(const std::function<void(platform::Dialog&)>& fn, int clockRate = 0) {
+        if (clockRate > 0) pump_ = std::make_unique<testsupport::ClockPump>(clockRate);
+        InWindow([&](platform::Dialog& dlg) {
+            EnableFileControls(dlg);
+            fn(dlg);
             pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }, 3000);
             WaitLineSettled();
         });
         pump_.reset();
+    }
+
+    static void EnableFileControls(platform::Dialog& dlg) {
+        for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
+    }
+
+    // Lets the virtual clock run until pred holds or virtualMs pass.
+    bool Await(const std::function<bool()>& pred, std::uint32_t virtualMs = kJobMs) {
+        return clock_->RunUntil(pred, virtualMs, nullptr);
+    }
+    bool AwaitBoxes(const testsupport::MessageBoxRecorder& boxes, std::size_t n) {
+        return Await([&] { return boxes.Count() >= n; });
     }
 
     // The block frames the emulator got from `from` on, as (command or start
@@ -182,13 +204,14 @@ protected:
     }
     std::size_t Mark() const { return store_.TransferFrames().size(); }
 
-    // Whether the emulator got any frame within ms.
-    bool SentWithin(int ms) {
-        return pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, ms);
+    // Whether the emulator got any frame within ms (virtual when driven).
+    bool SentWithin(std::uint32_t ms) {
+        const auto sent = [&] { return !emu_.Model().ReceivedFrames().empty(); };
+        return clock_ ? Await(sent, ms) : pt::WaitUntil(sent, static_cast<int>(ms));
     }
 
-    // Requests() without repeats. On a slow machine the watchdog may ask
-    // again; any repeat must be its, well after the request first went.
+    // Requests() without repeats, where a test lets the watchdog ask again;
+    // any repeat must be its, well after the request first went.
     std::vector<std::vector<int>> AskedOnce(std::size_t from = 0) const {
         const auto r = Requests(from);
         const auto ticks = store_.TransferTicks();
@@ -203,7 +226,8 @@ protected:
     MemoryStore store_{emu_.Model()};
     testsupport::FileDialogAnswerer files_;
     std::string dir_;
-    std::unique_ptr<ClockPump> pump_;
+    std::unique_ptr<testsupport::DrivenClock> clock_;
+    std::unique_ptr<testsupport::ClockPump> pump_;
 };
 
 }  // namespace transfer_test

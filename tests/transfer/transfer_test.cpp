@@ -37,11 +37,11 @@ TEST_F(TransferTest, SaveWritesEveryAreaInOrderAndReturnsToNormalSpeed) {
     const std::string path = dir_ + "all.qlt";
     files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
-    Run([&](platform::Dialog& dlg) {
+    RunDriven([&](platform::Dialog& dlg) {
         pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+        EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
     const auto requests = AskedOnce();
     const std::vector<std::vector<int>> expected = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3},
@@ -82,13 +82,13 @@ TEST_F(TransferTest, LoadOfOneAreaSendsOnlyItsRecordsAndAllSendsEveryRecordOnce)
         testsupport::MessageBoxRecorder boxes;
         files_.Answer(path);
         const std::size_t before = store_.TransferFrames().size();
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, c.radio);
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+            ASSERT_TRUE(AwaitBoxes(boxes, 2));
             EXPECT_EQ(boxes.Texts()[1], "加载完成!");
             // The normal-speed request follows the message.
-            EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+            EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
         });
         EXPECT_EQ(AskedOnce(before), c.sent);
         EXPECT_EQ(store_.Block(2, 2), DataOf(Stored(2, 2)));
@@ -110,9 +110,9 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingSent) {
         files_.Answer(path);
         testsupport::MessageBoxRecorder boxes;
         emu_.Model().ClearReceived();
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+            ASSERT_TRUE(AwaitBoxes(boxes, 2));
             EXPECT_EQ(boxes.Texts()[1], "文件已损坏，不能加载：" + path);
             EXPECT_FALSE(SentWithin(200))
                 << (emu_.Model().ReceivedFrames().empty() ? 0 : int(emu_.Model().ReceivedFrames()[0][2]));
@@ -132,11 +132,11 @@ TEST_F(TransferTest, SoundProgrammeLoadWritesItsWindowAcrossTheHighByte) {
     files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
     g_MhSoundMode = 6;
-    Run([&](platform::Dialog&) {
+    RunDriven([&](platform::Dialog&) {
         g_Dialog9.OnBnClickedLoadModeFile();
-        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
+        EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
     std::vector<int> blocks;
     for (const auto& r : Requests()) blocks.push_back(r[2]);
