@@ -220,8 +220,8 @@ void BeginJobEnd() {
     g_SpeedBackPending = true;
 }
 
-void AskNormalSpeed(bool rewriteModel) {
-    const BYTE code = NormalSpeedCode();
+namespace {
+void AskSpeedBack(BYTE code, bool rewriteModel) {
     // Armed before the send: its answer may be parsed before the send returns.
     {
         std::lock_guard lock(FrameLock());
@@ -233,6 +233,9 @@ void AskNormalSpeed(bool rewriteModel) {
     }
     SendSpeedRequest(code, rewriteModel);
 }
+}  // namespace
+
+void AskNormalSpeed(bool rewriteModel) { AskSpeedBack(NormalSpeedCode(), rewriteModel); }
 
 void BringBackFromTransferSpeed(BYTE code) {
     const int rate = TransferRate(code);
@@ -241,7 +244,8 @@ void BringBackFromTransferSpeed(BYTE code) {
         return;
     g_TransferLineRate = rate;
     BeginJobEnd();
-    AskNormalSpeed(true);
+    // Its own normal speed is not known here: the connect's first speed.
+    AskSpeedBack(LINK_SPEED_9600, true);
 }
 
 void ReReadLoadedProgramme() {

@@ -24,6 +24,7 @@
 #include "app/settings_page.h"
 #include "protocol/frames.h"
 #include "res/dialogs/sound_page.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -301,4 +302,40 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
         });
         g_ComLink.CloseSerial();
     }
+}
+
+// A controller that an earlier job's end never brought back listens at a
+// transfer speed: the connect finds it there, asks it back, and both ends
+// then speak at 9600.
+TEST_F(SerialConnectTest, AControllerLeftAtATransferSpeedIsFoundAndBroughtBack) {
+    emu.ModelLine(true);
+    emu.Model().SetLineRate(115200);
+    emu.Model().SetHandler(0xD5, [](const Bytes&) {
+        Bytes r(20, 0x00);
+        r[0] = 0xFD;
+        r[1] = 0x14;
+        r[2] = 0xD5;
+        r[3] = 0xA7;
+        r[5] = 0xA6;  // the high transfer speed
+        testsupport::SealFrame(r);
+        return std::vector<Bytes>{r};
+    });
+    testsupport::MessageBoxRecorder boxes;
+    testsupport::DrivenClock clock(emu);
+    WithMainWindow([&](platform::Dialog& dlg) {
+        Connect(dlg, emu.SlavePath());
+        ASSERT_TRUE(clock.RunUntil(
+            [&] {
+                return emu.Model().LineRate() == 9600 && emu.ToolRate() == 9600 &&
+                       dlg.Item(kSerialModel).GetText() == "MT-310";
+            },
+            5000, "both ends back at 9600"));
+        Bytes asked;
+        for (const auto& f : emu.Model().ReceivedFrames())
+            if (f.size() == 20 && f[0] == 0xFA && f[2] == 0xD0) asked = f;
+        ASSERT_EQ(asked.size(), 20u) << "no request back to the normal speed";
+        EXPECT_EQ(asked[5], 0x96);
+        EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "断开");
+        EXPECT_TRUE(boxes.Texts().empty());
+    });
 }
