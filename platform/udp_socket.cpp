@@ -109,7 +109,10 @@ int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t 
             n = ::sendto(fd, data, len, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
             err = n < 0 ? errno : 0;
         } while (err == EINTR);
-        if (n >= 0) return static_cast<int>(n);
+        if (n >= 0) {
+            sent_.fetch_add(1);
+            return static_cast<int>(n);
+        }
         if (err != EAGAIN && err != EWOULDBLOCK) return 0;
         // A full send buffer on a non-blocking socket: give it a short,
         // bounded chance to drain, as a blocking send would have.
@@ -146,6 +149,7 @@ int UdpSocket::RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int 
             const ssize_t n = ::recvfrom(fd, buf, max, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sa), &salen);
             const int err = n < 0 ? errno : 0;
             if (n > 0) {
+                read_.fetch_add(1);
                 if (from) {
                     from->addr = ntohl(sa.sin_addr.s_addr);
                     from->port = ntohs(sa.sin_port);

@@ -54,6 +54,10 @@ public:
     int RecvFrom(std::uint8_t* buf, std::size_t max, SockAddr* from, int timeoutMs);
 
     int Fd() const { return fd_.load(); }
+    // Datagrams this object has sent and read so far, over all its opens; a
+    // test waits on them for the network to go quiet.
+    std::uint64_t DatagramsSent() const { return sent_.load(); }
+    std::uint64_t DatagramsRead() const { return read_.load(); }
 private:
     void CloseLocked();
 
@@ -63,6 +67,8 @@ private:
     std::atomic<int> fd_{-1};
     mutable std::shared_mutex use_;
     std::mutex life_;  // one Open or Close at a time
+    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> read_{0};
 };
 
 // Whether sockets can be used at all: always, unless a test made it fail

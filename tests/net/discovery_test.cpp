@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/netns.h"
 #include "tests/support/clock_pump.h"
+#include "tests/support/driven_net.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/step_store.h"
@@ -79,7 +81,18 @@ std::unique_ptr<platform::UdpSocket> SocketIn(NetNamespace& ns) {
 }
 
 void SendText(platform::UdpSocket& from, std::uint16_t port, const std::string& text) {
-    from.SendTo({kTool, port}, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (from.SendTo({kTool, port}, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) > 0)
+        UdpEmulator::NoteSentTo(port);
+}
+
+// The clock driver while a test runs on the manual clock, else null.
+testsupport::DrivenNet* g_net = nullptr;
+
+// Until pred holds: on the driven clock within ms virtual, else within ms
+// real.
+bool Until(const std::function<bool()>& pred, int ms) {
+    if (g_net != nullptr) return g_net->RunUntil(pred, static_cast<std::uint32_t>(ms), nullptr);
+    return t::WaitUntil(pred, ms);
 }
 
 std::vector<std::string> Rows(platform::Dialog& dlg) {
@@ -89,7 +102,7 @@ std::vector<std::string> Rows(platform::Dialog& dlg) {
 }
 
 bool WaitFrames(UdpEmulator& emu, std::size_t n, int ms = 3000) {
-    return t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() >= n; }, ms);
+    return Until([&] { return emu.Model().ReceivedFrames().size() >= n; }, ms);
 }
 
 void SetDiscoveredRow(int row, std::uint8_t model, const char* name) {
@@ -113,6 +126,8 @@ protected:
         std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
     }
     void TearDown() override {
+        g_net = nullptr;
+        net_.reset();
         if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
         if (!entered_) return;
         g_ComLink.CloseNet();
@@ -134,10 +149,18 @@ protected:
     void Connected(const std::function<void(platform::Dialog&)>& body, bool manualClock = false) {
         t::WhenModal([&](platform::Dialog& dlg) {
             EXPECT_FALSE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
-            if (manualClock) platform::virtual_clock::Install(false);
+            if (manualClock) {
+                platform::virtual_clock::Install(false);
+                net_.emplace();
+                g_net = &*net_;
+            }
             t::Click(dlg, kNetConnect);
             body(dlg);
-            if (manualClock) platform::virtual_clock::Uninstall();
+            if (manualClock) {
+                g_net = nullptr;
+                net_.reset();
+                platform::virtual_clock::Uninstall();
+            }
             if (dlg.Item(kNetConnect).GetText() == "断开") t::Click(dlg, kNetConnect);
             dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
@@ -145,6 +168,7 @@ protected:
     }
 
     bool entered_ = false;
+    std::optional<testsupport::DrivenNet> net_;
 };
 
 }  // namespace
@@ -160,17 +184,17 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         EXPECT_FALSE(dlg.Item(kPortList).IsEnabled());
 
         // The probe ("link" and six zero bytes) went out as a broadcast.
-        ASSERT_TRUE(t::WaitUntil([&] { return ours.ProbesSeen() == 1; }, 3000));
+        ASSERT_TRUE(Until([&] { return ours.ProbesSeen() == 1; }, 3000));
         ASSERT_TRUE(WaitFrames(ours, 1));
         EXPECT_EQ(ours.Model().ReceivedFrames().front(), kIdentify);
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kIpList).GetCurSel() == 0; }, 3000));
+        ASSERT_TRUE(Until([&] { return dlg.Item(kIpList).GetCurSel() == 0; }, 3000));
         EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
         EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
-        EXPECT_TRUE(t::WaitUntil(
+        EXPECT_TRUE(Until(
             [] { return PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled(); }, 3000));
 
         // Its answer names the model and fills the row.
-        EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
+        EXPECT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
         {
             std::lock_guard lock(FrameLock());
             EXPECT_EQ(g_DiscoveredDevices[0][0], 0xA7);
@@ -186,7 +210,7 @@ TEST_F(DiscoveryTest, ProbedControllersAreListedAndOnlyOursIsGreeted) {
         StartIn(Lan().otherPeer, other);
         auto socket = SocketIn(Lan().otherPeer);
         SendText(*socket, 8090, UdpEmulator::DiscoveryReply("NOTOUR", "MT-320"));
-        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
+        ASSERT_TRUE(Until([&] { return Rows(dlg).size() == 2; }, 3000));
         EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
         EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
         EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
@@ -486,7 +510,7 @@ namespace {
 
 // Network-connected to `ours` with its identify exchange done.
 bool ConnectedTo(UdpEmulator& ours) {
-    return t::WaitUntil(
+    return Until(
                [] {
                    std::lock_guard lock(FrameLock());
                    return g_DiscoveredDevices[0][0] == 0xA7;
@@ -645,13 +669,16 @@ TEST_F(DiscoveryTest, AStrangerNeitherTakesTheLinkOverNorFillsTheListPastItsRows
             for (auto& h : hosts) SendText(*h, 8090, StrangerAnswer(round));
         }
         // Greeted once more when this is handled: every answer before it has
-        // been. Sent again while a flooded socket may have dropped it.
-        ASSERT_TRUE(WaitFrames(stranger, 1));
+        // been. Sent again while a flooded socket may have dropped it. The
+        // discovery worker waits in real time, and the clock stands still.
+        const auto greeted = [&] { return !stranger.Model().ReceivedFrames().empty(); };
+        ASSERT_TRUE(t::WaitUntil(greeted, 3000));
         stranger.Model().ClearReceived();
         EXPECT_TRUE(t::WaitUntil([&] {
             SendText(*own, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
-            return WaitFrames(stranger, 1, 20);
+            return t::WaitUntil(greeted, 20);
         }, 5000));
+        g_net->ForgetDropped();
 
         const std::vector<std::string> rows = Rows(dlg);
         ASSERT_EQ(rows.size(), 10u);
@@ -684,7 +711,7 @@ TEST_F(DiscoveryTest, AnAnswerAfterTheDiscoveryWindowChangesNothing) {
         StartIn(Lan().otherPeer, late);
         late.Model().SetSilent(true);
         auto socket = SocketIn(Lan().otherPeer);
-        platform::virtual_clock::Advance(2000);
+        g_net->RunFor(2000);
         SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
         EXPECT_FALSE(WaitFrames(late, 1, 300));
         EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
@@ -702,7 +729,7 @@ TEST_F(DiscoveryTest, TwoControllersEachNameTheirOwnRowAndOnlyTheConnectedOneIsR
     StartIn(Lan().peer, a);
     StartIn(Lan().otherPeer, b);
     Connected([&](platform::Dialog& dlg) {
-        ASSERT_TRUE(t::WaitUntil(
+        ASSERT_TRUE(Until(
             [&] {
                 std::lock_guard lock(FrameLock());
                 return Rows(dlg).size() == 2 && g_DiscoveredDevices[0][0] != 0 && g_DiscoveredDevices[1][0] != 0;
@@ -755,7 +782,7 @@ TEST_F(DiscoveryTest, TheModelOfTheNetworkIdentifyRulesTheSoundPage) {
         ASSERT_TRUE(WaitFrames(ours, 1));
         EXPECT_EQ(ours.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D}));
         // The answer is shown whole once the last lamp's level is.
-        ASSERT_TRUE(t::WaitUntil([] { return g_Dialog3.Item(kLampSliders[5]).GetPos() == 100 - 0x60; }, 3000))
+        ASSERT_TRUE(Until([] { return g_Dialog3.Item(kLampSliders[5]).GetPos() == 100 - 0x60; }, 3000))
             << "the step answer showed no lamp levels";
         for (int n = 0; n < 12; ++n) {
             SCOPED_TRACE(n + 1);

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/testing.h"
+#include "tests/support/settled_run.h"
 #include "platform/thread.h"
 
 namespace testsupport {
@@ -101,15 +102,8 @@ void DrivenClock::AdvanceTo(std::uint32_t t) {
 void DrivenClock::RunFor(std::uint32_t ms) { AdvanceTo(Now() + ms); }
 
 bool DrivenClock::RunUntil(const std::function<bool()>& pred, std::uint32_t virtualMs, const char* what) {
-    const std::uint32_t limit = Now() + virtualMs;
-    for (;;) {
-        if (!Settle()) return pred();
-        if (pred()) return true;
-        if (Now() >= limit) break;
-        Step(limit);
-    }
-    if (what != nullptr) ADD_FAILURE() << "not within " << virtualMs << " virtual ms: " << what;
-    return false;
+    return RunSettledUntil([this] { return Settle(); }, [this](std::uint32_t limit) { Step(limit); }, pred, virtualMs,
+                           what);
 }
 
 void DrivenClock::Background() {

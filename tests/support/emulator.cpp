@@ -428,6 +428,23 @@ void SerialEmulator::Run() {
 
 // ---------------------------------------------------------------- UDP
 
+namespace {
+std::atomic<std::uint64_t> g_udpSentToDiscovery{0};
+std::atomic<std::uint64_t> g_udpSentToData{0};
+std::atomic<std::uint64_t> g_udpFramesHandled{0};
+}  // namespace
+
+std::uint64_t UdpEmulator::SentTo(std::uint16_t port) {
+    return port == 8090 ? g_udpSentToDiscovery.load() : port == 8091 ? g_udpSentToData.load() : 0;
+}
+
+void UdpEmulator::NoteSentTo(std::uint16_t port) {
+    if (port == 8090) g_udpSentToDiscovery.fetch_add(1);
+    if (port == 8091) g_udpSentToData.fetch_add(1);
+}
+
+std::uint64_t UdpEmulator::FramesHandled() { return g_udpFramesHandled.load(); }
+
 UdpEmulator::UdpEmulator(std::uint8_t model, std::string identification, std::string name)
     : model_(model), identification_(std::move(identification)), name_(std::move(name)) {}
 
@@ -498,7 +515,8 @@ void UdpEmulator::Run() {
             ++probes_;
             const std::string text = DiscoveryReply(identification_, name_);
             to.sin_port = htons(8090);
-            ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            if (::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0)
+                NoteSentTo(8090);
             continue;
         }
         if (n > 2) {
@@ -507,6 +525,7 @@ void UdpEmulator::Run() {
             if (it != toLose_.end() && it->second > 0) {
                 --it->second;
                 ++lost_;
+                g_udpFramesHandled.fetch_add(1);
                 continue;
             }
         }
@@ -519,7 +538,11 @@ void UdpEmulator::Run() {
         }
         to.sin_port = htons(8091);
         for (const auto& r : replies)
-            ::sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            if (::sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0)
+                NoteSentTo(8091);
+        // Counted once its answers are on their way, so a driver that sees
+        // it handled also counts what it sent.
+        g_udpFramesHandled.fetch_add(1);
     }
 }
 

@@ -189,6 +189,13 @@ public:
     // the identification text at offset 24.
     static std::string DiscoveryReply(const std::string& identification, const std::string& name);
 
+    // Network traffic of every UDP emulator, for a clock driver: datagrams
+    // sent to the tool's port (8090 or 8091; a test's own sends are noted
+    // with NoteSentTo), and the tool's datagrams taken and answered.
+    static std::uint64_t SentTo(std::uint16_t port);
+    static void NoteSentTo(std::uint16_t port);
+    static std::uint64_t FramesHandled();
+
 private:
     void Run();
     ControllerModel model_;

@@ -1,0 +1,90 @@
+#include "tests/support/driven_net.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <algorithm>
+
+#include "link/com_link.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "tests/support/settled_run.h"
+#include "tests/support/emulator.h"
+
+namespace testsupport {
+
+namespace vc = platform::virtual_clock;
+
+namespace {
+
+constexpr int kSettleMs = 30000;
+// The receive worker's pause between passes.
+constexpr std::uint32_t kPassMs = 5;
+
+bool Readable(int fd) {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
+DrivenNet::DrivenNet()
+    : toolSent_(g_SendSocket.DatagramsSent()),
+      handled_(UdpEmulator::FramesHandled()),
+      toDiscovery_(UdpEmulator::SentTo(8090)),
+      discoveryRead_(g_DiscoverySocket.DatagramsRead()),
+      toData_(UdpEmulator::SentTo(8091)),
+      dataRead_(g_DataSocket.DatagramsRead()) {}
+
+std::uint32_t DrivenNet::Now() const { return vc::Now(); }
+
+bool DrivenNet::Quiet() const {
+    if (vc::Sleepers() < 1) return false;
+    if (UdpEmulator::FramesHandled() - handled_ < g_SendSocket.DatagramsSent() - toolSent_) return false;
+    if (g_DiscoverySocket.DatagramsRead() - discoveryRead_ < UdpEmulator::SentTo(8090) - toDiscovery_) return false;
+    const std::uint64_t unread = (UdpEmulator::SentTo(8091) - toData_) - (g_DataSocket.DatagramsRead() - dataRead_);
+    return static_cast<std::int64_t>(unread) <= 0 || Readable(g_DataSocket.Fd());
+}
+
+bool DrivenNet::Settle() {
+    if (platform::testing::WaitUntil([this] { return Quiet(); }, kSettleMs)) return true;
+    ADD_FAILURE() << "the network never settled at virtual " << Now() << ": " << vc::Sleepers()
+                  << " sleeper(s), tool sent " << g_SendSocket.DatagramsSent() - toolSent_ << " / handled "
+                  << UdpEmulator::FramesHandled() - handled_ << ", to 8090 " << UdpEmulator::SentTo(8090) - toDiscovery_
+                  << " / read " << g_DiscoverySocket.DatagramsRead() - discoveryRead_ << ", to 8091 "
+                  << UdpEmulator::SentTo(8091) - toData_ << " / read " << g_DataSocket.DatagramsRead() - dataRead_;
+    return false;
+}
+
+void DrivenNet::Step(std::uint32_t limit) {
+    const std::uint32_t now = Now();
+    std::uint32_t next = std::min(limit, now + kPassMs);
+    std::uint32_t at = 0;
+    if (vc::NextWake(&at)) next = std::min(next, at);
+    if (next > now) vc::Advance(next - now);
+}
+
+bool DrivenNet::RunUntil(const std::function<bool()>& pred, std::uint32_t virtualMs, const char* what) {
+    return RunSettledUntil([this] { return Settle(); }, [this](std::uint32_t limit) { Step(limit); }, pred, virtualMs,
+                           what);
+}
+
+void DrivenNet::RunFor(std::uint32_t ms) {
+    const std::uint32_t limit = Now() + ms;
+    while (Now() < limit) {
+        if (!Settle()) {
+            vc::Advance(limit - Now());
+            return;
+        }
+        Step(limit);
+    }
+    Settle();
+}
+
+void DrivenNet::ForgetDropped() {
+    toDiscovery_ = UdpEmulator::SentTo(8090);
+    discoveryRead_ = g_DiscoverySocket.DatagramsRead();
+}
+
+}  // namespace testsupport
