@@ -34,7 +34,6 @@
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/netns.h"
-#include "tests/support/clock_pump.h"
 #include "tests/support/driven_net.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
@@ -562,11 +561,11 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
                 t::ChooseTab(*c.asker, c.list, c.item);
             else
                 t::ChooseItem(*c.asker, c.list, c.item);
-            ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == 1; }, 3000));
-            EXPECT_TRUE(t::WaitUntil([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
-            if (!c.messages.empty()) boxes.WaitForCount(c.messages.size());
+            ASSERT_TRUE(Until([&] { return ours.LostCount() == 1; }, 3000));
+            EXPECT_TRUE(Until([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
+            Until([&] { return boxes.Texts().size() >= c.messages.size(); }, 5000);
             EXPECT_EQ(boxes.Texts(), c.messages);
-        });
+        }, true);
     }
 }
 
@@ -606,16 +605,16 @@ TEST_F(DiscoveryTest, TransfersOverTheNetworkSurviveALostDatagramAndGiveUpOnSile
             for (int id : kFileAreaSpeed) dlg.Item(id).Enable(true);
             if (c.lost != 0) ours.Lose(c.lost);
             else store.StallAfter(1);
-            // Ten seconds of the watchdog pass quickly on a pumped clock.
-            testsupport::ClockPump pump(c.lost == 0 ? 20 : 1);
             t::Click(dlg, c.button);
-            EXPECT_TRUE(boxes.WaitForCount(c.messages.size(), 30000)) << "the job never ended";
+            // The watchdog's ten seconds pass on the driven clock.
+            EXPECT_TRUE(Until([&] { return boxes.Texts().size() >= c.messages.size(); }, 30000))
+                << "the job never ended";
             EXPECT_EQ(boxes.Texts(), c.messages);
             if (c.lost != 0) {
                 EXPECT_EQ(ours.LostCount(), 1);
             }
-            EXPECT_TRUE(t::WaitUntil([] { return !TransferJobRunning(); }, 5000));
-        });
+            EXPECT_TRUE(Until([] { return !TransferJobRunning(); }, 5000));
+        }, true);
         // The emulator answers through the store: it stops first.
         ours.Stop();
     }
