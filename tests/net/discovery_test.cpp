@@ -553,6 +553,9 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
         StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog&) {
             ASSERT_TRUE(ConnectedTo(ours));
+            // Every answer of the connect is parsed before the query: a frame
+            // after it would count as its answer.
+            g_net->RunFor(200);
             platform::Control watched = c.page->Item(c.watched);
             c.asker->Item(c.list).Enable(true);
             watched.Enable(true);
