@@ -289,16 +289,26 @@ void SerialEmulator::InjectAfter(std::uint32_t ms, const Bytes& bytes) {
     Queue(due, std::move(out));
 }
 
-void SerialEmulator::Queue(long long dueUs, Outgoing out) {
-    // Times taken on another clock than the one now are due at once.
+void SerialEmulator::FollowClockLocked() {
     const bool onVirtual = driven_.load() && platform::virtual_clock::Installed();
-    if (onVirtual != onVirtual_) {
-        onVirtual_ = onVirtual;
-        busyUntilUs_ = 0;
-        std::multimap<long long, Outgoing> now;
-        for (auto& entry : outbox_) now.emplace(0, std::move(entry.second));
-        outbox_.swap(now);
-    }
+    if (onVirtual == onVirtual_) return;
+    onVirtual_ = onVirtual;
+    busyUntilUs_ = 0;
+    std::multimap<long long, Outgoing> now;
+    for (auto& entry : outbox_) now.emplace(0, std::move(entry.second));
+    outbox_.swap(now);
+}
+
+// Each driver's clock starts afresh: a time left from the one before (the
+// controller busy until then) would hold the next answers back.
+void SerialEmulator::SetDriven(bool on) {
+    std::lock_guard lock(outMu_);
+    driven_ = on;
+    FollowClockLocked();
+}
+
+void SerialEmulator::Queue(long long dueUs, Outgoing out) {
+    FollowClockLocked();
     outbox_.emplace(dueUs, std::move(out));
 }
 

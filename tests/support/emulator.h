@@ -117,7 +117,7 @@ public:
     void InjectAfter(std::uint32_t ms, const Bytes& bytes);
 
     // For the clock driver. Driven, only DeliverUntil writes to the tool.
-    void SetDriven(bool on) { driven_ = on; }
+    void SetDriven(bool on);
     // Bytes the tool's serial ports wrote that this emulator has not yet
     // read and answered (the pty moves them asynchronously).
     long ToolBytesInFlight() const;
@@ -143,6 +143,8 @@ private:
     // Queues the answers of one read.
     void Schedule(std::vector<Bytes> replies, std::size_t requestBytes, long extraUs);
     void Queue(long long dueUs, Outgoing out);
+    // Times taken on another clock than the one now are due at once.
+    void FollowClockLocked();
     // Writes what is due by `limitUs`; outMu_ held.
     std::size_t DeliverLocked(long long limitUs);
     void WriteNow(const Bytes& bytes);
