@@ -253,7 +253,9 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
             EXPECT_EQ(sent, std::vector<Bytes>(serial ? 6 : 1, kIdentify));
             EXPECT_EQ(events_->unanswered, std::vector<int>{420});
         }
-        if (serial) EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 14400);
+        if (serial) {
+            EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 14400);
+        }
     }
 }
 
