@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/settings_page.h"
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/link_settle.h"
 
@@ -29,6 +31,7 @@ protected:
     enum class Clock {
         Real,    // as it is (a fixture may have installed its own before the run)
         ByHand,  // installed after the window's start-up pause, moved on by Pump
+        Driven,  // a DrivenClock from before the window opens: the test decides when time passes
     };
 
     void SetUp() final {
@@ -76,26 +79,33 @@ protected:
     // fn runs inside the main window's modal loop with the link open; the
     // window is ended afterwards unless fn did.
     void InWindow(const std::function<void(platform::Dialog&)>& fn, Clock clock = Clock::Real) {
+        if (clock == Clock::Driven) driven_ = std::make_unique<DrivenClock>(emu_);
         platform::testing::WhenModal([&](platform::Dialog& dlg) {
             if (clock == Clock::ByHand) platform::virtual_clock::Install(false);
             byHand_ = clock == Clock::ByHand;
             const bool failedBefore = HasFatalFailure();
             OpenLink();
             if (failedBefore || !HasFatalFailure()) fn(dlg);
+            // What the body's last step asked for is answered and parsed
+            // here, not in the next test's window.
+            if (driven_) driven_->RunUntil(LineSettled(), 5000, "the receive worker going quiet after the test");
             byHand_ = false;
             if (clock == Clock::ByHand) platform::virtual_clock::Uninstall();
             CloseLink();
             if (!platform::testing::EndRequested(dlg)) dlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
         g_MainDlg.DoModal();
+        driven_.reset();
     }
     // InWindow for a body that needs no dialog.
-    void Run(const std::function<void()>& fn) {
-        InWindow([&](platform::Dialog&) { fn(); });
+    void Run(const std::function<void()>& fn, Clock clock = Clock::Real) {
+        InWindow([&](platform::Dialog&) { fn(); }, clock);
     }
 
-    // Waits on a condition; a clock run by hand moves on meanwhile.
+    // Waits on a condition; a clock run by hand moves on meanwhile, a driven
+    // one runs on (ms then counts virtual time).
     bool Pump(const std::function<bool()>& pred, int ms = 5000) {
+        if (driven_) return driven_->RunUntil(pred, static_cast<std::uint32_t>(ms), nullptr);
         return platform::testing::WaitUntil(
             [&] {
                 if (byHand_) platform::virtual_clock::Advance(5);
@@ -128,15 +138,25 @@ protected:
 
     // Two passes of the receive worker with no frame: no parse is ending
     // whose purge would swallow what comes next.
-    static void WaitLineSettled() { testsupport::WaitLineSettled(); }
+    void WaitLineSettled() {
+        if (driven_) {
+            EXPECT_TRUE(Pump(LineSettled())) << "the receive worker never went quiet";
+        } else {
+            testsupport::WaitLineSettled();
+        }
+    }
 
     // An answer out of the blue, parsed to its end.
     void InjectParsed(const Bytes& frame) {
         WaitLineSettled();
         const int before = g_RxFrameCount.load();
         emu_.Inject(frame);
-        EXPECT_TRUE(platform::testing::WaitUntil([&] { return g_RxFrameCount.load() > before; })) << "not parsed";
+        EXPECT_TRUE(Pump([&] { return g_RxFrameCount.load() > before; })) << "not parsed";
     }
+
+    // The driven clock of a Clock::Driven window, while it is open.
+    DrivenClock& Driven() { return *driven_; }
+    bool IsDriven() const { return driven_ != nullptr; }
 
     static constexpr BYTE kMarker = 0xEE;
     SerialEmulator emu_{0xA7};
@@ -144,6 +164,7 @@ protected:
 private:
     std::vector<Bytes> rest_;
     bool byHand_ = false;
+    std::unique_ptr<DrivenClock> driven_;
 };
 
 }  // namespace testsupport
