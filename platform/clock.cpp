@@ -188,11 +188,14 @@ bool Quiet(std::uint32_t* guiWake) {
     // A call waiting for the GUI thread runs unless a hold keeps it waiting.
     if (!rt.tasks.empty() && rt.handOverHolds.load() == 0) return false;
     for (const WorkerThread::State* s : rt.workers) {
-        // Parked for as long as its suspension lasts: one resumed (or asked
-        // to stop) runs as soon as it wakes.
-        if (s->ended || (s->parked && s->suspendRequested && !s->stopRequested)) continue;
-        // Asleep with its wake ahead, or held past its sleep by a suspension.
-        if (s->inSleep && (s->virtualWake > now || (s->virtualWake == 0 && s->suspendRequested))) continue;
+        if (s->ended) continue;
+        // Held by a suspension for as long as it lasts: one resumed (or
+        // asked to stop) runs as soon as it wakes.
+        const bool held = s->suspendRequested && !s->stopRequested;
+        if (s->parked && held) continue;
+        // Asleep with its wake ahead, or held in or past its sleep (its wake
+        // passed, or of a clock since gone) until it is resumed.
+        if (s->inSleep && (s->virtualWake > now || held)) continue;
         return false;
     }
     return true;
