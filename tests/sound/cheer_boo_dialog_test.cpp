@@ -122,7 +122,7 @@ protected:
         EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
     }
 
-    testsupport::CentralStore central_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+    testsupport::CentralStore central_{emu_};
     int openFrames_ = 0;
 };
 
