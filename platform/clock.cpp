@@ -109,6 +109,12 @@ void GuiSleep(std::uint32_t ms) {
 
 thread_local void (*t_afterSleep)() = nullptr;
 
+// A new epoch makes every sleep on the clock before it due: no worker's wake
+// stays ahead of the new clock (Quiet). rt.mu held.
+void ForgetWorkerWakes(Runtime& rt) {
+    for (WorkerThread::State* s : rt.workers) s->virtualWake = 0;
+}
+
 }  // namespace
 
 void SetAfterSleepCheck(void (*check)()) { t_afterSleep = check; }
@@ -138,6 +144,7 @@ void Install(bool autoAdvance) {
     if (!rt.virtualInstalled.load()) {
         rt.virtualNow.store(kVirtualStart);
         rt.virtualEpoch.fetch_add(1);
+        ForgetWorkerWakes(rt);
     }
     rt.autoAdvance = autoAdvance;
     rt.virtualInstalled.store(true);
@@ -149,6 +156,7 @@ void Uninstall() {
         std::lock_guard lk(rt.mu);
         rt.virtualInstalled.store(false);
         rt.virtualEpoch.fetch_add(1);
+        ForgetWorkerWakes(rt);
         rt.autoAdvance = false;
         rt.virtualTimers.clear();
         detail::PostDrain();  // a GUI thread asleep on virtual time wakes
@@ -180,7 +188,9 @@ bool Quiet(std::uint32_t* guiWake) {
     // A call waiting for the GUI thread runs unless a hold keeps it waiting.
     if (!rt.tasks.empty() && rt.handOverHolds.load() == 0) return false;
     for (const WorkerThread::State* s : rt.workers) {
-        if (s->ended || s->parked) continue;
+        // Parked for as long as its suspension lasts: one resumed (or asked
+        // to stop) runs as soon as it wakes.
+        if (s->ended || (s->parked && s->suspendRequested && !s->stopRequested)) continue;
         // Asleep with its wake ahead, or held past its sleep by a suspension.
         if (s->inSleep && (s->virtualWake > now || (s->virtualWake == 0 && s->suspendRequested))) continue;
         return false;
