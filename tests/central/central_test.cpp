@@ -17,7 +17,6 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
-#include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "res/dialogs/amplifier_codes_dialog.h"
@@ -32,7 +31,6 @@ namespace {
 namespace ids = res::central_page;
 namespace amp = res::amplifier_codes_dialog;
 namespace t = platform::testing;
-namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
 using testsupport::CentralStore;
 
@@ -64,13 +62,13 @@ protected:
     void OpenLink() override {
         t::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
         t::Click(g_MainDlg, kSerialConnect);
-        ASSERT_TRUE(t::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
-        ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
+        ASSERT_TRUE(Pump([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; })) << "not connected";
+        ASSERT_TRUE(Pump([] { return g_ParameterRecordArrived.load(); })) << "no parameter answer";
         Settle();
     }
 
     void Run(const std::function<void(CVantorDlg&)>& fn) {
-        InWindow([&](platform::Dialog&) { fn(g_MainDlg); });
+        InWindow([&](platform::Dialog&) { fn(g_MainDlg); }, Clock::Driven);
     }
 
     // Waits until everything sent so far has reached the emulator and every
@@ -80,20 +78,12 @@ protected:
         const auto frames = SentFrames();
         // The worker parses once the line has been quiet for a step.
         const int parsed = g_RxLoopCount.load();
-        t::WaitUntil([&] { return g_RxLoopCount.load() > parsed + 8; });
+        EXPECT_TRUE(Pump([&] { return g_RxLoopCount.load() > parsed + 8; })) << "the receive worker stopped";
         return frames;
     }
 
     bool WaitForText(platform::Dialog& dlg, int id, const std::string& text) {
-        return t::WaitUntil([&] { return dlg.Item(id).GetText() == text; });
-    }
-
-    // Waits on a condition while moving a virtual clock run by hand on.
-    static bool Advancing(const std::function<bool()>& pred) {
-        return t::WaitUntil([&] {
-            vc::Advance(5);
-            return pred();
-        });
+        return Pump([&] { return dlg.Item(id).GetText() == text; });
     }
 
     // Requests with this command byte that reached the controller so far.
@@ -115,7 +105,7 @@ protected:
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
     }
 
-    CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+    CentralStore store_{emu_};
 };
 
 CentralStore::Group Group5() {
@@ -330,7 +320,7 @@ TEST_F(CentralTest, ASilentControllerDisablesTheCodeBoxesUntilTheNextAnswer) {
         emu_.Model().SetSilent(true);
         testsupport::MessageBoxRecorder boxes;
         t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 7);
-        ASSERT_TRUE(boxes.WaitForCount(1));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "the unanswered read was not told";
         EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"未能读到该组编码，请检查连接后重新选择组号！"}));
         for (int id : ids::kCodeBoxesInUse) EXPECT_FALSE(g_Dialog4.Item(id).IsEnabled()) << id;
         // Group 5's codes no longer stand beside group 7's name.
@@ -434,7 +424,7 @@ TEST_F(CentralTest, ARefusedSettingPutsTheRadiosBackToWhatTheControllerHolds) {
                 t::DragSlider(g_Dialog4, ids::kIrFreqSlider, 9);
             else
                 t::ChooseItem(g_Dialog4, ids::kIrFreqList, 11);
-            ASSERT_TRUE(t::WaitUntil([&] { return boxes.Count() == 1; }));
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; })) << "not told";
             EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"}));
             EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqSlider).GetPos(), 5);
             EXPECT_EQ(g_Dialog4.Item(ids::kIrFreqList).GetCurSel(), 4);
@@ -511,19 +501,19 @@ TEST_F(CentralTest, AnAmplifierTableThatNeverComesIsReportedAndReopeningAsksAgai
     store_.SetTableSilent(true);
     Run([&](CVantorDlg&) {
         testsupport::MessageBoxRecorder boxes;
-        vc::Install(false);
         t::WhenModal([&](platform::Dialog& dlg) {
-            const std::uint32_t opened = vc::Now();
-            EXPECT_TRUE(Advancing([&] { return Received(0xD6) == 1; })) << "no table request";
-            vc::Advance(2990 - (vc::Now() - opened));
+            const std::uint32_t opened = Driven().Now();
+            EXPECT_TRUE(Pump([&] { return Received(0xD6) == 1; })) << "no table request";
+            Driven().AdvanceTo(opened + 2990);
             EXPECT_EQ(boxes.Count(), 0u) << "before the watchdog";
-            vc::Advance(20);
+            Driven().AdvanceTo(opened + 3010);
             EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"未能读到功放多码表，请关闭本窗口后重新打开！"}));
             // Nothing the controller did not send, and nothing to build a table write on.
             for (const auto& row : amp::kRowBox) EXPECT_EQ(Texts(dlg, row, 4), Repeat("", 4));
             EXPECT_FALSE(dlg.Item(amp::kWriteAll).IsEnabled());
             EXPECT_FALSE(dlg.Item(amp::kUp5Box1).IsEnabled());
-            vc::Advance(10000);
+            // Past the watchdog's next period.
+            Driven().RunFor(4000);
             EXPECT_EQ(boxes.Count(), 1u) << "said once";
             t::PressKey(dlg, 0, platform::VK_ESCAPE);
             EXPECT_TRUE(t::EndRequested(dlg));
@@ -532,18 +522,18 @@ TEST_F(CentralTest, AnAmplifierTableThatNeverComesIsReportedAndReopeningAsksAgai
         EXPECT_FALSE(g_Dialog7.IsOpen());
         // The worker is through with that request before the next opening.
         const int passes = g_RxLoopCount.load();
-        EXPECT_TRUE(Advancing([&] { return g_RxLoopCount.load() > passes + 2; }));
+        EXPECT_TRUE(Pump([&] { return g_RxLoopCount.load() > passes + 2; })) << "the receive worker stopped";
 
         store_.SetTableSilent(false);
         t::WhenModal([&](platform::Dialog& dlg) {
-            EXPECT_TRUE(Advancing([&] { return dlg.Item(amp::kUp5Box1).GetText() == "01"; })) << "not asked again";
+            EXPECT_TRUE(Pump([&] { return dlg.Item(amp::kUp5Box1).GetText() == "01"; })) << "not asked again";
             EXPECT_EQ(Received(0xD6), 2u);
             EXPECT_TRUE(dlg.Item(amp::kWriteAll).IsEnabled());
-            vc::Advance(10000);
+            // Past the watchdog: the table came.
+            Driven().RunFor(4000);
             t::CloseBox(dlg);
         });
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
         EXPECT_EQ(boxes.Count(), 1u);
-        vc::Uninstall();
     });
 }

@@ -71,6 +71,8 @@ protected:
         std::memset(g_CodeTableFrame, 0, sizeof g_CodeTableFrame);
     }
 
+    void Run(const std::function<void()>& fn) { ConnectedWindowTest::Run(fn, Clock::Driven); }
+
     // What reached the controller since the last call.
     Bytes SentBefore() {
         Bytes out;
@@ -245,7 +247,7 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
     Run([&] {
         InAmplifierDialog([&](platform::Dialog& dlg) {
             // The worker sends the table request once the line is quiet.
-            ASSERT_TRUE(t::WaitUntil([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+            ASSERT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; })) << "the table request never went";
             EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD6, 0xA7, 0x00, 0x00, 0x00, 0x7F}));
             Parse(table);
             // Row 3 with boxes 1 and 2 filled: count 2; box 4 is not read.
@@ -322,6 +324,8 @@ TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersLeaveTheirRequestsToTheLink) {
         EXPECT_EQ(g_PendingCommand.load(), PENDING_CODE_TABLE_READ);
         g_PendingCommand = PENDING_IDLE;
         g_LinkKind = kLinkSerial;
+        // The window's last settle counts the serial worker's passes.
+        EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
     });
     g_DeviceAddr = saved;
     if (openedSend) g_SendSocket.Close();

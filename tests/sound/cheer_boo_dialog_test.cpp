@@ -76,30 +76,32 @@ protected:
     }
 
     // The main window connected to the emulator with the central-control tab
-    // shown; fn runs inside the cheer and boo dialog opened by its button
-    // (beforeOpen just before the click).
+    // shown, on a driven clock; fn runs inside the cheer and boo dialog
+    // opened by its button (beforeOpen just before the click).
     void Run(const std::function<void(platform::Dialog&)>& fn, const std::function<void()>& beforeOpen = {}) {
-        InWindow([&](platform::Dialog& main) {
-            const int before = g_RxFrameCount.load();
-            pt::ChooseTab(main, kTab, kCentralTab);
-            // The group the tab reads has been answered.
-            EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > before; }));
-            emu_.Model().ClearReceived();
-            if (beforeOpen) beforeOpen();
-            openFrames_ = g_RxFrameCount.load();
-            pt::WhenModal([&](platform::Dialog& d) {
-                EXPECT_EQ(&d, &g_Dialog10);
-                fn(d);
-                if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
-            });
-            pt::Click(g_Dialog4, kCheerBooSettings);
-        });
+        InWindow(
+            [&](platform::Dialog& main) {
+                const int before = g_RxFrameCount.load();
+                pt::ChooseTab(main, kTab, kCentralTab);
+                // The group the tab reads has been answered.
+                EXPECT_TRUE(Pump([&] { return g_RxFrameCount.load() > before; })) << "the tab's read not answered";
+                emu_.Model().ClearReceived();
+                if (beforeOpen) beforeOpen();
+                openFrames_ = g_RxFrameCount.load();
+                pt::WhenModal([&](platform::Dialog& d) {
+                    EXPECT_EQ(&d, &g_Dialog10);
+                    fn(d);
+                    if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+                });
+                pt::Click(g_Dialog4, kCheerBooSettings);
+            },
+            Clock::Driven);
     }
 
     // Waits until the opening's answer (cheer step 1) fills the dialog and its
     // parse has ended.
     void WaitForCheerStep1() {
-        ASSERT_TRUE(pt::WaitUntil([&] { return Dlg().Item(kLed1RedSlider).IsEnabled() && g_RxFrameCount.load() > openFrames_; }))
+        ASSERT_TRUE(Pump([&] { return Dlg().Item(kLed1RedSlider).IsEnabled() && g_RxFrameCount.load() > openFrames_; }))
             << "no answer shown";
         ASSERT_TRUE(std::equal(kCheerStep1.begin(), kCheerStep1.end(), g_EffectStepFrame));
         store_.SkipWrites();
@@ -108,21 +110,20 @@ protected:
 
     // An answer, and what it asked for, parsed to its end.
     void WaitParsed(int frames) {
-        EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() >= frames; })) << "not parsed";
+        EXPECT_TRUE(Pump([&] { return g_RxFrameCount.load() >= frames; })) << "not parsed";
     }
 
-    Bytes NextWrite() { return store_.NextWrite(); }
     Bytes FirstReceived() {
-        EXPECT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
+        EXPECT_TRUE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
         const auto f = emu_.Model().ReceivedFrames();
         return f.empty() ? Bytes{} : f.front();
     }
     // Nothing has reached the controller since its received frames were cleared.
     void ExpectNothingSent() {
-        EXPECT_FALSE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
+        EXPECT_FALSE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); }, 200));
     }
 
-    testsupport::CentralStore central_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+    testsupport::CentralStore central_{emu_};
     int openFrames_ = 0;
 };
 
@@ -161,7 +162,7 @@ TEST_F(CheerBooDialogTest, OpensWithItsIconReadsCheerStepOneAndWaitsForIt) {
         // A mode chosen asks again; its answer opens the editor.
         emu_.Model().SetSilent(false);
         pt::ChooseItem(d, kModeList, 1);
-        ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
+        ASSERT_TRUE(Pump([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); })) << "the editor not opened";
         EXPECT_EQ(g_EffectStepFrame[4], 8);
         for (int id : kWaiting) EXPECT_TRUE(d.Item(id).IsEnabled()) << id;
     }, [&] { emu_.Model().SetSilent(true); });
@@ -200,7 +201,7 @@ TEST_F(CheerBooDialogTest, ModeSelectionReadsStepOneOfTheChosenSequence) {
         pt::ChooseItem(d, kModeList, 1);
         EXPECT_EQ(FirstReceived(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x08, 0x01, 0x55, 0xE9}));
         WaitParsed(frames + 1);
-        EXPECT_TRUE(pt::WaitUntil([&] { return d.Item(kTotalSteps).GetCurSel() == 5; }));
+        EXPECT_TRUE(Pump([&] { return d.Item(kTotalSteps).GetCurSel() == 5; })) << "boo not shown";
         EXPECT_EQ(d.Item(kModeList).GetCurSel(), 1);
         EXPECT_EQ(d.Item(kLoopCount).GetCurSel(), 3);
         EXPECT_EQ(d.Item(kLamp1Slider).GetPos(), 80);
@@ -224,7 +225,7 @@ TEST_F(CheerBooDialogTest, StepSelectionSendsTheRecordAsTheReadAndTheNextEditWri
                          0x2A, 0x2A, 0x0A, 0x14, 0x1E, 0x28, 0x32, 0x3C, 0x46, 0x50, 0x5A, 0x64, 0xAC, 0x00, 0x02, 0x04,
                          0x06, 0x01, 0x77, 0x0F, 0x80, 0x40, 0x02, 0x07, 0xD0, 0x11, 0x22, 0x05, 0x03, 0x33, 0x44, 0x27}));
         WaitParsed(frames + 1);
-        ASSERT_TRUE(pt::WaitUntil([] { return g_EffectStepFrame[5] == 5 && g_EffectStepFrame[0] == 0xFD; }));
+        ASSERT_TRUE(Pump([] { return g_EffectStepFrame[5] == 5 && g_EffectStepFrame[0] == 0xFD; })) << "step 5 not kept";
         EXPECT_EQ(d.Item(kStepList).GetCurSel(), 4);
         EXPECT_EQ(d.Item(kLamp1Slider).GetPos(), 36);
         EXPECT_EQ(d.Item(kLed1RedSlider).GetPos(), 20);
@@ -331,7 +332,8 @@ TEST_F(CheerBooDialogTest, TestAndTheMovingHeadButtonOnTheSerialLink) {
     Run([&](platform::Dialog& d) {
         WaitForCheerStep1();
         pt::ChooseItem(d, kModeList, 1);
-        ASSERT_TRUE(pt::WaitUntil([] { return g_EffectStepFrame[4] == 8 && Dlg().Item(kTotalSteps).GetCurSel() == 5; }));
+        ASSERT_TRUE(Pump([] { return g_EffectStepFrame[4] == 8 && Dlg().Item(kTotalSteps).GetCurSel() == 5; }))
+            << "boo not shown";
         emu_.Model().ClearReceived();
         pt::Click(d, kTest);
         EXPECT_EQ(FirstReceived(), (Bytes{0xFA, 0x08, 0xE0, 0xA7, 0x08, 0x01, 0x55, 0xE7}));
@@ -360,8 +362,9 @@ TEST_F(CheerBooDialogTest, WithoutAnAnswerToItsModeReadTheWatchdogDisablesTheSou
         testsupport::MessageBoxRecorder boxes;
         emu_.Model().SetSilent(true);
         pt::ChooseItem(d, kModeList, 1);
-        EXPECT_TRUE(pt::WaitUntil([] { return !g_Dialog3.Item(kModeList).IsEnabled() && !g_Dialog3.Item(1090).IsEnabled(); }));
-        ASSERT_TRUE(boxes.WaitForCount(1));
+        EXPECT_TRUE(Pump([] { return !g_Dialog3.Item(kModeList).IsEnabled() && !g_Dialog3.Item(1090).IsEnabled(); }))
+            << "the sound page stayed enabled";
+        ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "not told";
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int id : {kModeList, kStepList, kLed1RedSlider, kLamp1Slider, kTest, kEffectLight, kDurationEdit})
             EXPECT_TRUE(d.Item(id).IsEnabled()) << id;
@@ -414,7 +417,7 @@ TEST_F(CheerBooDialogTest, EachAnswerAppliesTheModelsLampsToTheDialog) {
             [&](platform::Dialog& d) {
                 for (const auto& lamp : kLampControls)
                     for (int id : lamp) EXPECT_FALSE(d.Item(id).IsEnabled()) << id;
-                ASSERT_TRUE(pt::WaitUntil([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); }));
+                ASSERT_TRUE(Pump([] { return Dlg().Item(kLed1RedSlider).IsEnabled(); })) << "no answer shown";
                 for (int lamp = 0; lamp < 6; ++lamp) {
                     // Lamp 4 is not controlled in the record: its slider stays off
                     // where the model shows it.
@@ -443,7 +446,8 @@ TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonLeavesTheBooReadToTheL
     Run([&](platform::Dialog& d) {
         WaitForCheerStep1();
         pt::ChooseItem(d, kModeList, 1);
-        ASSERT_TRUE(pt::WaitUntil([] { return g_EffectStepFrame[4] == 8 && Dlg().Item(kTotalSteps).GetCurSel() == 5; }));
+        ASSERT_TRUE(Pump([] { return g_EffectStepFrame[4] == 8 && Dlg().Item(kTotalSteps).GetCurSel() == 5; }))
+            << "boo not shown";
         g_ComLink.CloseSerial();
         g_DeviceAddr = platform::SockAddr{0x7F000001, ntohs(a.sin_port)};
         g_LinkKind = kLinkNet;
@@ -455,6 +459,8 @@ TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonLeavesTheBooReadToTheL
         EXPECT_EQ(g_PendingCommand.load(), PENDING_SC_READ);
         g_PendingCommand = 0;
         g_LinkKind = kLinkSerial;
+        // The window's last settle counts the serial worker's passes.
+        EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
     });
     g_DeviceAddr = saved;
     if (openedSend) g_SendSocket.Close();

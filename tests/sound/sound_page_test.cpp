@@ -15,7 +15,6 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_sound_dialog.h"
-#include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "sound/cheer_boo_dialog.h"
@@ -26,7 +25,6 @@
 namespace {
 
 namespace pt = platform::testing;
-namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
 
 // Control ids of the page.
@@ -60,16 +58,20 @@ protected:
     }
 
     // The main window with the port open on the emulator and the sound tab
-    // shown (its mode 1, step 1 answered); fn runs inside its modal loop.
+    // shown (its mode 1, step 1 answered); fn runs inside its modal loop, on
+    // a driven clock.
     void Run(const std::function<void(platform::Dialog&)>& fn) {
-        InWindow([&](platform::Dialog& dlg) {
-            const int before = g_RxFrameCount.load();
-            pt::ChooseTab(dlg, kTab, 1);
-            EXPECT_TRUE(pt::WaitUntil([&] {
-                return g_EffectStepFrame[4] == 1 && Page().Item(kModeList).IsEnabled() && g_RxFrameCount.load() > before;
-            }));
-            fn(dlg);
-        });
+        InWindow(
+            [&](platform::Dialog& dlg) {
+                const int before = g_RxFrameCount.load();
+                pt::ChooseTab(dlg, kTab, 1);
+                EXPECT_TRUE(Pump([&] {
+                    return g_EffectStepFrame[4] == 1 && Page().Item(kModeList).IsEnabled() &&
+                           g_RxFrameCount.load() > before;
+                })) << "the tab's query was not answered";
+                fn(dlg);
+            },
+            Clock::Driven);
     }
     static platform::Dialog& Page() { return g_Dialog3; }
 
@@ -79,24 +81,14 @@ protected:
         const int before = g_RxFrameCount.load();
         pt::ChooseItem(Page(), kModeList, 2);
         // Parsed to its end: the queues are purged by then.
-        ASSERT_TRUE(pt::WaitUntil([&] { return g_EffectStepFrame[4] == 3 && g_RxFrameCount.load() > before; }));
+        ASSERT_TRUE(Pump([&] { return g_EffectStepFrame[4] == 3 && g_RxFrameCount.load() > before; }))
+            << "mode 3 not shown";
     }
 
-    // Waits for pred on the manual virtual clock, moved on only while the
-    // receive worker sleeps: virtual time is then the worker's sleeping
-    // alone, however slowly this machine runs it.
-    static bool AdvanceWhileWorkerSleeps(const std::function<bool()>& pred, std::uint32_t step) {
-        return pt::WaitUntil([&] {
-            if (vc::Sleepers() > 0) vc::Advance(step);
-            return pred();
-        });
-    }
-
-    Bytes NextWrite() { return store_.NextWrite(); }
     // Nothing written nor read within a short while.
     void ExpectNothingSent() {
         const std::size_t frames = emu_.Model().ReceivedFrames().size();
-        EXPECT_FALSE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() > frames; }, 200));
+        EXPECT_FALSE(Pump([&] { return emu_.Model().ReceivedFrames().size() > frames; }, 200));
     }
 };
 
@@ -118,13 +110,15 @@ TEST_F(SoundPageTest, TheDataControlsWaitForTheFirstStepAnswer) {
 // is told, as for the page's own queries.
 TEST_F(SoundPageTest, AnUnansweredTabQueryIsTold) {
     testsupport::MessageBoxRecorder boxes;
-    InWindow([&](platform::Dialog& dlg) {
-        emu_.Model().SetSilent(true);
-        pt::ChooseTab(dlg, kTab, 1);
-        ASSERT_TRUE(boxes.WaitForCount(1)) << "the query waits for ever";
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
-        EXPECT_FALSE(Page().Item(kModeList).IsEnabled());
-    });
+    InWindow(
+        [&](platform::Dialog& dlg) {
+            emu_.Model().SetSilent(true);
+            pt::ChooseTab(dlg, kTab, 1);
+            ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "the query waits for ever";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            EXPECT_FALSE(Page().Item(kModeList).IsEnabled());
+        },
+        Clock::Driven);
 }
 
 TEST_F(SoundPageTest, ModeThreeIsReadAndItsStepFillsThePage) {
@@ -281,7 +275,7 @@ TEST_F(SoundPageTest, TestAndMovingHeadButtons) {
         ShowMode3();
         emu_.Model().ClearReceived();
         pt::Click(Page(), kTest);
-        ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
+        ASSERT_TRUE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE0, 0xA7, 0x03, 0x01, 0x55, 0xE2}));
 
         // On the serial link the receive worker asks once the line is quiet;
@@ -295,7 +289,7 @@ TEST_F(SoundPageTest, TestAndMovingHeadButtons) {
         });
         pt::Click(Page(), kEffectLight);
         EXPECT_TRUE(opened);
-        ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
+        ASSERT_TRUE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x03, 0x01, 0x01, 0xA3}));
     });
 }
@@ -307,15 +301,15 @@ TEST_F(SoundPageTest, WithoutAnAnswerToTheModeReadTheWatchdogDisablesThePage) {
         emu_.Model().ClearReceived();
         testsupport::MessageBoxRecorder boxes;
         pt::ChooseItem(Page(), kModeList, 4);
-        ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
+        ASSERT_TRUE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x05, 0x01, 0x55, 0xE6}));
-        EXPECT_TRUE(pt::WaitUntil([] {
+        EXPECT_TRUE(Pump([] {
             for (int id : {kModeList, kStepList, kTotalSteps, kLed2GreenSlider, kLamp1Slider, kDurationEdit, kTest})
                 if (Page().Item(id).IsEnabled()) return false;
             return true;
-        }));
+        })) << "the page stayed enabled";
         // The user is told, and mode 3's values are not passed off as mode 5's.
-        ASSERT_TRUE(boxes.WaitForCount(1));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "not told";
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int id : {kStepList, kLamp1Value, kLamp1OnOff, kLed2GreenValue, kModeListFc, kSpeedList, kBrightnessList})
             EXPECT_EQ(Page().Item(id).GetCurSel(), -1) << id;
@@ -326,8 +320,9 @@ TEST_F(SoundPageTest, WithoutAnAnswerToTheModeReadTheWatchdogDisablesThePage) {
         // The next answer brings the page back.
         emu_.Model().SetSilent(false);
         pt::ChooseItem(Page(), kStepList, 0);
-        EXPECT_TRUE(pt::WaitUntil([] { return Page().Item(kModeList).IsEnabled() && Page().Item(kTotalSteps).IsEnabled(); }));
-        EXPECT_TRUE(pt::WaitUntil([] { return Page().Item(kDurationEdit).GetText() != ""; }));
+        EXPECT_TRUE(Pump([] { return Page().Item(kModeList).IsEnabled() && Page().Item(kTotalSteps).IsEnabled(); }))
+            << "the page not back";
+        EXPECT_TRUE(Pump([] { return Page().Item(kDurationEdit).GetText() != ""; })) << "no duration shown";
         EXPECT_NE(Page().Item(kLamp1Value).GetCurSel(), -1);
     });
 }
@@ -338,14 +333,12 @@ TEST_F(SoundPageTest, StepSelectionReadsWithoutArmingTheWatchdog) {
         emu_.Model().SetSilent(true);
         emu_.Model().ClearReceived();
         pt::ChooseItem(Page(), kStepList, 3);
-        ASSERT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }));
+        ASSERT_TRUE(Pump([&] { return !emu_.Model().ReceivedFrames().empty(); })) << "nothing sent";
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x04, 0x55, 0xE7}));
         // Well past the worker passes after which an unanswered query gives
         // up; the worker hands a give-up over and waits, so it is done here.
-        vc::Install(false);
         const int passes = g_RxLoopCount.load();
-        EXPECT_TRUE(AdvanceWhileWorkerSleeps([&] { return g_RxLoopCount.load() - passes > 40; }, 20));
-        vc::Uninstall();
+        EXPECT_TRUE(Pump([&] { return g_RxLoopCount.load() - passes > 40; })) << "the receive worker stopped";
         EXPECT_TRUE(Page().Item(kModeList).IsEnabled());
     });
 }
@@ -394,7 +387,7 @@ TEST_F(SoundPageTest, AStepBeyondTheTotalAsksForStepOne) {
         const int before = g_RxFrameCount.load();
         emu_.Inject(Answer({{5, 7}, {43, 5}}));
         // The answer and then the answer to its own request.
-        ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() >= before + 2; }));
+        ASSERT_TRUE(Pump([&] { return g_RxFrameCount.load() >= before + 2; })) << "not parsed";
         ASSERT_FALSE(emu_.Model().ReceivedFrames().empty());
         EXPECT_EQ(emu_.Model().ReceivedFrames().front(), (Bytes{0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x01, 0x55, 0xE4}));
         EXPECT_EQ(g_EffectStepFrame[5], 1);
@@ -416,7 +409,7 @@ TEST_F(SoundPageTest, ABadSumIsDroppedWithTheMessage) {
         Bytes bad = Answer({{6, 0}, {33, 0xAC}});
         bad[47] ^= 0x5A;
         emu_.Inject(bad);
-        ASSERT_TRUE(boxes.WaitForCount(1));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "not told";
         EXPECT_EQ(boxes.Texts()[0], "数据未接收完全，请重新发送！");
         EXPECT_TRUE(std::equal(kMode3Step1.begin(), kMode3Step1.end(), g_EffectStepFrame));
         EXPECT_EQ(Page().Item(kLamp1Slider).GetPos(), 84);
@@ -429,13 +422,10 @@ TEST_F(SoundPageTest, CheerAndBooAnswersFillTheirDialogAfterAPauseAndLeaveThePag
         ShowMode3();
         pt::WhenModal([&](platform::Dialog& d) {
             ASSERT_EQ(&d, &g_Dialog10);
-            vc::Install(false);
-            const std::uint32_t start = vc::Now();
+            const std::uint32_t start = Driven().Now();
             emu_.Inject(boo);
-            const bool filled = AdvanceWhileWorkerSleeps([&] { return d.Item(kModeList).GetCurSel() == 1; }, 5);
-            const std::uint32_t waited = vc::Now() - start;
-            vc::Uninstall();
-            ASSERT_TRUE(filled);
+            ASSERT_TRUE(Pump([&] { return d.Item(kModeList).GetCurSel() == 1; })) << "the dialog not filled";
+            const std::uint32_t waited = Driven().Now() - start;
             EXPECT_GE(waited, 300u);
             EXPECT_EQ(d.Item(kModeList).GetLBText(1), "倒彩");
             EXPECT_EQ(d.Item(kTotalSteps).GetCurSel(), 5);
@@ -445,7 +435,7 @@ TEST_F(SoundPageTest, CheerAndBooAnswersFillTheirDialogAfterAPauseAndLeaveThePag
             EXPECT_EQ(d.Item(kLamp1Slider).GetPos(), 80);
             EXPECT_EQ(d.Item(1098).GetPos(), 1000);  // its own duration slider and box
             EXPECT_EQ(d.Item(1807).GetText(), "1000");
-            EXPECT_TRUE(pt::WaitUntil([&] { return g_EffectStepFrame[4] == 8; }));
+            EXPECT_TRUE(Pump([&] { return g_EffectStepFrame[4] == 8; })) << "the boo record not kept";
             d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
         g_Dialog10.DoModal();
@@ -469,7 +459,7 @@ TEST_F(SoundPageTest, ABadSumStillAppliesTheModelRule) {
         Bytes bad = Answer({{6, 0}});
         bad[47] ^= 0x5A;
         emu_.Inject(bad);
-        ASSERT_TRUE(boxes.WaitForCount(1));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() >= 1; })) << "not told";
         EXPECT_EQ(boxes.Texts()[0], "数据未接收完全，请重新发送！");
         EXPECT_TRUE(Page().Item(kModeList).IsEnabled());
         EXPECT_TRUE(Page().Item(kLed2GreenSlider).IsEnabled());

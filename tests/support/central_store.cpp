@@ -1,11 +1,10 @@
 #include "tests/support/central_store.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace testsupport {
 
-CentralStore::CentralStore(ControllerModel& model, Inject inject) : model_(model), inject_(std::move(inject)) {
+CentralStore::CentralStore(SerialEmulator& emu) : emu_(emu), model_(emu.Model()) {
     for (auto& row : table_) row = {0xFF, 0xFF, 0xFF, 0xFF};
     parameters_[5] = 0x96;
     parameters_[8] = 1;
@@ -41,10 +40,6 @@ CentralStore::CentralStore(ControllerModel& model, Inject inject) : model_(model
         }
         return parameterAnswer(0xD0);
     });
-}
-
-CentralStore::~CentralStore() {
-    for (auto& t : players_) t.join();
 }
 
 void CentralStore::SetGroup(int group, const Group& g) {
@@ -159,13 +154,10 @@ std::vector<Bytes> CentralStore::OnLearn(const Bytes& f) {
         for (std::size_t i = 1; i < learnedCode_.size() && i <= 12; ++i) r[6 + i] = learnedCode_[i];
     }
     SealFrame(r);
-    const int delay = learnDelayMs_.load();
-    std::lock_guard lock(mu_);
-    players_.emplace_back([this, r, delay] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        inject_(r);
-        ++learned_;
-    });
+    // Not an answer to the request: the code comes once it has been learnt,
+    // while other requests are answered meanwhile.
+    emu_.InjectAfter(static_cast<std::uint32_t>(learnDelayMs_.load()), r);
+    ++learned_;
     return {};
 }
 

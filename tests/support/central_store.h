@@ -1,16 +1,15 @@
 // The controller's central-control memory for the emulator: code groups, the
 // amplifier multi-code table and the parameter record. It answers group
 // reads, row writes and erases, table reads and writes, and plays learning:
-// a learning request is answered, after a delay, with the code set by
-// SetLearnedCode, written to the tool through the given injector.
+// a learning request is answered, after a delay on the emulator's clock
+// (virtual ms when a DrivenClock drives it), with the code set by
+// SetLearnedCode.
 #pragma once
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "tests/support/emulator.h"
@@ -19,10 +18,9 @@ namespace testsupport {
 
 class CentralStore {
 public:
-    using Inject = std::function<void(const Bytes&)>;
-    // Installs the handlers for D0, D2, D3, D4, D5, D6 and D7 on the model.
-    CentralStore(ControllerModel& model, Inject inject);
-    ~CentralStore();
+    // Installs the handlers for D0, D2, D3, D4, D5, D6 and D7 on the
+    // emulator's model.
+    explicit CentralStore(SerialEmulator& emu);
 
     // Row contents as the controller keeps them. Serial rows: count byte
     // followed by the code; the infrared row: four bytes, FF FF FF FF none.
@@ -58,8 +56,8 @@ private:
     std::vector<Bytes> OnLearn(const Bytes& f);
     Bytes TableFrame(std::uint8_t command) const;
 
+    SerialEmulator& emu_;
     ControllerModel& model_;
-    Inject inject_;
     mutable std::mutex mu_;
     std::map<int, Group> groups_;
     std::array<std::array<std::uint8_t, 4>, 11> table_{};
@@ -68,7 +66,6 @@ private:
     std::atomic<int> learnDelayMs_{50};
     std::atomic<int> learned_{0};
     std::atomic<bool> tableSilent_{false};
-    std::vector<std::thread> players_;
 };
 
 }  // namespace testsupport

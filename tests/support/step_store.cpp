@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
-
 namespace testsupport {
 
 namespace {
@@ -37,8 +35,8 @@ std::vector<Bytes> StepStore::Writes() const {
     return writes_;
 }
 
-Bytes StepStore::NextWrite() {
-    const bool came = platform::testing::WaitUntil([&] { return Writes().size() > seen_; });
+Bytes StepStore::NextWrite(const Wait& wait) {
+    const bool came = wait([&] { return Writes().size() > seen_; });
     if (!came) {
         ADD_FAILURE() << "no step write";
         return {};

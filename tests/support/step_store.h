@@ -3,6 +3,7 @@
 // replaced by step writes, which are echoed.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -24,9 +25,11 @@ public:
     Bytes Get(std::uint8_t mode, std::uint8_t step) const;
     // Every step write received, as it came.
     std::vector<Bytes> Writes() const;
-    // Waits (bounded) for a write after the last one returned here or
-    // skipped, and returns it; empty, with a test failure, when none comes.
-    Bytes NextWrite();
+    // Waits for a write after the last one returned here or skipped, with
+    // `wait` (the test's bounded wait on its clock, false past its bound),
+    // and returns it; empty, with a test failure, when none comes.
+    using Wait = std::function<bool(const std::function<bool()>&)>;
+    Bytes NextWrite(const Wait& wait);
     void SkipWrites();
 
 private:

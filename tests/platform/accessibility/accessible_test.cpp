@@ -263,7 +263,7 @@ protected:
         ASSERT_TRUE(pt::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
     }
 
-    testsupport::CentralStore store_{emu_.Model(), [this](const Bytes& b) { emu_.Inject(b); }};
+    testsupport::CentralStore store_{emu_};
 };
 
 TEST_F(CentralPageReading, ListsAndCodeBoxesReadTheirEntryAndTheirCaption) {
