@@ -243,12 +243,15 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
     });
     testsupport::MessageBoxRecorder boxes;
     OpenDimming([&](platform::Dialog& d) {
+        const std::uint32_t opened = Driven().Now();
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).GetPos() == 84; }));
         EXPECT_EQ(boxes.Count(), 0u);
         ASSERT_TRUE(Pump(testsupport::LineSettled())) << "record 25's parse never ended";
-        vc::Advance(5000);  // the record watchdog's period
-        ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }));
+        // Told after the record watchdog's period, not before.
+        Driven().AdvanceTo(opened + kWatchdogPeriodMs - 100);
+        EXPECT_EQ(boxes.Count(), 0u) << "told before the watchdog's period";
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 200)) << "never told";
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
         for (int lamp = 0; lamp < 12; ++lamp) {
             SCOPED_TRACE(lamp + 1);
@@ -269,8 +272,7 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
     emu_.Model().SetSilent(true);
     OpenDimming([&](platform::Dialog& d) {
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x19}).empty(); }));
-        vc::Advance(5000);  // the record watchdog's period
-        ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }));
+        ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, kWatchdogPeriodMs + 100)) << "never told";
         for (int lamp = 0; lamp < 12; ++lamp)
             for (int id : {kMode[lamp], kUpperList[lamp], kLowerList[lamp]}) EXPECT_EQ(d.Item(id).GetCurSel(), -1) << id;
         pt::CloseBox(d);

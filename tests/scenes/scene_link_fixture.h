@@ -26,8 +26,10 @@
 namespace scenetest {
 
 namespace pt = platform::testing;
-namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
+
+// The editors' record watchdog: virtual ms from an opening to its message.
+constexpr std::uint32_t kWatchdogPeriodMs = 5000;
 
 class SceneLinkTest : public testsupport::ConnectedWindowTest {
 protected:
@@ -46,14 +48,15 @@ protected:
     void RestoreState() override { g_SceneTestMode = 0; }
 
     // The main window with the serial link open on the emulator, scenes
-    // enabled as after the identify answer; the virtual clock runs by hand.
+    // enabled as after the identify answer; the clock is driven: time moves
+    // only in Pump, SentFrames and Driven().
     void Run(const std::function<void()>& fn) {
         InWindow(
             [&](platform::Dialog&) {
                 g_LightFunction.EnableSceneButtons();
                 fn();
             },
-            Clock::ByHand);
+            Clock::Driven);
     }
 
     std::vector<Bytes> FramesStartingWith(std::initializer_list<std::uint8_t> head) {

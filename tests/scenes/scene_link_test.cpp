@@ -120,10 +120,8 @@ TEST_F(SceneLinkTest, HeldBrightnessButtonStepsOnTheTimerAndOnceOnRelease) {
         Run([&] {
             pt::Click(g_Dialog1, kTestMode);
             pt::MouseDown(g_Dialog1, kBrightnessUp, platform::MK_LBUTTON);
-            for (unsigned t = 0; t < c.heldMs; t += 50) {
-                vc::Advance(50);
-                platform::ProcessEvents();
-            }
+            // The hold timer fires on this thread as the clock passes it.
+            Driven().RunFor(c.heldMs);
             pt::MouseUp(g_Dialog1, kBrightnessUp);
             // Every step went out before the marker that follows it.
             const BYTE marker[1] = {0xEE};
@@ -171,12 +169,15 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
     Run([&] {
         // The scene record comes, its effects never do.
         open([&](platform::Dialog& ed) {
+            const std::uint32_t opened = Driven().Now();
             ASSERT_TRUE(Pump([&] { return ed.Item(kGlobalSlider).GetPos() == 64; }));
             EXPECT_EQ(ed.Item(kGradientModeList).GetCurSel(), 0);
             EXPECT_EQ(boxes.Count(), 0u);
             ASSERT_TRUE(Pump(testsupport::LineSettled())) << "the scene record's parse never ended";
-            vc::Advance(5000);  // the record watchdog's period
-            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }));
+            // Told after the record watchdog's period, not before.
+            Driven().AdvanceTo(opened + kWatchdogPeriodMs - 100);
+            EXPECT_EQ(boxes.Count(), 0u) << "told before the watchdog's period";
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 1; }, 200)) << "never told";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
             for (int id : {kEffectLightList, kGradientModeList, kFullColourModeList})
                 EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
@@ -190,8 +191,7 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
         emu_.Model().SetSilent(true);
         open([&](platform::Dialog& ed) {
             ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x03}).empty(); }));
-            vc::Advance(5000);  // the record watchdog's period
-            ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }));
+            ASSERT_TRUE(Pump([&] { return boxes.Count() == 2; }, kWatchdogPeriodMs + 100)) << "never told";
             for (int id : {kLamp1Switch, kLamp2Switch, kLamp1Level, kGlobalList, kEffectLightList})
                 EXPECT_EQ(ed.Item(id).GetCurSel(), -1) << id;
             EXPECT_EQ(ed.Item(kSwitchFixed).GetCheck(), 0);
@@ -215,15 +215,15 @@ TEST_F(SceneLinkTest, TheEditorsWatchdogWaitsForTheMovingHeadDialogToClose) {
             pt::WhenModal([&](platform::Dialog& mh) {
                 opened = &mh == &g_Dialog8;
                 EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
-                // The timers that come due fire inside Advance, on this thread.
-                vc::Advance(6000);
+                // Past the watchdog's period: its timer fires on this thread.
+                Driven().RunFor(kWatchdogPeriodMs + 1000);
                 EXPECT_EQ(boxes.Count(), 0u) << "reported over the moving-head dialog";
                 mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);
             });
             g_Dialog6.OnBnClickedEffectLightScenes();
             EXPECT_TRUE(opened);
-            vc::Advance(5000);  // the record watchdog's period
-            EXPECT_TRUE(Pump([&] { return boxes.Count() == 1; }));
+            // The timer's next round tells.
+            EXPECT_TRUE(Pump([&] { return boxes.Count() == 1; }, kWatchdogPeriodMs)) << "never told";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
             pt::PressKey(ed, 0, platform::VK_ESCAPE);
         });

@@ -1,13 +1,11 @@
 // A reply ends only its own exchange: a record read that a dialog queues
 // while the moving-head dialog's last answer is still being parsed goes out,
 // over the pty at the line's pace.
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"
-#include "tests/support/bounded_wait.h"
 #include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/moving_head_store.h"
@@ -20,42 +18,6 @@ using testsupport::MovingHeadStore;
 constexpr int kScene3Button = 1006, kDimming = 1254;
 constexpr int kEffectLightList = 1706, kEffectLightScenes = 1531, kGradientTest = 1440;
 constexpr int kDimmingLamp4Lower = 1295;
-
-// The controller's answer to one command, held until the test lets it go.
-class HeldAnswer {
-public:
-    HeldAnswer(testsupport::ControllerModel& model, std::uint8_t command, Bytes answer) {
-        model.SetHandler(command, [this, answer = std::move(answer)](const Bytes&) {
-            std::unique_lock lock(mu_);
-            asked_ = true;
-            cv_.notify_all();
-            // Bounded: a test that fails before letting it go ends anyway.
-            cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
-            return std::vector<Bytes>{answer};
-        });
-    }
-    ~HeldAnswer() { Release(); }
-    // Held again for the next time it is asked.
-    void Arm() {
-        std::lock_guard lock(mu_);
-        asked_ = released_ = false;
-    }
-    bool AwaitAsked() {
-        std::unique_lock lock(mu_);
-        return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return asked_; });
-    }
-    void Release() {
-        std::lock_guard lock(mu_);
-        released_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex mu_;
-    std::condition_variable cv_;
-    bool asked_ = false;
-    bool released_ = false;
-};
 
 std::size_t Arrived() {
     std::size_t in = 0, out = 0;
@@ -95,12 +57,20 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
     Bytes exitAnswer = {0xFD, 0x40, 0x9F, 0xA7, 0x02, 0x01, 0x01};
     exitAnswer.resize(64, 0x00);
     testsupport::SealFrame(exitAnswer);
-    HeldAnswer held(emu_.Model(), 0x9F, exitAnswer);
+    // The controller answers the learning exit late; the answer is due at
+    // the virtual time the exit came plus kLateMs.
+    constexpr std::uint32_t kLateMs = 200;
+    std::atomic<std::uint32_t> exitAt{0};
+    emu_.Model().SetHandler(0x9F, [this, &exitAt, exitAnswer](const Bytes&) {
+        exitAt = platform::virtual_clock::Now();
+        emu_.Model().DelayAnswer(long{kLateMs} * 1000);
+        return std::vector<Bytes>{exitAnswer};
+    });
     testsupport::MessageBoxRecorder boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        held.Arm();
         g_PendingCommand = PENDING_IDLE;
+        exitAt = 0;
         Run([&] {
             pt::WhenModal([&](platform::Dialog& ed) {
                 ASSERT_TRUE(Pump([&] { return ed.Item(kGradientTest).IsEnabled(); }));
@@ -111,9 +81,9 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
                     pt::CloseBox(mh);
                 });
                 pt::Click(ed, kEffectLightScenes);
-                // The learning exit reached the controller; its answer waits
-                // (and so does the emulator: nothing more is read meanwhile).
-                ASSERT_TRUE(held.AwaitAsked());
+                // The learning exit reached the controller; its answer is
+                // still to come.
+                ASSERT_TRUE(Driven().Settle());
                 EXPECT_EQ(FramesStartingWith({0xFA, 0x0A, 0x9F}), std::vector<Bytes>{kExit});
                 EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
                 pt::PressKey(ed, 0, platform::VK_ESCAPE);
@@ -121,16 +91,15 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
             pt::Click(g_Dialog1, kScene3Button);
             ASSERT_FALSE(HasFatalFailure());
 
-            // The worker sleeps out its pass; the answer comes in whole, then
-            // the worker starts to wait for the line to go quiet.
-            ASSERT_TRUE(testsupport::AwaitSleepers(1));
-            held.Release();
-            ASSERT_TRUE(testsupport::WaitFor([] { return Arrived() >= 64; }, 3000)) << "the answer never came";
-            const int passes = g_RxLoopCount.load();
+            // The worker's first pass after the answer is in (a 5 ms pause
+            // each) finds it and waits 20 ms for the line to go quiet before
+            // it parses: 10 ms after the answer is due, it is in whole and
+            // the worker is in that wait, past its pass's pending reads.
+            const std::uint32_t due = exitAt.load() + kLateMs;
+            ASSERT_LT(Driven().Now(), due) << "the editors closed after the answer came";
             const int parsed = g_RxFrameCount.load();
-            vc::Advance(5);
-            ASSERT_TRUE(testsupport::WaitFor(
-                [&] { return g_RxLoopCount.load() > passes && vc::Sleepers() >= 1; }, 3000));
+            Driven().AdvanceTo(due + 10);
+            ASSERT_GE(Arrived(), 64u) << "the answer never came";
             ASSERT_EQ(g_RxFrameCount.load(), parsed) << "parsed before the opening";
 
             // The opening queues its read before the answer's parse.
