@@ -109,6 +109,12 @@ void GuiSleep(std::uint32_t ms) {
 
 thread_local void (*t_afterSleep)() = nullptr;
 
+// A new clock (lk held): a sleep begun on the old one is due at once, so its
+// deadline says nothing about when the worker wakes any more.
+void ForgetOldWakes() {
+    for (WorkerThread::State* s : Rt().workers) s->virtualWake = 0;
+}
+
 }  // namespace
 
 void SetAfterSleepCheck(void (*check)()) { t_afterSleep = check; }
@@ -138,6 +144,7 @@ void Install(bool autoAdvance) {
     if (!rt.virtualInstalled.load()) {
         rt.virtualNow.store(kVirtualStart);
         rt.virtualEpoch.fetch_add(1);
+        ForgetOldWakes();
     }
     rt.autoAdvance = autoAdvance;
     rt.virtualInstalled.store(true);
@@ -149,6 +156,7 @@ void Uninstall() {
         std::lock_guard lk(rt.mu);
         rt.virtualInstalled.store(false);
         rt.virtualEpoch.fetch_add(1);
+        ForgetOldWakes();
         rt.autoAdvance = false;
         rt.virtualTimers.clear();
         detail::PostDrain();  // a GUI thread asleep on virtual time wakes
@@ -180,7 +188,13 @@ bool Quiet(std::uint32_t* guiWake) {
     // A call waiting for the GUI thread runs unless a hold keeps it waiting.
     if (!rt.tasks.empty() && rt.handOverHolds.load() == 0) return false;
     for (const WorkerThread::State* s : rt.workers) {
-        if (s->ended || s->parked) continue;
+        if (s->ended) continue;
+        // Parked and held there; one resumed (or asked to stop) runs as soon
+        // as it gets the processor, even if it has not yet.
+        if (s->parked) {
+            if (s->suspendRequested && !s->stopRequested) continue;
+            return false;
+        }
         // Asleep with its wake ahead, or held past its sleep by a suspension.
         if (s->inSleep && (s->virtualWake > now || (s->virtualWake == 0 && s->suspendRequested))) continue;
         return false;
