@@ -1,6 +1,6 @@
 // The air-conditioner page and the split test end to end: the real main
 // window and receive worker, and the emulated air-conditioner adapter behind
-// a pseudo-terminal.
+// a pseudo-terminal, on the driven clock (the adapter's gaps are virtual ms).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,11 +67,14 @@ protected:
     // Runs the main window connected to the emulator, on the air-conditioner
     // tab once its answers have been shown.
     void Run(const std::function<void(CVantorDlg&)>& fn) {
-        InWindow([&](platform::Dialog&) {
-            pt::ChooseTab(g_MainDlg, kTab, kAirconTab);
-            EXPECT_TRUE(pt::WaitUntil([&] { return g_Dialog2.Item(1450).GetText() == "19"; }, 5000));
-            fn(g_MainDlg);
-        });
+        InWindow(
+            [&](platform::Dialog&) {
+                pt::ChooseTab(g_MainDlg, kTab, kAirconTab);
+                EXPECT_TRUE(Pump([&] { return g_Dialog2.Item(1450).GetText() == "19"; }))
+                    << "the adapter's status never showed";
+                fn(g_MainDlg);
+            },
+            Clock::Driven);
     }
 
     AirconModule module_{emu_};
@@ -123,17 +126,18 @@ TEST_F(AirconEndToEndTest, EditsWriteTheirFramesAndTheAdapterTakesThem) {
         platform::Dialog& p = g_Dialog2;
         emu_.Model().ClearReceived();
         pt::Click(p, 1050);  // 送风
-        ASSERT_TRUE(pt::WaitUntil([&] { return module_.GetUnit(1).run == 0x6C; }, 3000));
+        ASSERT_TRUE(Pump([&] { return module_.GetUnit(1).run == 0x6C; }, 3000)) << "unit 1's run mode";
         EXPECT_TRUE(Sent(emu_, {0xCF, 0x01, 0x00, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xB0}));
         pt::ChooseItem(p, 1370, 3);  // 21 degrees for unit 2
-        ASSERT_TRUE(pt::WaitUntil([&] { return module_.GetUnit(2).set == 21; }, 3000));
+        ASSERT_TRUE(Pump([&] { return module_.GetUnit(2).set == 21; }, 3000)) << "unit 2's temperature";
         EXPECT_TRUE(Sent(emu_, {0xCF, 0x02, 0x00, 0x00, 0x00, 0x00, 0x15, 0x00, 0xB0}));
         // Address 0 goes out as FF with the configuration's bytes 2, 4, 5, 6.
         pt::ChooseItem(p, 1896, 0);
-        ASSERT_TRUE(pt::WaitUntil([&] { return module_.GetConfig().address == 0; }, 3000));
+        ASSERT_TRUE(Pump([&] { return module_.GetConfig().address == 0; }, 3000)) << "the address";
         EXPECT_TRUE(Sent(emu_, {0xCF, 0x0A, 0x01, 0x04, 0x01, 0x02, 0x08, 0xFF, 0xB0}));
         // The adapter's answer comes back onto the page.
-        EXPECT_TRUE(pt::WaitUntil([&] { return p.Item(1370).GetCurSel() == 3 && p.Item(1050).GetCheck() == 1; }, 3000));
+        EXPECT_TRUE(Pump([&] { return p.Item(1370).GetCurSel() == 3 && p.Item(1050).GetCheck() == 1; }, 3000))
+            << "the adapter's answers on the page";
     });
 }
 
@@ -149,11 +153,11 @@ TEST_F(AirconEndToEndTest, StoringAPowerOnDefaultIsRefusedUntilTheStoredOneIsCan
             EXPECT_EQ(boxes.Records()[0].title, "提示!");
         }
         pt::Click(p, 1455);
-        ASSERT_TRUE(pt::WaitUntil([&] { return module_.GetConfig().powerOnDefault == 0; }, 3000));
+        ASSERT_TRUE(Pump([&] { return module_.GetConfig().powerOnDefault == 0; }, 3000)) << "not cancelled";
         EXPECT_TRUE(Sent(emu_, {0xCF, 0x0A, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0xB0}));
         EXPECT_FALSE(Sent(emu_, store));
         pt::Click(p, 1454);
-        ASSERT_TRUE(pt::WaitUntil([&] { return module_.GetConfig().powerOnDefault == 1; }, 3000));
+        ASSERT_TRUE(Pump([&] { return module_.GetConfig().powerOnDefault == 1; }, 3000)) << "not stored";
         EXPECT_TRUE(Sent(emu_, store));
     });
 }
@@ -177,10 +181,13 @@ TEST_F(AirconEndToEndTest, SplitTestLogsTheLineAndSavesWhatItShows) {
             pt::Click(t, 1817);
             EXPECT_EQ(t.Item(1817).GetText(), "暂停");
             EXPECT_FALSE(t.Item(1).IsEnabled());
-            EXPECT_TRUE(pt::WaitUntil([&] { return t.Item(1821).GetText() == "9600"; }, 5000));
+            EXPECT_TRUE(Pump([&] { return t.Item(1821).GetText() == "9600"; })) << "no line speed";
             // A, B (also of shape A), C: five entries, lines 0000..0004.
-            EXPECT_TRUE(pt::WaitUntil([&] { return t.Item(1816).GetText().find("EE0004") != std::string::npos; }, 8000));
+            EXPECT_TRUE(Pump([&] { return t.Item(1816).GetText().find("EE0004") != std::string::npos; }, 8000))
+                << "five entries";
             pt::Click(t, 1820);  // pause and save
+            // The adapter has what the tool wrote.
+            Driven().Settle();
             EXPECT_FALSE(module_.TestRunning());
             EXPECT_EQ(t.Item(1817).GetText(), "测试");
             shown = t.Item(1816).GetText();
@@ -193,8 +200,8 @@ TEST_F(AirconEndToEndTest, SplitTestLogsTheLineAndSavesWhatItShows) {
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"确定要退出分体空调测试吗?"});
         });
         pt::Click(g_Dialog2, 1814);
-        EXPECT_TRUE(pt::WaitUntil(
-            [&] { return Sent(emu_, {0xCF, 0x60, 0x00, 0xFF, 0x5A, 0xA5, 0x3C, 0xC3, 0xB0}); }, 3000));
+        EXPECT_TRUE(Pump([&] { return Sent(emu_, {0xCF, 0x60, 0x00, 0xFF, 0x5A, 0xA5, 0x3C, 0xC3, 0xB0}); }, 3000))
+            << "no stop";
     });
     EXPECT_EQ(shown.rfind("EE0000     30  10  B0  ", 0), 0u) << shown.substr(0, 40);
     // The B frame with byte 2 A0: logged as shape A and again as shape B.
@@ -231,16 +238,18 @@ TEST_F(AirconEndToEndTest, EveryWayOfClosingTheTestWindowMidTestStopsTheTestFirs
             SCOPED_TRACE(way.name);
             pt::WhenModal([&](platform::Dialog& t) {
                 pt::Click(t, 1817);
-                ASSERT_TRUE(pt::WaitUntil([&] { return module_.TrafficSent() > 0; }, 5000));
+                ASSERT_TRUE(Pump([&] { return module_.TrafficSent() > 0; })) << "no traffic";
                 emu_.Model().ClearReceived();
                 testsupport::MessageBoxRecorder boxes(platform::IDYES);
                 way.act(t);
                 if (pt::EndRequested(t)) {
-                    EXPECT_TRUE(pt::WaitUntil([&] { return Sent(emu_, kStopTest); }, 3000)) << "no stop";
-                    EXPECT_TRUE(pt::WaitUntil([&] { return !module_.TestRunning(); }, 3000));
+                    EXPECT_TRUE(Pump([&] { return Sent(emu_, kStopTest); }, 3000)) << "no stop";
+                    EXPECT_TRUE(Pump([&] { return !module_.TestRunning(); }, 3000)) << "the adapter still tests";
                     return;
                 }
                 EXPECT_FALSE(way.mustClose) << "still open";
+                // Whatever the key wrote has reached the adapter.
+                Driven().Settle();
                 // Still open: the window and the adapter both still test.
                 EXPECT_EQ(t.Item(1817).GetText(), "暂停");
                 EXPECT_TRUE(module_.TestRunning());
@@ -253,7 +262,7 @@ TEST_F(AirconEndToEndTest, EveryWayOfClosingTheTestWindowMidTestStopsTheTestFirs
             });
             pt::Click(g_Dialog2, 1814);
             EXPECT_FALSE(g_AirtestDialog.IsOpen());
-            EXPECT_TRUE(pt::WaitUntil([&] { return !module_.TestRunning(); }, 3000));
+            EXPECT_TRUE(Pump([&] { return !module_.TestRunning(); }, 3000)) << "the adapter still tests";
             EXPECT_EQ(g_AirtestIdle.load(), 1);
         }
     });
@@ -265,7 +274,7 @@ TEST_F(AirconEndToEndTest, AFullSplitTestLogStartsAgainAndKeepsShowingTheLine) {
             g_AirtestLineCount = 9996;  // a test that has run for hours
             pt::Click(t, 1817);
             // Lines 9996 and 9997 fill the log; the next line starts it again.
-            EXPECT_TRUE(pt::WaitUntil([&] { return LogView(t).find("EE0003") != std::string::npos; }, 10000))
+            EXPECT_TRUE(Pump([&] { return LogView(t).find("EE0003") != std::string::npos; }, 10000))
                 << LogView(t).substr(0, 40);
             pt::Click(t, 1818);
             const std::string view = LogView(t);

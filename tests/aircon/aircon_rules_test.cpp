@@ -58,11 +58,10 @@ protected:
         std::memset(g_AcParameterReply, 0, kCommandFrameSize);
     }
     void RestoreState() override { platform::SetFileDialogHandler(nullptr); }
-    // The port without its receive worker: the test calls the parser.
-    void OpenLink() override { EXPECT_TRUE(g_ComPort.Open(emu_.SlavePath())); }
-    void CloseLink() override { g_ComPort.Close(); }
-    // No GUI events run while the marker is awaited.
-    bool AwaitSent(const std::function<bool()>& pred) override { return testsupport::WaitFor(pred, 3000); }
+    // On the driven clock, with the link open as a connection leaves it: the
+    // controller is silent, so the receive worker parses nothing and the test
+    // calls the parser itself.
+    void Run(const std::function<void()>& fn) { ConnectedWindowTest::Run(fn, Clock::Driven); }
 
     // The air-conditioner frames the tool sent since the last call.
     std::vector<Bytes> SentFrames() {

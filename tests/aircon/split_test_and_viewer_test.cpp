@@ -208,7 +208,9 @@ TEST(SplitTestWindow, ASaveThatCannotBeWrittenIsReportedAndKeepsTheLogAndTheOldF
         ::chmod(dir.c_str(), 0700);
         std::stringstream old;
         old << std::ifstream(good).rdbuf();
-        if (::geteuid() != 0) EXPECT_EQ(old.str(), "old");
+        if (::geteuid() != 0) {
+            EXPECT_EQ(old.str(), "old");
+        }
         pt::Click(d, 1820);
         std::stringstream saved;
         saved << std::ifstream(good).rdbuf();
@@ -233,7 +235,9 @@ TEST(InstructionsViewer, EachBrandShowsItsSet) {
         pt::WhenModal([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetWindowText(), c.title);
             EXPECT_EQ(d.Item(1901).IsVisible(), c.picture != 0);
-            if (c.picture != 0) EXPECT_EQ(d.Item(1901).GetImage(), c.picture);
+            if (c.picture != 0) {
+                EXPECT_EQ(d.Item(1901).GetImage(), c.picture);
+            }
             EXPECT_EQ(d.Item(1899).IsVisible(), c.paging);
             EXPECT_EQ(d.Item(1900).IsVisible(), c.paging);
             d.EndDialog(platform::Dialog::IDCANCEL_RESULT);

@@ -32,7 +32,7 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x01, 0x01, 0x9E}));
                 // Step 1, page 1 brings the mode with it.
                 EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x08, 0xF3}));
-                ASSERT_TRUE(pt::WaitUntil([&] { return dlg.Item(kStepList).GetCount() == 12; }));
+                ASSERT_TRUE(Until([&] { return dlg.Item(kStepList).GetCount() == 12; }));
                 EXPECT_TRUE(dlg.Item(kSlider1).IsEnabled());
                 EXPECT_EQ(dlg.Item(kSlider1).GetPos(), 245);
                 EXPECT_EQ(dlg.Item(kEdit1).GetText(), "10");
@@ -40,11 +40,11 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
 
                 pt::ChooseItem(dlg, kStepList, 4);
                 EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x05, 0x01, 0xA2}));
-                ASSERT_TRUE(pt::WaitUntil([&] { return dlg.Item(kEdit1).GetText() == "0"; }));
+                ASSERT_TRUE(Until([&] { return dlg.Item(kEdit1).GetText() == "0"; }));
                 pt::Click(dlg, kPage3);
                 EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x05, 0x03, 0xA4}));
                 EXPECT_EQ(dlg.Item(kHeader1).GetText(), "41");
-                ASSERT_TRUE(pt::WaitUntil([&] { return dlg.Item(kEdit1).GetText() == "100"; }));
+                ASSERT_TRUE(Until([&] { return dlg.Item(kEdit1).GetText() == "100"; }));
 
                 // Channel 41 to 127.
                 pt::DragSlider(dlg, kSlider1, 128);
@@ -78,7 +78,7 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 pt::ChooseItem(dlg, kConsole, 1);
                 EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF4, 0xA7, 0x01, 0x0C, 0xC8, 0x72}));
                 // Its echo parsed to the end before the next request goes out.
-                ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > rx; }));
+                ASSERT_TRUE(Until([&] { return g_RxFrameCount.load() > rx; }));
 
                 // Copy to current from mode "3", all steps, page 2.
                 WaitLineSettled();
@@ -90,10 +90,10 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                                          0xFF, 0x01, 0x05, 0x03, 0xFF, 0xFF, 0xFF, 0x62}));
                 EXPECT_EQ(boxes.Texts().at(0), "是否复制源摇头灯模式到当前当前？");
                 EXPECT_EQ(dlg.Item(kStatus).GetText(), "正在复制,请稍候…………");
-                ASSERT_TRUE(pt::WaitUntil([&] { return boxes.Count() >= 2 && !dlg.Item(kStatus).IsVisible(); }))
+                ASSERT_TRUE(Until([&] { return boxes.Count() >= 2 && !dlg.Item(kStatus).IsVisible(); }))
                     << boxes.Count() << " " << dlg.Item(kStatus).IsVisible();
                 EXPECT_EQ(boxes.Texts()[1], "复制完成!");
-                EXPECT_TRUE(pt::WaitUntil([&] { return dlg.Item(kSlider1).IsEnabled(); }));
+                EXPECT_TRUE(Until([&] { return dlg.Item(kSlider1).IsEnabled(); }));
 
                 // A batch learning of all 64 steps.
                 boxes.Clear();
@@ -102,8 +102,8 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 EXPECT_EQ(Slice(w, 0, 7), (Bytes{0xFA, 0x0A, 0x9E, 0xA7, 0x01, 0x05, 0x00, 0x04}));
                 EXPECT_EQ(boxes.Texts().at(0), "批量学习将会重置通道数据,确定要继续吗?");
                 for (const Bytes& p : store_.BatchProgress(4)) InjectParsed(p);
-                EXPECT_TRUE(pt::WaitUntil([&] { return dlg.Item(kLearned).GetText() == "64"; }));
-                EXPECT_TRUE(pt::WaitUntil([&] { return boxes.Count() >= 2; }));
+                EXPECT_TRUE(Until([&] { return dlg.Item(kLearned).GetText() == "64"; }));
+                EXPECT_TRUE(Until([&] { return boxes.Count() >= 2; }));
                 EXPECT_EQ(boxes.Texts().back(), "批量学习已完成 !");
                 EXPECT_EQ(boxes.Records().back().title, "提示");
 
@@ -131,7 +131,7 @@ TEST_F(MovingHeadTest, SoundDialogFromTheSoundPageForModeFour) {
             EXPECT_EQ(&dlg, &g_Dialog9);
             EXPECT_EQ(dlg.GetWindowText(), "效果灯声控设置  模式4");
             EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x01, 0x01, 0xA4}));
-            ASSERT_TRUE(pt::WaitUntil([&] { return dlg.Item(kStepList).GetCount() == 8; }));
+            ASSERT_TRUE(Until([&] { return dlg.Item(kStepList).GetCount() == 8; }));
             EXPECT_EQ(dlg.Item(kEdit1).GetText(), "50");
             SkipSent();
             pt::Click(dlg, 1010);  // 双步

@@ -109,7 +109,7 @@ TEST_F(MovingHeadTest, CopyEndingsAndAStrayCopyWriteAnswer) {
                 d.Item(kStatus).Show(true);
                 InjectParsed(Short({0xFD, 0x0A, 0x9B, 0xA7, b4, 0x00, 0x00, 0x00, 0x00, 0x00}));
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"复制完成!"}) << int(b4);
-                EXPECT_TRUE(pt::WaitUntil([&] { return !d.Item(kStatus).IsVisible(); })) << int(b4);
+                EXPECT_TRUE(Until([&] { return !d.Item(kStatus).IsVisible(); })) << int(b4);
             }
 
             // A copy write answer with no copy running: nothing but the pending code.
@@ -133,7 +133,7 @@ TEST_F(MovingHeadTest, SoundStepCopyWritesTheDataToThePageShownAndReadsItAgain) 
             WaitOpened(d, 8);
             pt::ChooseItem(d, kStepList, 2);
             EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x03, 0x01, 0xA6}));
-            ASSERT_TRUE(pt::WaitUntil([&] { return d.Item(kEdit1).GetText() == "90" && d.Item(1448).IsEnabled(); }));
+            ASSERT_TRUE(Until([&] { return d.Item(kEdit1).GetText() == "90" && d.Item(1448).IsEnabled(); }));
 
             pt::Click(d, 1448);  // previous step, all pages
             EXPECT_EQ(boxes.Texts().at(0), "是否复制上一步骤号到当前步骤号？");
@@ -150,7 +150,7 @@ TEST_F(MovingHeadTest, SoundStepCopyWritesTheDataToThePageShownAndReadsItAgain) 
             EXPECT_TRUE(SumOk(w));
             // Its answer re-reads the page shown.
             EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x03, 0x01, 0xA6}));
-            EXPECT_TRUE(pt::WaitUntil([&] { return d.Item(kEdit1).GetText() == "20"; }));
+            EXPECT_TRUE(Until([&] { return d.Item(kEdit1).GetText() == "20"; }));
             EXPECT_EQ(g_CopyState.load(), 0);
             ExpectNothingSent();
         });
@@ -165,14 +165,14 @@ TEST_F(MovingHeadTest, SceneStepCommandsFillCopyAndLearnTheStepShown) {
             WaitOpened(d, 12);
             const int parsed = g_RxFrameCount.load();
             pt::ChooseItem(d, kStepList, 4);
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 5 && d.Item(1671).IsEnabled(); }));
+            ASSERT_TRUE(Until([&] { return g_StepPageRecord[5] == 5 && d.Item(1671).IsEnabled(); }));
             // The step's answer is shown before its parse ends with the purge
             // of what came meanwhile: the page is asked for after that.
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > parsed; }));
+            ASSERT_TRUE(Until([&] { return g_RxFrameCount.load() > parsed; }));
             const int pageParsed = g_RxFrameCount.load();
             pt::Click(d, kPage3);
             // The page's parse has ended (and purged) before more comes.
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[6] == 3 && g_RxFrameCount.load() > pageParsed; }));
+            ASSERT_TRUE(Until([&] { return g_StepPageRecord[6] == 3 && g_RxFrameCount.load() > pageParsed; }));
             SkipSent();
             InjectParsed(Short({0xFD, 0x0A, 0x9D, 0xA7, 0x00, 7, 0x00, 0x04, 0x00, 0x00}));
             EXPECT_EQ(d.Item(kLearned).GetText(), "7");
@@ -223,7 +223,7 @@ TEST_F(MovingHeadTest, SceneStepCommandsFillCopyAndLearnTheStepShown) {
                 }
                 EXPECT_EQ(d.Item(kLearned).GetText(), c.counter) << c.button;
                 // Its answer parsed before the next command.
-                EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > rx; })) << c.button;
+                EXPECT_TRUE(Until([&] { return g_RxFrameCount.load() > rx; })) << c.button;
             }
 
             // No to the batch question: the counter was already reset, nothing sent.
@@ -245,7 +245,7 @@ TEST_F(MovingHeadTest, SoundStepCommandsFillAndLearnWithTheirOwnEditorAndCounter
             WaitOpened(d, 8);
             pt::ChooseItem(d, kStepList, 2);
             Next();
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 3; }));
+            ASSERT_TRUE(Until([&] { return g_StepPageRecord[5] == 3; }));
             const std::pair<int, Bytes> cases[] = {
                 {1521, {0xFA, 0x0A, 0x9C, 0xA7, 0x04, 0x03, 0x01, 0x01, 0x00, 0x50}},
                 {1599, {0xFA, 0x0A, 0x9C, 0xA7, 0x04, 0x03, 0x01, 0x01, 0xFF, 0x4F}},
@@ -260,7 +260,7 @@ TEST_F(MovingHeadTest, SoundStepCommandsFillAndLearnWithTheirOwnEditorAndCounter
                 EXPECT_EQ(Next(), frame) << button;
                 // Fills leave the counter; step learning and exit reset it.
                 EXPECT_EQ(d.Item(kSoundLearned).GetText(), button == 1521 || button == 1599 ? "7" : "0") << button;
-                EXPECT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > rx; })) << button;
+                EXPECT_TRUE(Until([&] { return g_RxFrameCount.load() > rx; })) << button;
             }
             // No to the batch question leaves the counter.
             InjectParsed(Short({0xFD, 0x0A, 0x9D, 0xA7, 0x00, 7, 0x00, 0x03, 0x00, 0x00}));
@@ -311,7 +311,7 @@ TEST_F(MovingHeadTest, CheerAndBooSequencesHaveTheirTitlesAndNoStepModes) {
                 EXPECT_EQ(w[60], 0x01);
 
                 const int rx = g_RxFrameCount.load();
-                ASSERT_TRUE(pt::WaitUntil([&] { return g_RxFrameCount.load() > rx; }));
+                ASSERT_TRUE(Until([&] { return g_RxFrameCount.load() > rx; }));
                 pt::ChooseItem(d, kSourceMode, c.sourceEntry);
                 pt::Click(d, kCopyToCurrent);
                 EXPECT_EQ(Next(), c.copy);
@@ -357,7 +357,7 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
             WaitOpened(d, 12);
             pt::Click(d, 1014);
             EXPECT_EQ(Slice(Next(), 0, 6), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x00, 0x01, 0x05}));
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[6] == 5; }));
+            ASSERT_TRUE(Until([&] { return g_StepPageRecord[6] == 5; }));
         });
         // The next one, of the same mode, with the controller silent.
         store_.SetAnswering(false);
@@ -379,7 +379,7 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
 
             store_.SetAnswering(true);
             InjectParsed(PageAnswer(0xF2, 0x00, 1, 1, 0, 0x03, 0xE8));
-            ASSERT_TRUE(pt::WaitUntil([&] { return d.Item(kSlider1).IsEnabled(); }));
+            ASSERT_TRUE(Until([&] { return d.Item(kSlider1).IsEnabled(); }));
             // Step 1, page 1 brings its mode read.
             EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x08, 0xF3}));
             pt::DragSlider(d, kSlider1, 0);
@@ -404,7 +404,7 @@ TEST_F(MovingHeadTest, StepCopyWaitsForTheStepsPageAndLearningAnswersAreNotSumTe
             pt::ChooseItem(d, kStepList, 1);
             // Still step 1's page: nothing to copy from yet.
             EXPECT_FALSE(d.Item(1666).IsEnabled());
-            ASSERT_TRUE(pt::WaitUntil([&] { return g_StepPageRecord[5] == 2 && d.Item(1666).IsEnabled(); }));
+            ASSERT_TRUE(Until([&] { return g_StepPageRecord[5] == 2 && d.Item(1666).IsEnabled(); }));
             WaitLineSettled();
 
             Bytes learned = PageAnswer(0x9E, 3, 6, 2, 0x04, 0x00, 0x10);

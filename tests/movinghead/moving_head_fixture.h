@@ -1,5 +1,6 @@
 // The moving-head tests' fixture: the real main window and serial receive
-// worker, the emulator's moving-head programmes behind a pty.
+// worker, the emulator's moving-head programmes behind a pty, all on the
+// driven clock: waits for the worker count virtual ms.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -56,9 +57,14 @@ protected:
         g_QueryFrameCount = 0;
     }
 
+    // The window on the driven clock.
+    void Run(const std::function<void()>& fn) { ConnectedWindowTest::Run(fn, Clock::Driven); }
+    // Runs the clock until pred holds; false after ms virtual ms.
+    bool Until(const std::function<bool()>& pred, int ms = 5000) { return Pump(pred, ms); }
+
     // The next moving-head frame the controller receives.
     Bytes Next() {
-        EXPECT_TRUE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; })) << "nothing sent";
+        EXPECT_TRUE(Until([&] { return store_.Frames().size() > seen_; })) << "nothing sent";
         const auto f = store_.Frames();
         return f.size() > seen_ ? f[seen_++] : Bytes{};
     }
@@ -94,13 +100,14 @@ protected:
     }
     // Waits until the opening's first page is shown (its mode read answered).
     void WaitOpened(platform::Dialog& d, int totalSteps) {
-        ASSERT_TRUE(pt::WaitUntil([&] { return d.Item(1593).GetCount() == totalSteps && d.Item(1534).IsEnabled(); }));
-        ASSERT_TRUE(pt::WaitUntil([&] { return store_.Frames().size() >= 2; }));
+        ASSERT_TRUE(Until([&] { return d.Item(1593).GetCount() == totalSteps && d.Item(1534).IsEnabled(); }))
+            << "the first page never showed";
+        ASSERT_TRUE(Until([&] { return store_.Frames().size() >= 2; })) << "no mode read";
         SkipSent();
     }
     // Nothing more reaches the controller's moving-head store.
     void ExpectNothingSent() {
-        EXPECT_FALSE(pt::WaitUntil([&] { return store_.Frames().size() > seen_; }, 200)) << "sent";
+        EXPECT_FALSE(Until([&] { return store_.Frames().size() > seen_; }, 200)) << "sent";
     }
 
     MovingHeadStore store_{emu_.Model()};

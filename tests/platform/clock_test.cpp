@@ -149,6 +149,31 @@ TEST_F(VirtualClock, ASleepEndsWithItsClockEvenIfAnotherFollowsAtOnce) {
     w.Stop();
 }
 
+// A worker let go of its suspension counts as running until it sleeps again,
+// whether it was parked or held in a sleep begun on an earlier clock: a
+// driver that saw it quiet meanwhile would move the clock past its next wake.
+TEST_F(VirtualClock, AResumedWorkerIsNotQuietUntilItSleepsAgain) {
+    vc::Install(false);
+    platform::WorkerThread w;
+    w.Create([] {
+        while (platform::WorkerCheckpoint()) platform::Sleep(5);
+    });
+    ASSERT_TRUE(WaitFor([] { return vc::Quiet(); })) << "created suspended: parked";
+    std::uint32_t at = 0;
+    w.Resume();
+    EXPECT_TRUE(!vc::Quiet() || vc::NextWake(&at)) << "parked";
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(WaitFor([] { return vc::Sleepers() == 1; })) << round;
+        w.Suspend();
+        vc::Uninstall();
+        vc::Install(false);
+        EXPECT_TRUE(vc::Quiet()) << "held in its old sleep, " << round;
+        w.Resume();
+        EXPECT_TRUE(!vc::Quiet() || vc::NextWake(&at)) << "asleep on the old clock, " << round;
+    }
+    w.Stop();
+}
+
 TEST_F(VirtualClock, AutoAdvanceSleepReturnsAtOnceAndFiresTimers) {
     vc::Install(true);
     int fired = 0;

@@ -1,9 +1,6 @@
 #include "tests/support/aircon_module.h"
 
-#include <chrono>
-#include <thread>
-
-#include "link/link_state.h"
+#include "platform/clock.h"
 
 namespace testsupport {
 
@@ -11,17 +8,13 @@ AirconModule::AirconModule(SerialEmulator& emu, int gapMs) : emu_(emu), gapMs_(g
     baudReport_ = {0xBB, 0x00, 0x00, 0x00, 0x25, 0x80, 0xCC};
     traffic_ = {ShapeA(0xA0, 1), ShapeB(0xA0, 2), ShapeC(3)};
     emu_.Model().SetFamilyHandler(0xCF, [this](const Bytes& f) { return Answer(f); });
-    thread_ = std::thread([this] { Run(); });
+    player_.Create([this] { Play(); });
+    player_.Resume();
 }
 
 AirconModule::~AirconModule() {
     emu_.Model().SetFamilyHandler(0xCF, nullptr);
-    {
-        std::lock_guard lock(mu_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    player_.Stop();
 }
 
 void AirconModule::SetConfig(const Config& c) {
@@ -127,38 +120,30 @@ std::vector<Bytes> AirconModule::Answer(const Bytes& f) {
             sent_ = 0;
         }
     }
-    wake_.notify_all();
     return {};
 }
 
-void AirconModule::Run() {
-    std::unique_lock lock(mu_);
-    while (!stop_) {
+void AirconModule::Play() {
+    // Between frames, and while there is nothing to send, one gap of the
+    // tool's clock: the tool's worker sees a quiet line and parses each
+    // frame alone.
+    while (platform::WorkerCheckpoint()) {
         Bytes frame;
-        if (!outbox_.empty()) {
-            frame = std::move(outbox_.front());
-            outbox_.pop_front();
-        } else if (running_ && baudDue_) {
-            frame = baudReport_;
-            baudDue_ = false;
-        } else if (running_ && !traffic_.empty()) {
-            frame = traffic_[next_++ % traffic_.size()];
-            ++sent_;
-        } else {
-            wake_.wait(lock);
-            continue;
+        {
+            std::lock_guard lock(mu_);
+            if (!outbox_.empty()) {
+                frame = std::move(outbox_.front());
+                outbox_.pop_front();
+            } else if (running_ && baudDue_) {
+                frame = baudReport_;
+                baudDue_ = false;
+            } else if (running_ && !traffic_.empty()) {
+                frame = traffic_[next_++ % traffic_.size()];
+                ++sent_;
+            }
         }
-        lock.unlock();
-        const int parsed = g_RxFrameCount.load();
-        emu_.Inject(frame);
-        // A loaded machine may take longer than the gap to parse a frame; the
-        // next one would then arrive while this parse ends and be purged.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (g_RxFrameCount.load() == parsed && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lock.lock();
-        // A gap lets the tool's worker see a quiet line and parse this one alone.
-        wake_.wait_for(lock, std::chrono::milliseconds(gapMs_), [this] { return stop_; });
+        if (!frame.empty()) emu_.Inject(frame);
+        platform::Sleep(static_cast<std::uint32_t>(gapMs_));
     }
 }
 

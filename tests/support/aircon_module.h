@@ -2,15 +2,20 @@
 // the adapter's configuration and two units, answers the CF frames with CA
 // status frames and, while a split test runs, plays the line's traffic.
 // Every frame goes out on its own, a gap apart, as the module sends them.
+//
+// The frames are played by a worker of the tool's own kind that sleeps on
+// the tool's clock: under a DrivenClock every gap counts virtual ms and the
+// clock waits for the player as it waits for the tool's workers, so each
+// frame comes at the same virtual time however busy the machine is. (On
+// real time nothing waits for the tool to parse a frame before the next.)
 #pragma once
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "platform/thread.h"
 #include "tests/support/emulator.h"
 
 namespace testsupport {
@@ -46,12 +51,11 @@ private:
     std::vector<Bytes> Answer(const Bytes& frame);
     Bytes ConfigStatus() const;
     Bytes UnitStatus(int unit) const;
-    void Run();
+    void Play();
 
     SerialEmulator& emu_;
     const int gapMs_;
     mutable std::mutex mu_;
-    std::condition_variable wake_;
     Config config_;
     std::array<Unit, 2> units_{};
     Bytes baudReport_;
@@ -61,8 +65,7 @@ private:
     bool baudDue_ = false;
     std::size_t next_ = 0;
     int sent_ = 0;
-    bool stop_ = false;
-    std::thread thread_;
+    platform::WorkerThread player_;
 };
 
 }  // namespace testsupport
