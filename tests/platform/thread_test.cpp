@@ -132,6 +132,9 @@ TEST(WorkerThread, SuspendedWorkerMakesNoProgressUntilResume) {
     w.Suspend();
     platform::virtual_clock::Advance(50);
     EXPECT_FALSE(passes.WaitAtLeast(2, 50ms));
+    // Held in its sleep past the wake, it is no busy worker for a clock
+    // driver.
+    EXPECT_TRUE(platform::virtual_clock::Quiet());
 
     w.Resume();
     EXPECT_TRUE(passes.WaitAtLeast(2, 2000ms));
