@@ -479,8 +479,12 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
         if (c.lost > 0) ours.Lose(0xC9, c.lost);
         if (c.controller) StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog& dlg) {
-            if (c.lost > 0) ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == c.lost; }, 3000));
-            if (c.silent) ASSERT_TRUE(WaitFrames(ours, 1));
+            if (c.lost > 0) {
+                ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == c.lost; }, 3000));
+            }
+            if (c.silent) {
+                ASSERT_TRUE(WaitFrames(ours, 1));
+            }
             if (!c.told) {
                 EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
                 EXPECT_EQ(boxes.Count(), 0u);

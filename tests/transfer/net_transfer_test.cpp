@@ -1,22 +1,23 @@
 // Transfer jobs over UDP, on a LAN of the test's own: the tool at 10.77.0.1
 // and the controller at 10.77.0.2, the GUI thread inside the tool's
 // namespace. A job's end asks the controller back to the normal speed over
-// UDP too, and asks again when that is lost.
+// UDP too, and asks again when that is lost. The virtual clock is driven by
+// the test: it moves a receive pass at a time once every datagram is in.
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/com_link.h"
 #include "movinghead/moving_head_scene_dialog.h"
-#include "tests/support/clock_pump.h"
+#include "tests/support/driven_net.h"
 #include "tests/support/netns.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
 using namespace transfer_test;
-using testsupport::ClockPump;
 using testsupport::TestLan;
 using testsupport::UdpEmulator;
 
@@ -42,6 +43,7 @@ protected:
         dir_ = ::testing::TempDir() + "net_transfer_" + std::to_string(::getpid()) + "_";
     }
     void TearDown() override {
+        net_.reset();
         emu_.Stop();
         if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
         g_ComLink.CloseNet();
@@ -51,10 +53,12 @@ protected:
     }
 
     // body runs in the main window connected over UDP to the controller,
-    // its parameter record in, on the virtual clock run at real speed.
+    // its parameter record in, on the driven clock. The clock goes before
+    // the disconnect, whose pauses would wait on it.
     void Connected(const std::function<void(platform::Dialog&)>& body) {
-        ClockPump pump(1);
         pt::WhenModal([&](platform::Dialog& dlg) {
+            platform::virtual_clock::Install(false);
+            net_.emplace();
             pt::Click(dlg, kNetConnect);
             g_DeviceAddr = platform::SockAddr{platform::SockAddr::ParseIp(TestLan::kPeerIp), kControllerPort};
             g_DeviceType = 0xA7;
@@ -65,11 +69,18 @@ protected:
             g_StaticSetDialog.m_BaudIndex = 1;
             for (int id : {kAreaAll, kLoadConfig}) dlg.Item(id).Enable(true);
             body(dlg);
-            pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs);
+            EXPECT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs)) << "a job still runs at the end";
+            net_.reset();
+            platform::virtual_clock::Uninstall();
             pt::Click(dlg, kNetConnect);
             dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
         g_MainDlg.DoModal();
+    }
+
+    // Runs the driven clock until pred holds or virtualMs pass.
+    bool Until(const std::function<bool()>& pred, std::uint32_t virtualMs) {
+        return net_->RunUntil(pred, virtualMs, nullptr);
     }
 
     UdpEmulator emu_{0xA7, "VANTOR"};
@@ -80,6 +91,7 @@ protected:
     testsupport::FileDialogAnswerer files_;
     std::string dir_;
     bool entered_ = false;
+    std::optional<testsupport::DrivenNet> net_;
 };
 
 }  // namespace
@@ -105,23 +117,23 @@ TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) 
             g_Dialog8.OnBnClickedLoadModeFile();
             // The transfer speed was answered: the next speed request, the
             // end's, is lost on its way.
-            ASSERT_TRUE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() >= 2; }, kJobMs));
+            ASSERT_TRUE(Until([&] { return emu_.Model().ReceivedFrames().size() >= 2; }, kJobMs));
             emu_.Lose(0xD0);
-            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+            ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, kJobMs)) << "the load never ended";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"加载完成!"});
-            EXPECT_TRUE(pt::WaitUntil([&] {
+            EXPECT_TRUE(Until([&] {
                 std::lock_guard lock(mu_);
                 return !pageReads_.empty();
             }, kJobMs)) << "no page read after the load";
             EXPECT_EQ(emu_.LostCount(), 1);
-            ASSERT_TRUE(pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs));
+            ASSERT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs)) << "the load's end never came";
 
             emu_.Model().ClearReceived();
             boxes.Clear();
             files_.Answer(config);
             pt::Click(dlg, kAreaAll);
             pt::Click(dlg, kLoadConfig);
-            ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
+            ASSERT_TRUE(Until([&] { return boxes.Count() >= 2; }, kJobMs)) << "the configuration load never ended";
             EXPECT_EQ(boxes.Texts()[1], "加载完成!");
             configFrames = emu_.Model().ReceivedFrames();
         });

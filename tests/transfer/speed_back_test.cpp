@@ -1,8 +1,7 @@
 // However a job ends, both ends are back at the normal speed afterwards, or
 // the user is told they could not be: an end whose request or answer is
-// lost, a job the watchdog gives up, a job cut by a disconnect. The clock
-// runs no faster than real time; a long wait is passed by one jump of it
-// while the controller answers nothing.
+// lost, a job the watchdog gives up, a job cut by a disconnect. All on the
+// driven clock: the watchdog's ten seconds pass as the test lets them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +15,6 @@ using namespace transfer_test;
 
 namespace {
 
-namespace vc = platform::virtual_clock;
 constexpr int kSerialConnect = 1258;
 constexpr const char* kNotBack = "控制器未能恢复到正常波特率，请重启控制器后重新连接！";
 
@@ -101,38 +99,41 @@ TEST_F(SpeedBackTest, EveryEndOfAJobBringsBothEndsBackToTheNormalSpeed) {
         emu_.Model().ClearReceived();
         emu_.Model().SetLineRate(9600);
         testsupport::MessageBoxRecorder boxes;
-        Run(
-            [&](platform::Dialog& dlg) {
-                files_.Answer(c.load ? loadPath : dir_ + "speed_back_save.qlt");
-                if (c.load) pt::Click(dlg, kAreaAll);
-                pt::Click(dlg, c.load ? kLoadConfig : kSaveConfig);
-                const std::size_t first = c.load ? 1 : 0;
-                if (c.stalled) {
-                    // The count request went unanswered; ten seconds pass.
-                    ASSERT_TRUE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() >= 2; }, kJobMs));
-                    vc::Advance(10001);
-                }
-                ASSERT_TRUE(boxes.WaitForCount(first + c.texts.size(), kJobMs));
-                const auto texts = boxes.Texts();
-                EXPECT_EQ(std::vector<std::string>(texts.begin() + first, texts.end()), c.texts);
-                ASSERT_TRUE(pt::WaitUntil([] { return !TransferJobRunning(); }, kJobMs));
-                EXPECT_EQ(g_ComLink.BaudRate(), 9600);
-                if (!c.back) {
-                    EXPECT_NE(emu_.Model().LineRate(), 9600);
-                    return;
-                }
-                EXPECT_EQ(emu_.Model().LineRate(), 9600);
-                EXPECT_GE(SpeedRequests(emu_.Model(), 0x96), 1 + c.requestsLost + c.answersLost);
+        RunDriven([&](platform::Dialog& dlg) {
+            files_.Answer(c.load ? loadPath : dir_ + "speed_back_save.qlt");
+            if (c.load) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, c.load ? kLoadConfig : kSaveConfig);
+            const std::size_t first = c.load ? 1 : 0;
+            if (c.stalled) {
+                // The count request goes unanswered: the job is given up ten
+                // seconds after it went, not before.
+                ASSERT_TRUE(Await([&] { return emu_.Model().ReceivedFrames().size() >= 2; }));
+                const std::uint32_t asked = clock_->Now();
+                clock_->AdvanceTo(asked + 9990);
+                EXPECT_EQ(boxes.Count(), first) << "given up before the watchdog's ten seconds";
+                clock_->AdvanceTo(asked + 10030);
+                EXPECT_EQ(boxes.Count(), first + 1) << "not given up just after the watchdog's ten seconds";
+            }
+            ASSERT_TRUE(AwaitBoxes(boxes, first + c.texts.size()));
+            const auto texts = boxes.Texts();
+            EXPECT_EQ(std::vector<std::string>(texts.begin() + first, texts.end()), c.texts);
+            ASSERT_TRUE(Await([] { return !TransferJobRunning(); }));
+            EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+            if (!c.back) {
+                EXPECT_NE(emu_.Model().LineRate(), 9600);
+                return;
+            }
+            EXPECT_EQ(emu_.Model().LineRate(), 9600);
+            EXPECT_GE(SpeedRequests(emu_.Model(), 0x96), 1 + c.requestsLost + c.answersLost);
 
-                // The next job finds the controller where the tool is.
-                controller.countsStalled = false;
-                boxes.Clear();
-                files_.Answer(dir_ + "speed_back_next.qlt");
-                pt::Click(dlg, kSaveConfig);
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
-                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
-            },
-            1);
+            // The next job finds the controller where the tool is.
+            controller.countsStalled = false;
+            boxes.Clear();
+            files_.Answer(dir_ + "speed_back_next.qlt");
+            pt::Click(dlg, kSaveConfig);
+            ASSERT_TRUE(AwaitBoxes(boxes, 1));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+        });
     }
 }
 
@@ -144,39 +145,39 @@ TEST_F(SpeedBackTest, DisconnectDuringASaveBringsTheControllerBackFirst) {
     controller_.Install(emu_.Model());
     controller_.countsStalled = true;
     testsupport::MessageBoxRecorder boxes;
-    Run(
-        [&](platform::Dialog& dlg) {
-            files_.Answer(dir_ + "speed_back_cut.qlt");
-            pt::Click(dlg, kSaveConfig);
-            // The speed request, then the count request that is not answered.
-            ASSERT_TRUE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() >= 2; }, kJobMs));
-            ASSERT_NE(emu_.Model().LineRate(), 9600);
-            dlg.Item(kSerialConnect).SetText("断开");
-            pt::Click(dlg, kSerialConnect);
-            ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"连接已断开，保存失败！"});
-            EXPECT_EQ(emu_.Model().LineRate(), 9600);
+    RunDriven([&](platform::Dialog& dlg) {
+        files_.Answer(dir_ + "speed_back_cut.qlt");
+        pt::Click(dlg, kSaveConfig);
+        // The speed request, then the count request that is not answered.
+        ASSERT_TRUE(Await([&] { return emu_.Model().ReceivedFrames().size() >= 2; }));
+        ASSERT_NE(emu_.Model().LineRate(), 9600);
+        dlg.Item(kSerialConnect).SetText("断开");
+        pt::Click(dlg, kSerialConnect);
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"连接已断开，保存失败！"});
+        EXPECT_EQ(emu_.Model().LineRate(), 9600);
 
-            // After the count request: its watchdog repeats, the way back,
-            // the disconnect, and no frame of the job in between or after.
-            const Bytes disconnect = {0xFA, 0x08, 0xC3, 0xA7, 0xFF, 0xFF, 0xFF, 0x69};
-            ASSERT_TRUE(pt::WaitUntil([&] {
-                const auto f = emu_.Model().ReceivedFrames();
-                return !f.empty() && f.back() == disconnect;
-            }, kJobMs)) << "no disconnect frame heard";
-            const auto frames = emu_.Model().ReceivedFrames();
-            const Bytes count = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
-            std::size_t i = std::find(frames.begin(), frames.end(), count) - frames.begin();
-            ASSERT_LT(i, frames.size()) << "no count request";
-            while (i < frames.size() && frames[i] == count) ++i;
-            ASSERT_LT(i + 1, frames.size());
-            while (i + 1 < frames.size()) {
-                EXPECT_EQ(frames[i].size(), 20u) << "a frame of the cut job: " << ::testing::PrintToString(frames[i]);
-                if (frames[i].size() == 20) EXPECT_EQ(frames[i][5], 0x96);
-                ++i;
+        // After the count request: its watchdog repeats, the way back,
+        // the disconnect, and no frame of the job in between or after.
+        const Bytes disconnect = {0xFA, 0x08, 0xC3, 0xA7, 0xFF, 0xFF, 0xFF, 0x69};
+        ASSERT_TRUE(Await([&] {
+            const auto f = emu_.Model().ReceivedFrames();
+            return !f.empty() && f.back() == disconnect;
+        })) << "no disconnect frame heard";
+        const auto frames = emu_.Model().ReceivedFrames();
+        const Bytes count = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
+        std::size_t i = std::find(frames.begin(), frames.end(), count) - frames.begin();
+        ASSERT_LT(i, frames.size()) << "no count request";
+        while (i < frames.size() && frames[i] == count) ++i;
+        ASSERT_LT(i + 1, frames.size());
+        while (i + 1 < frames.size()) {
+            EXPECT_EQ(frames[i].size(), 20u) << "a frame of the cut job: " << ::testing::PrintToString(frames[i]);
+            if (frames[i].size() == 20) {
+                EXPECT_EQ(frames[i][5], 0x96);
             }
-            EXPECT_EQ(g_ComLink.BaudRate(), 9600);
-            EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
-        },
-        1);
+            ++i;
+        }
+        EXPECT_EQ(g_ComLink.BaudRate(), 9600);
+        EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
+    });
 }

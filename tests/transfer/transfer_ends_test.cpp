@@ -186,23 +186,30 @@ TEST_F(ShortAckTest, LostOrLateShortAcksCostOnlyTheirOwnRecord) {
         emu_.Model().ClearReceived();
         files_.Answer(path);
         testsupport::MessageBoxRecorder boxes;
-        Run(
-            [&](platform::Dialog& dlg) {
-                pt::Click(dlg, kAreaAll);
-                pt::Click(dlg, kLoadConfig);
-                if (c.plan.late != 0) {
-                    // The late acknowledgement comes 50 ms after the second one.
-                    ASSERT_TRUE(pt::WaitUntil([&] {
-                        std::lock_guard lock(mu_);
-                        return answeredAt_ != 0 && platform::GetTickCount() - answeredAt_ >= 50;
-                    }, kJobMs));
+        RunDriven([&](platform::Dialog& dlg) {
+            pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, kLoadConfig);
+            if (c.plan.late != 0) {
+                // The late acknowledgement comes 50 ms after the tool has
+                // taken the second one: while the next record waits, or is
+                // on its way.
+                ASSERT_TRUE(Await([&] {
                     std::lock_guard lock(mu_);
-                    emu_.Inject(held_);
+                    return answeredAt_ != 0;
+                })) << "the record was never sent again";
+                const int taken = g_RxFrameCount.load();
+                ASSERT_TRUE(Await([&] { return g_RxFrameCount.load() > taken; }))
+                    << "the second acknowledgement was never taken";
+                Bytes late;
+                {
+                    std::lock_guard lock(mu_);
+                    late = held_;
                 }
-                ASSERT_TRUE(boxes.WaitForCount(2, kJobMs));
-                EXPECT_EQ(boxes.Texts()[1], "加载完成!");
-            },
-            1);
+                emu_.InjectAfter(50, late);
+            }
+            ASSERT_TRUE(AwaitBoxes(boxes, 2));
+            EXPECT_EQ(boxes.Texts()[1], "加载完成!");
+        });
         std::vector<int> sent;
         for (const Bytes& f : emu_.Model().ReceivedFrames())
             if (f.size() == 72) sent.push_back(f[5] * 256 + f[6]);
@@ -226,23 +233,24 @@ TEST_F(TransferTest, ReSendsAfterBadSumsEachWaitAfresh) {
         SCOPED_TRACE(save ? "save" : "load");
         const std::string savePath = dir_ + "resend_save.qlt";
         files_.Answer(save ? savePath : loadPath);
-        // The count answer (save) or the acknowledgement (load), 90 times,
-        // each a little late.
-        store_.CorruptSumOfAnswer(1, 90, save ? 40 : 0);
+        // The count answer (save) or the acknowledgement (load), 55 times,
+        // each 200 ms late: before the watchdog would ask again, and
+        // together well past its ten seconds.
+        store_.CorruptSumOfAnswer(1, 55, 200);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run(
-            [&](platform::Dialog& dlg) {
-                const std::uint32_t t0 = platform::GetTickCount();
-                if (!save) pt::Click(dlg, kAreaAll);
-                pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-                ASSERT_TRUE(boxes.WaitForCount(save ? 1 : 2, kJobMs));
-                EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
-                EXPECT_GT(platform::GetTickCount() - t0, 10000u) << "the job did not outlast the watchdog";
-            },
-            5);
-        EXPECT_GE(Requests(from).size(), 90u);
-        if (save) EXPECT_EQ(ReadFile(savePath), FileOf({{1, 1}}));
+        RunDriven([&](platform::Dialog& dlg) {
+            const std::uint32_t t0 = clock_->Now();
+            if (!save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+            ASSERT_TRUE(AwaitBoxes(boxes, save ? 1 : 2));
+            EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
+            EXPECT_GT(clock_->Now() - t0, 10000u) << "the job did not outlast the watchdog";
+        });
+        EXPECT_GE(Requests(from).size(), 55u);
+        if (save) {
+            EXPECT_EQ(ReadFile(savePath), FileOf({{1, 1}}));
+        }
         EXPECT_EQ(store_.Block(1, 1), DataOf(Stored(1, 1)));
     }
 }
@@ -263,9 +271,9 @@ TEST_F(TransferTest, SaveToAPlaceThatCannotBeWrittenIsRefusedAtOnce) {
             files_.Answer(c.path);
             emu_.Model().ClearReceived();
             testsupport::MessageBoxRecorder boxes;
-            Run([&](platform::Dialog& dlg) {
+            RunDriven([&](platform::Dialog& dlg) {
                 pt::Click(dlg, button);
-                ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+                ASSERT_TRUE(AwaitBoxes(boxes, 1));
                 EXPECT_EQ(boxes.Texts()[0], "无法创建文件：" + c.path + "\n" + c.reason);
                 EXPECT_FALSE(SentWithin(200));
                 EXPECT_EQ(g_ComLink.BaudRate(), 9600);
@@ -308,12 +316,12 @@ TEST_F(TransferTest, LoadOfWhatIsNotARegularFileIsRefused) {
             files_.Answer(c.path);
             emu_.Model().ClearReceived();
             testsupport::MessageBoxRecorder boxes;
-            Run([&](platform::Dialog& dlg) {
+            RunDriven([&](platform::Dialog& dlg) {
                 WithDialogs(dlg, 2, [&] {
                     if (programme) g_Dialog8.OnBnClickedLoadModeFile();
                     else pt::Click(dlg, kLoadConfig);
                     const std::size_t n = programme ? 1 : 2;
-                    ASSERT_TRUE(boxes.WaitForCount(n, kJobMs));
+                    ASSERT_TRUE(AwaitBoxes(boxes, n));
                     EXPECT_EQ(boxes.Texts()[n - 1], "无法打开文件：" + c.path + "\n" + c.reason);
                     EXPECT_FALSE(SentWithin(200));
                     EXPECT_FALSE(TransferJobRunning());
@@ -341,15 +349,15 @@ TEST_F(TransferTest, DisconnectDuringAJobSaysSo) {
         store_.StallAfter(2);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
-        Run([&](platform::Dialog& dlg) {
+        RunDriven([&](platform::Dialog& dlg) {
             if (!save) pt::Click(dlg, kAreaAll);
             pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
             const std::size_t before = save ? 0 : 1;
-            ASSERT_TRUE(pt::WaitUntil([&] { return Mark() >= from + 3; }, kJobMs));
+            ASSERT_TRUE(Await([&] { return Mark() >= from + 3; }, kJobMs));
             ASSERT_TRUE(TransferJobRunning());
             dlg.Item(kSerialConnect).SetText("断开");
             pt::Click(dlg, kSerialConnect);
-            ASSERT_TRUE(boxes.WaitForCount(before + 1, kJobMs));
+            ASSERT_TRUE(AwaitBoxes(boxes, before + 1));
             EXPECT_EQ(boxes.Texts()[before], save ? "连接已断开，保存失败！" : "连接已断开，加载未完成！");
             EXPECT_FALSE(TransferJobRunning());
             for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
@@ -371,9 +379,9 @@ TEST_F(TransferTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
     ::chmod((path + ".part").c_str(), 0444);
     files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
-    Run([&](platform::Dialog& dlg) {
+    RunDriven([&](platform::Dialog& dlg) {
         pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(boxes.WaitForCount(1, kJobMs));
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
     });
     EXPECT_EQ(ReadFile(path), FileOf({{1, 1}}));
@@ -443,7 +451,7 @@ TEST_F(TransferTest, ProgressRunsOnceOverTheWholeJob) {
 TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
     g_ParameterRecordArrived = false;
     testsupport::MessageBoxRecorder boxes;
-    Run([&](platform::Dialog& dlg) {
+    RunDriven([&](platform::Dialog& dlg) {
         WithDialogs(dlg, 2, [&] {
             g_MhSoundMode = 2;
             PressEveryFileButton(dlg);

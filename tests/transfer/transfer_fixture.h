@@ -34,7 +34,6 @@
 #include "scenes/scene_page.h"
 #include "transfer/transfer_job.h"
 #include "tests/support/connected_window.h"
-#include "tests/support/clock_pump.h"
 #include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/file_dialog_answerer.h"
@@ -163,20 +162,6 @@ protected:
         clock_.reset();
     }
 
-    // Run on real time, or with a clock rate on the virtual clock pumped at
-    // that rate (pump_ while fn runs). Their waits race the machine's speed:
-    // RunDriven is the way for a new test.
-    void Run(const std::function<void(platform::Dialog&)>& fn, int clockRate = 0) {
-        if (clockRate > 0) pump_ = std::make_unique<testsupport::ClockPump>(clockRate);
-        InWindow([&](platform::Dialog& dlg) {
-            EnableFileControls(dlg);
-            fn(dlg);
-            pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }, 3000);
-            WaitLineSettled();
-        });
-        pump_.reset();
-    }
-
     static void EnableFileControls(platform::Dialog& dlg) {
         for (int id : {1416, 1417, 1418, 1690, 1414, 1415, 1001, 1003, 1700, 1701}) dlg.Item(id).Enable(true);
     }
@@ -204,10 +189,9 @@ protected:
     }
     std::size_t Mark() const { return store_.TransferFrames().size(); }
 
-    // Whether the emulator got any frame within ms (virtual when driven).
+    // Whether the emulator got any frame within ms of the virtual clock.
     bool SentWithin(std::uint32_t ms) {
-        const auto sent = [&] { return !emu_.Model().ReceivedFrames().empty(); };
-        return clock_ ? Await(sent, ms) : pt::WaitUntil(sent, static_cast<int>(ms));
+        return Await([&] { return !emu_.Model().ReceivedFrames().empty(); }, ms);
     }
 
     // Requests() without repeats, where a test lets the watchdog ask again;
@@ -227,7 +211,6 @@ protected:
     testsupport::FileDialogAnswerer files_;
     std::string dir_;
     std::unique_ptr<testsupport::DrivenClock> clock_;
-    std::unique_ptr<testsupport::ClockPump> pump_;
 };
 
 }  // namespace transfer_test
