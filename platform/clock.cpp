@@ -181,8 +181,9 @@ bool Quiet(std::uint32_t* guiWake) {
     if (!rt.tasks.empty() && rt.handOverHolds.load() == 0) return false;
     for (const WorkerThread::State* s : rt.workers) {
         if (s->ended || s->parked) continue;
-        // Asleep with its wake ahead, or held past its sleep by a suspension.
-        if (s->inSleep && (s->virtualWake > now || (s->virtualWake == 0 && s->suspendRequested))) continue;
+        // Asleep with its wake ahead, or held in or past its sleep by a
+        // suspension (whose deadline may have passed meanwhile).
+        if (s->inSleep && (s->virtualWake > now || s->suspendRequested)) continue;
         return false;
     }
     return true;
