@@ -184,6 +184,9 @@ bool Quiet(std::uint32_t* guiWake) {
         // Asleep with its wake ahead, or held in or past its sleep by a
         // suspension (whose deadline may have passed meanwhile).
         if (s->inSleep && (s->virtualWake > now || s->suspendRequested)) continue;
+        // Its call to the windows kept waiting by a hold, which ends with
+        // the GUI thread's sleep.
+        if (s->inHandOver && rt.handOverHolds.load() > 0) continue;
         return false;
     }
     return true;
