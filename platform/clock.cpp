@@ -196,6 +196,11 @@ bool Quiet(std::uint32_t* guiWake) {
         // Asleep with its wake ahead, or held in or past its sleep (its wake
         // passed, or of a clock since gone) until it is resumed.
         if (s->inSleep && (s->virtualWake > now || held)) continue;
+        // Waiting for its call to the windows while the GUI thread sleeps on
+        // this clock (inside that call), or while a hold, which ends with
+        // such a sleep, keeps the call waiting; a call not yet taken
+        // otherwise is one of the tasks looked at above.
+        if (s->inHandOver && (rt.handOverHolds.load() > 0 || rt.guiWake > now)) continue;
         return false;
     }
     return true;

@@ -34,8 +34,10 @@ std::uint32_t Now();
 // a sleeper that Advance has woken no longer counts, even before it runs.
 int Sleepers();
 // For a test's clock driver (manual mode): true when every worker thread is
-// parked or asleep on this clock with its wake ahead (or held past it by a
-// suspension) and no call waits for the GUI thread. *guiWake (when given)
+// parked or asleep on this clock with its wake ahead (or held in or past it
+// by a suspension), or waits in a call to the GUI thread that a hold keeps
+// waiting or that the GUI thread runs asleep on this clock, and no other
+// call waits for the GUI thread. *guiWake (when given)
 // is the GUI thread's wake time while it sleeps on this clock, else 0.
 bool Quiet(std::uint32_t* guiWake = nullptr);
 // The earliest wake ahead of a sleeper or a timer; false when none.

@@ -26,6 +26,7 @@ struct WorkerThread::State {
     bool stopRequested = false;
     bool parked = false;   // waiting at a checkpoint
     bool inSleep = false;  // inside Sleep: counts as parked
+    bool inHandOver = false;  // waiting for a call handed to the GUI thread
     std::uint64_t virtualWake = 0;  // deadline of a sleep on the manual virtual clock
     bool ended = false;
 };

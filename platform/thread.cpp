@@ -197,13 +197,16 @@ void RunOnGuiThread(const std::function<void()>& fn) {
     g_handOvers.fetch_add(1);
     auto task = std::make_shared<detail::GuiTask>();
     task->fn = &fn;
-    task->fromWorker = detail::CurrentWorker() != nullptr;
+    WorkerThread::State* worker = detail::CurrentWorker();
+    task->fromWorker = worker != nullptr;
     std::unique_lock lk(rt.mu);
     if (rt.guiShutDown.load()) return;
     rt.tasks.push_back(task);
     detail::PostDrain();
     rt.guiCv.notify_all();  // a GUI thread waiting for a worker serves it
+    if (worker != nullptr) worker->inHandOver = true;
     rt.workerCv.wait(lk, [&] { return task->done; });
+    if (worker != nullptr) worker->inHandOver = false;
     if (task->error) std::rethrow_exception(task->error);
 }
 

@@ -29,19 +29,12 @@ namespace {
 
 namespace ids = res::main_window;
 namespace pt = platform::testing;
-namespace vc = platform::virtual_clock;
 using testsupport::Bytes;
 
 class ConnectionLifetimeTest : public testsupport::ConnectedWindowTest {
 protected:
-    // Waits (real time) until the port holds n bytes: what the emulator
-    // wrote has arrived.
-    static bool PortHolds(std::size_t n) {
-        return pt::WaitUntil([n] {
-            std::size_t in = 0, out = 0;
-            return g_ComPort.QueueCounts(&in, &out) && in >= n;
-        });
-    }
+    // The test's own connect leaves the port marked open.
+    void RestoreState() override { g_PortOpen = 0; }
     static bool PortEmpty() {
         std::size_t in = 0, out = 0;
         return g_ComPort.QueueCounts(&in, &out) && in == 0;
@@ -55,17 +48,11 @@ TEST_F(ConnectionLifetimeTest, ADisconnectEndsAParseInItsPause) {
     InWindow(
         [&](platform::Dialog& dlg) {
             emu_.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
-            ASSERT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }));
+            ASSERT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }))
+                << "the identify answer was not shown";
             // Whatever answers the parameter read is through.
-            ASSERT_TRUE(Pump([&] { return emu_.Model().ReceivedFrames().size() >= 1; }));
-            int seen = g_RxFrameCount.load(), since = g_RxLoopCount.load();
-            ASSERT_TRUE(Pump([&] {
-                if (g_RxFrameCount.load() != seen || !PortEmpty()) {
-                    seen = g_RxFrameCount.load();
-                    since = g_RxLoopCount.load();
-                }
-                return g_RxLoopCount.load() - since >= 10;
-            }));
+            ASSERT_TRUE(Pump([&] { return emu_.Model().ReceivedFrames().size() >= 1; })) << "no parameter read";
+            WaitLineSettled();
             {
                 std::lock_guard lock(FrameLock());
                 std::fill(g_SceneRecord, g_SceneRecord + 64, BYTE{0x5A});
@@ -80,36 +67,34 @@ TEST_F(ConnectionLifetimeTest, ADisconnectEndsAParseInItsPause) {
             record[4] = 3;
             testsupport::SealFrame(record);
             const int frames = g_RxFrameCount.load();
+            const std::uint32_t sent = Driven().Now();
             emu_.Inject(record);
-            ASSERT_TRUE(PortHolds(64));
-            // Read by the worker: its parse has begun and sits in its pause.
-            ASSERT_TRUE(Pump([] { return PortEmpty(); }));
-            vc::Advance(100);
+            // Read by the worker a quiet step later: its parse has begun and
+            // sits in its half-second pause.
+            Driven().AdvanceTo(sent + 100);
+            ASSERT_TRUE(PortEmpty()) << "the record was not read";
             ASSERT_EQ(g_RxFrameCount.load(), frames) << "the parse did not pause";
 
-            // Disconnect and connect again; the pauses of the handlers run
-            // on the clock by themselves meanwhile.
-            vc::Install(true);
+            // Disconnect and connect again inside the pause; the pauses of
+            // the handlers pass on the clock by themselves meanwhile.
             pt::Click(dlg, ids::kSerialConnect);
             ASSERT_EQ(dlg.Item(ids::kSerialConnect).GetText(), "连接");
             pt::TypeText(dlg, ids::kSerialPortList, emu_.SlavePath());
             pt::Click(dlg, ids::kSerialConnect);
-            vc::Install(false);
+            ASSERT_LT(Driven().Now(), sent + 500) << "the reconnect came after the parse's pause";
 
             // The old parse's pause runs out; the new connection's answer is
             // handled.
-            vc::Advance(600);
-            EXPECT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }));
+            EXPECT_TRUE(Pump([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }))
+                << "the new connection's identify answer was not shown";
+            Driven().AdvanceTo(sent + 700);
             {
                 std::lock_guard lock(FrameLock());
                 EXPECT_EQ(Bytes(g_SceneRecord, g_SceneRecord + 64), Bytes(64, 0x5A))
                     << "the parse went on into the next connection";
             }
-
-            vc::Install(true);
-            pt::Click(dlg, ids::kSerialConnect);
         },
-        Clock::ByHand);
+        Clock::Driven);
 }
 
 class WindowJobTest : public testsupport::ConnectedWindowTest {
@@ -129,24 +114,27 @@ TEST_F(WindowJobTest, EscDuringASaveAsksBeforeClosing) {
     files_.Answer(path);
     store_.StallAfter(2);  // the count and block 1; block 2 waits
     testsupport::MessageBoxRecorder boxes(platform::IDNO);
-    InWindow([&](platform::Dialog& dlg) {
-        for (int id : {ids::kAreaAll, ids::kSaveConfig, ids::kHighSpeed, ids::kLowSpeed}) dlg.Item(id).Enable(true);
-        pt::Click(dlg, ids::kSaveConfig);
-        ASSERT_TRUE(pt::WaitUntil([&] { return store_.TransferFrames().size() >= 3; }));
-        ASSERT_TRUE(TransferJobRunning());
+    InWindow(
+        [&](platform::Dialog& dlg) {
+            for (int id : {ids::kAreaAll, ids::kSaveConfig, ids::kHighSpeed, ids::kLowSpeed}) dlg.Item(id).Enable(true);
+            pt::Click(dlg, ids::kSaveConfig);
+            ASSERT_TRUE(Pump([&] { return store_.TransferFrames().size() >= 3; })) << "the save never reached block 2";
+            ASSERT_TRUE(TransferJobRunning());
 
-        pt::PressKey(dlg, 0, platform::VK_ESCAPE);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Records()[0].text, "是否确定退出？");
-        EXPECT_EQ(boxes.Records()[0].title, "警告！");
-        EXPECT_FALSE(pt::EndRequested(dlg));
+            pt::PressKey(dlg, 0, platform::VK_ESCAPE);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Records()[0].text, "是否确定退出？");
+            EXPECT_EQ(boxes.Records()[0].title, "警告！");
+            EXPECT_FALSE(pt::EndRequested(dlg));
 
-        store_.StallAfter(-1);
-        ASSERT_TRUE(boxes.WaitForCount(2, 20000));
-        EXPECT_EQ(boxes.Texts()[1], "保存完成!");
-        EXPECT_TRUE(pt::WaitUntil([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
-        WaitLineSettled();
-    });
+            store_.StallAfter(-1);
+            ASSERT_TRUE(Pump([&] { return boxes.Count() >= 2; }, 20000)) << "the save never ended";
+            EXPECT_EQ(boxes.Texts()[1], "保存完成!");
+            EXPECT_TRUE(Pump([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }))
+                << "the save did not return to the normal speed";
+            WaitLineSettled();
+        },
+        Clock::Driven);
     std::remove(path.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "res/dialogs/sound_page.h"
 #include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
+#include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
 
 using testsupport::Bytes;
@@ -41,19 +43,6 @@ const std::vector<int> kConnectedOnly = {1708, 1416, 1417, 1418, 1690, 1700, 170
 
 const Bytes kIdentify{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
 const Bytes kDisconnectA7{0xFA, 0x08, 0xC3, 0xA7, 0xFF, 0xFF, 0xFF, 0x69};
-
-// Runs body inside the main window's modal loop, then closes the window.
-void WithMainWindow(const std::function<void(platform::Dialog&)>& body) {
-    t::WhenModal([&](platform::Dialog& dlg) {
-        body(dlg);
-        dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
-    });
-    g_MainDlg.DoModal();
-}
-
-bool WaitFrames(SerialEmulator& emu, std::size_t n) {
-    return t::WaitUntil([&] { return emu.Model().ReceivedFrames().size() >= n; }, 3000);
-}
 
 bool HasFrame(SerialEmulator& emu, const Bytes& frame) {
     for (const auto& f : emu.Model().ReceivedFrames())
@@ -85,7 +74,29 @@ protected:
         g_PortOpen = 0;
         g_DeviceType = 0;
     }
+    // Runs body inside the main window's modal loop, then closes the window.
+    // The virtual clock is driven against `line` (the fixture's emulator
+    // unless given) from before the window opens.
+    void WithMainWindow(const std::function<void(platform::Dialog&)>& body, SerialEmulator* line = nullptr) {
+        clock_ = std::make_unique<testsupport::DrivenClock>(line != nullptr ? *line : emu);
+        t::WhenModal([&](platform::Dialog& dlg) {
+            body(dlg);
+            dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+        });
+        g_MainDlg.DoModal();
+        clock_.reset();
+    }
+
+    // Lets the driven clock run until pred holds or virtualMs pass.
+    bool Await(const std::function<bool()>& pred, std::uint32_t virtualMs = 3000) {
+        return clock_->RunUntil(pred, virtualMs, nullptr);
+    }
+    bool WaitFrames(SerialEmulator& line, std::size_t n) {
+        return Await([&] { return line.Model().ReceivedFrames().size() >= n; });
+    }
+
     SerialEmulator emu{0xA7};
+    std::unique_ptr<testsupport::DrivenClock> clock_;
 };
 
 }  // namespace
@@ -112,8 +123,12 @@ TEST_F(SerialConnectTest, PressingAgainWithoutAnAnswerClosesTheFirstPort) {
     WithMainWindow([&](platform::Dialog& dlg) {
         Connect(dlg, emu.SlavePath());
         ASSERT_TRUE(WaitFrames(emu, 1));
+        // The clock is driven against the first port's emulator: from here
+        // on it stands still, so the worker makes no pass on the second
+        // port. The identify is the window's own send; the second
+        // emulator's thread reads it.
         Connect(dlg, second.SlavePath());
-        ASSERT_TRUE(WaitFrames(second, 1));
+        ASSERT_TRUE(second.WaitForFrames(1));
         EXPECT_EQ(second.Model().ReceivedFrames().front(), kIdentify);
         EXPECT_TRUE(PortIsFree(emu.SlavePath()));
         EXPECT_FALSE(PortIsFree(second.SlavePath()));
@@ -154,7 +169,7 @@ TEST_F(SerialConnectTest, DisconnectSaysGoodbyeAndReturnsToTheUnconnectedState) 
         g_LightFunction.EnableLightControls();
 
         t::Click(dlg, kSerialConnect);
-        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kDisconnectA7); }, 3000));
+        ASSERT_TRUE(Await([&] { return HasFrame(emu, kDisconnectA7); })) << "no disconnect frame";
         EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
         EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
         EXPECT_EQ(g_PortOpen.load(), 0);
@@ -177,15 +192,15 @@ TEST_F(SerialConnectTest, TheIdentifyAnswerConnectsAndTheDisconnectUndoesIt) {
     const Bytes kParameterRead{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
     WithMainWindow([&](platform::Dialog& dlg) {
         Connect(dlg, emu.SlavePath());
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 3000));
+        ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; })) << "no answer shown";
         // The caption comes first, the name with the data exchange after it.
-        EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialModel).GetText() == "MT-310"; }, 3000));
-        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kParameterRead); }, 3000));
+        EXPECT_TRUE(Await([&] { return dlg.Item(kSerialModel).GetText() == "MT-310"; })) << "no model name";
+        ASSERT_TRUE(Await([&] { return HasFrame(emu, kParameterRead); })) << "no parameter read";
         const auto frames = emu.Model().ReceivedFrames();
         EXPECT_EQ(frames.front(), kIdentify);
 
         t::Click(dlg, kSerialConnect);
-        ASSERT_TRUE(t::WaitUntil([&] { return HasFrame(emu, kDisconnectA7); }, 3000));
+        ASSERT_TRUE(Await([&] { return HasFrame(emu, kDisconnectA7); })) << "no disconnect frame";
         EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
         EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
         EXPECT_TRUE(dlg.Item(kNetConnect).IsEnabled());
@@ -222,7 +237,7 @@ TEST_F(SerialConnectTest, AnImmediateParameterAnswerIsKeptAndThePortFollowsItsSp
         emu.Model().SetHandler(0xD5, [&](const Bytes&) { return std::vector<Bytes>{answer}; });
         WithMainWindow([&](platform::Dialog& dlg) {
             Connect(dlg, emu.SlavePath());
-            ASSERT_TRUE(t::WaitUntil([] { return g_ParameterRecordArrived.load(); }, 3000));
+            ASSERT_TRUE(Await([] { return g_ParameterRecordArrived.load(); })) << "no parameter answer";
             EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), answer);
             EXPECT_EQ(g_StaticSetDialog.m_BaudIndex.load(), c.baudIndex);
             EXPECT_EQ(PageItem(res::settings_page::kDialogId, res::settings_page::kBaudRateList).GetCurSel(),
@@ -231,7 +246,7 @@ TEST_F(SerialConnectTest, AnImmediateParameterAnswerIsKeptAndThePortFollowsItsSp
             EXPECT_EQ(g_ComPort.BaudRate(), c.rate);
             EXPECT_EQ(PageItem(res::settings_page::kDialogId, res::settings_page::kProtocolTypeList).GetCurSel(), 1);
             t::Click(dlg, kSerialConnect);
-            ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }, 3000));
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; })) << "not disconnected";
             EXPECT_FALSE(g_ParameterRecordArrived.load());
         });
         emu.Model().ClearReceived();
@@ -250,16 +265,19 @@ TEST_F(SerialConnectTest, APortThatVanishesEndsTheConnection) {
         EXPECT_FALSE(dlg.Item(kNetConnect).IsEnabled());
         emu.Model().SetSilent(false);
         emu.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 3000));
+        ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; })) << "no answer shown";
+        // Whatever the connection asked is read and answered before the
+        // controller goes.
+        ASSERT_TRUE(Await(testsupport::LineSettled())) << "the receive worker never went quiet";
 
         emu.Stop();
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }, 3000));
+        ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; })) << "the loss went unseen";
         EXPECT_EQ(g_PortOpen.load(), 0);
         EXPECT_FALSE(g_ComPort.IsOpen());
         EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "");
         for (int id : {kPortList, kIpList, kNetConnect, kSerialConnect}) EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
         for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
-        ASSERT_TRUE(t::WaitUntil([&] { return boxes.Count() == 1; }, 3000));
+        ASSERT_TRUE(Await([&] { return boxes.Count() == 1; })) << "no word of the loss";
         EXPECT_EQ(boxes.Texts()[0], "串口连接已断开，请检查串口线后重新连接！");
     });
 }
@@ -283,12 +301,10 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
             Connect(dlg, line.SlavePath());
             if (!c.arriving.empty()) {
                 line.Inject(c.arriving);
-                ASSERT_TRUE(t::WaitUntil([] { return g_RxFrameCount.load() == 1; }, 3000));
+                ASSERT_TRUE(Await([] { return g_RxFrameCount.load() == 1; })) << "the noise was not read";
             }
             // The worker's passes run on the clock: seconds of silence at once.
-            platform::virtual_clock::Install(true);
-            ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
-            platform::virtual_clock::Uninstall();
+            ASSERT_TRUE(Await([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
             // At 9600, at 4800 and at each transfer speed.
             ASSERT_TRUE(WaitFrames(line, 7));
@@ -299,7 +315,7 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
             for (int id : {kSerialConnect, kPortList, kNetConnect, kIpList})
                 EXPECT_TRUE(dlg.Item(id).IsEnabled()) << id;
             for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
-        });
+        }, &line);
         g_ComLink.CloseSerial();
     }
 }
@@ -321,10 +337,9 @@ TEST_F(SerialConnectTest, AControllerLeftAtATransferSpeedIsFoundAndBroughtBack) 
         return std::vector<Bytes>{r};
     });
     testsupport::MessageBoxRecorder boxes;
-    testsupport::DrivenClock clock(emu);
     WithMainWindow([&](platform::Dialog& dlg) {
         Connect(dlg, emu.SlavePath());
-        ASSERT_TRUE(clock.RunUntil(
+        ASSERT_TRUE(clock_->RunUntil(
             [&] {
                 return emu.Model().LineRate() == 9600 && emu.ToolRate() == 9600 &&
                        dlg.Item(kSerialModel).GetText() == "MT-310";

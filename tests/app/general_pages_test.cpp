@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "protocol/frames.h"
 #include "link/link_state.h"
 #include "res/build_settings.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -41,12 +43,16 @@ protected:
     void SetUp() override {
         emu_.Model().SetSilent(true);
         ASSERT_TRUE(emu_.Start());
+        // A receive worker an earlier main window created runs on the port:
+        // its passes wait for the test's clock.
+        clock_ = std::make_unique<testsupport::DrivenClock>(emu_);
         ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
         g_LinkKind = kLinkSerial;
         g_DeviceType = 0xA7;
     }
     void TearDown() override {
         g_ComLink.CloseSerial();
+        clock_.reset();
         g_LinkKind = kLinkSerial;
         g_DeviceType = 0;
     }
@@ -68,11 +74,13 @@ protected:
 
     // The frames the emulator has received once `count` have arrived.
     std::vector<Bytes> Frames(std::size_t count) {
-        EXPECT_TRUE(emu_.WaitForFrames(count));
+        EXPECT_TRUE(clock_->RunUntil([&] { return emu_.Model().ReceivedFrames().size() >= count; }, 3000, nullptr))
+            << "fewer than " << count << " frames";
         return emu_.Model().ReceivedFrames();
     }
 
     testsupport::SerialEmulator emu_{0xA7};
+    std::unique_ptr<testsupport::DrivenClock> clock_;
 };
 
 // A parameter record as the controller's last answer left it: speed 9600,

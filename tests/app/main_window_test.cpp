@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "aircon/aircon_page.h"
@@ -23,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/testing.h"
+#include "platform/timers.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
 #include "res/dialogs/about_box.h"
@@ -33,7 +33,7 @@
 #include "res/dialogs/sound_page.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
-#include "tests/support/bounded_wait.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/loopback_controller.h"
 #include "tests/support/message_box_recorder.h"
@@ -71,32 +71,45 @@ protected:
     void TearDown() override {
         g_LinkKind = kLinkSerial;
         g_CentralOnlyMode = 0;
-        if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
     }
 
     // Runs the main window with the serial link open on the emulator and
     // calls fn inside its modal loop; the window is ended afterwards unless
-    // fn ended it. Returns DoModal's result.
+    // fn ended it. Returns DoModal's result. The virtual clock is driven
+    // from before the window opens (its start-up pause passes on it too).
     int Run(const std::function<void(CVantorDlg&)>& fn) {
+        clock_ = std::make_unique<testsupport::DrivenClock>(emu_);
         pt::WhenModal([&](platform::Dialog&) {
             EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
             fn(g_MainDlg);
             g_ComLink.CloseSerial();
             if (!pt::EndRequested(g_MainDlg)) g_MainDlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
-        return g_MainDlg.DoModal();
+        const int result = g_MainDlg.DoModal();
+        clock_.reset();
+        return result;
+    }
+
+    // Runs fn on the GUI thread once the clock reaches virtual time t, also
+    // inside a handler's pause: the clock stops there until fn is done.
+    static void At(std::uint32_t t, std::function<void()> fn) {
+        auto handle = std::make_shared<int>(0);
+        *handle = platform::detail::StartTimer(t - platform::virtual_clock::Now(), [handle, fn = std::move(fn)] {
+            platform::detail::StopTimer(*handle);
+            fn();
+        });
     }
 
     // Everything the action sent, up to the marker (which is not included).
     Bytes SentBefore() {
         g_ComLink.Send(kMarker.data(), static_cast<int>(kMarker.size()));
         Bytes got;
-        const bool arrived = testsupport::WaitFor(
+        const bool arrived = clock_->RunUntil(
             [&] {
                 got = emu_.Model().ReceivedBytes();
                 return got.size() >= kMarker.size() && std::equal(kMarker.begin(), kMarker.end(), got.end() - 3);
             },
-            3000);
+            3000, nullptr);
         EXPECT_TRUE(arrived) << "the marker never arrived";
         if (got.size() >= kMarker.size()) got.resize(got.size() - kMarker.size());
         emu_.Model().ClearReceived();
@@ -104,6 +117,7 @@ protected:
     }
 
     testsupport::SerialEmulator emu_;
+    std::unique_ptr<testsupport::DrivenClock> clock_;
 };
 
 TEST_F(MainWindowTest, StartUpState) {
@@ -256,12 +270,10 @@ TEST_F(MainWindowTest, NetworkFormsOfDeviceInfoAndRestart) {
             // Bytes 7 and 8 as the buffer held them.
             EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x33, 0x44, 0xFA}));
 
-            platform::virtual_clock::Install(true);
             dlg.Item(ids::kRestartDevice).Enable(true);
             pt::Click(dlg, ids::kRestartDevice);
             // Bytes 4..6 and 8 as last held (the device-info query left FF FF FF and 44).
             EXPECT_EQ(controller.Next(), (Bytes{0xFA, 0x0A, 0xD9, 0xA7, 0xFF, 0xFF, 0xFF, 0x82, 0x44, 0x47}));
-            platform::virtual_clock::Uninstall();
             g_LinkKind = kLinkSerial;
         }
         EXPECT_EQ(SentBefore(), Bytes{}) << "the network form reached the serial port";
@@ -315,28 +327,17 @@ TEST_F(MainWindowTest, RestartSendsAndHoldsTheSceneButtonsForThreeSeconds) {
         for (int id : sceneControls()) g_Dialog1.Item(id).Enable(true);
         dlg.Item(ids::kRestartDevice).Enable(true);
 
-        // Manual virtual clock: a helper looks at the page while the GUI
-        // thread sits in its pause, then lets the time run out. The receive
-        // worker is held first, so the GUI thread is the one sleeper.
-        g_SerialReceiveThread.Suspend();
-        platform::virtual_clock::Install(false);
-        std::atomic<bool> heldDuringPause{false}, heldJustBeforeEnd{false};
-        std::thread helper([&] {
-            // Missed or not, the clock moves on: the GUI thread's pause ends.
-            if (testsupport::AwaitSleepers(1)) heldDuringPause = allEnabled(false);
-            platform::virtual_clock::Advance(2999);
-            heldJustBeforeEnd = allEnabled(false);
-            platform::virtual_clock::Advance(1);
-        });
-        const std::uint32_t start = platform::virtual_clock::Now();
+        // The page is looked at on the GUI thread as the hold begins and
+        // just before it ends; the clock stops there meanwhile.
+        const std::uint32_t start = clock_->Now();
+        bool heldDuringPause = false, heldJustBeforeEnd = false;
+        At(start + 1, [&] { heldDuringPause = allEnabled(false); });
+        At(start + 2999, [&] { heldJustBeforeEnd = allEnabled(false); });
         pt::Click(dlg, ids::kRestartDevice);
-        helper.join();
-        EXPECT_TRUE(heldDuringPause.load());
-        EXPECT_TRUE(heldJustBeforeEnd.load());
-        EXPECT_EQ(platform::virtual_clock::Now() - start, 3000u);
+        EXPECT_TRUE(heldDuringPause);
+        EXPECT_TRUE(heldJustBeforeEnd);
+        EXPECT_EQ(clock_->Now() - start, 3000u);
         EXPECT_TRUE(allEnabled(true));
-        platform::virtual_clock::Uninstall();
-        g_SerialReceiveThread.Resume();
         // Bytes 4..6 as the buffer held them.
         EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD9, 0xA7, 0x00, 0x00, 0x55, 0xD7}));
     });
@@ -350,29 +351,24 @@ TEST_F(MainWindowTest, InputDuringTheRestartHoldIsDroppedNotReplayed) {
     Run([&](CVantorDlg& dlg) {
         dlg.Item(ids::kRestartDevice).Enable(true);
         dlg.Item(ids::kAllOn).Enable(true);
-        g_SerialReceiveThread.Suspend();
-        platform::virtual_clock::Install(false);
-        std::atomic<bool> greyedDuringHold{false};
-        std::thread helper([&] {
-            if (testsupport::AwaitSleepers(1)) {
-                platform::RunOnGuiThread([&] {
-                    greyedDuringHold = !dlg.IsWindowEnabled();
-                    pt::QueueClick(dlg, ids::kRestartDevice);
-                    pt::QueueAltKey(dlg, 'R');
-                    pt::QueueClick(dlg, ids::kAllOn);
-                });
-            }
-            platform::virtual_clock::Advance(3000);
+        // Input queued as the hold begins; the window's event loop inside
+        // the hold takes it at once, thousands of the worker's steps before
+        // the hold ends.
+        bool greyedDuringHold = false;
+        At(clock_->Now() + 1, [&] {
+            greyedDuringHold = !dlg.IsWindowEnabled();
+            pt::QueueClick(dlg, ids::kRestartDevice);
+            pt::QueueAltKey(dlg, 'R');
+            pt::QueueClick(dlg, ids::kAllOn);
         });
         emu_.Model().ClearReceived();
         pt::Click(dlg, ids::kRestartDevice);
-        helper.join();
-        // A replayed restart would pause again: let any pause pass at once.
         // What is replayed reaches the controller within a moment (a
-        // mnemonic clicks its button a tenth of a second after the key).
-        platform::virtual_clock::Install(true);
+        // mnemonic clicks its button a tenth of a second after the key, on
+        // the window's own real-time timer; a replayed restart's pause
+        // passes on the driven clock).
         EXPECT_FALSE(pt::WaitUntil([&] { return emu_.Model().ReceivedFrames().size() > 1; }, 300));
-        EXPECT_TRUE(greyedDuringHold.load());
+        EXPECT_TRUE(greyedDuringHold);
         EXPECT_TRUE(dlg.IsWindowEnabled());
         EXPECT_TRUE(dlg.Item(ids::kRestartDevice).IsEnabled());
         EXPECT_EQ(SentBefore(), kRestart);
@@ -384,8 +380,6 @@ TEST_F(MainWindowTest, InputDuringTheRestartHoldIsDroppedNotReplayed) {
         pt::QueueAltKey(dlg, 'R');
         EXPECT_TRUE(pt::WaitUntil([&] { return !emu_.Model().ReceivedFrames().empty(); }, 3000));
         EXPECT_EQ(SentBefore(), kRestart);
-        platform::virtual_clock::Uninstall();
-        g_SerialReceiveThread.Resume();
     });
 }
 
@@ -401,65 +395,29 @@ TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {
     Run([&](CVantorDlg& dlg) {
         dlg.Item(ids::kRestartDevice).Enable(true);
         dlg.Item(ids::kSerialConnect).SetText("连接");
-        platform::virtual_clock::Install(false);
-        std::atomic<bool> handedOver{false}, heldAfterTheAnswer{false}, heldJustBeforeEnd{false};
         emu_.Model().TakeFrames();
-        std::thread helper([&] {
-            // The restart sent (and the port purged after it), the GUI
-            // thread in its hold and the worker between passes: an answer
-            // injected earlier would be purged with the restart's send.
-            EXPECT_TRUE(testsupport::WaitFor(
-                [&] {
-                    for (const Bytes& f : emu_.Model().ReceivedFrames())
-                        if (f.size() > 2 && f[2] == 0xD9) return true;
-                    return false;
-                },
-                3000))
-                << "no restart frame";
-            testsupport::AwaitSleepers(2);
-            const std::uint32_t start = platform::virtual_clock::Now();
-            const std::uint64_t handOvers = platform::HandOverCount();
+        // The restart sent (and the port purged after it) and the GUI thread
+        // in its hold: the answer comes, and the worker's passes read and
+        // parse it until its parse hands the answer over, held by the hold.
+        // Each look is a call handed to the GUI thread itself.
+        const std::uint32_t start = clock_->Now();
+        std::uint64_t handOvers = 0;
+        bool handedOver = false, heldJustBeforeEnd = false;
+        At(start + 1, [&] {
+            handOvers = platform::HandOverCount();
             emu_.Inject({0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75});
-            // The answer is in the port's input before the worker's clock
-            // moves: a loaded machine may take a while to carry it.
-            EXPECT_TRUE(testsupport::WaitFor(
-                [] {
-                    std::size_t in = 0, out = 0;
-                    return g_ComPort.QueueCounts(&in, &out) && in >= 8;
-                },
-                3000))
-                << "the answer never reached the port";
-            // The worker's passes until its parse hands the answer over.
-            // Bounded by real time, and by the hold: the steps stop well
-            // before its three seconds are spent.
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!handedOver && std::chrono::steady_clock::now() < giveUp &&
-                   platform::virtual_clock::Now() - start < 2500) {
-                platform::virtual_clock::Advance(5);
-                testsupport::WaitFor(
-                    [&] {
-                        handedOver = platform::HandOverCount() > handOvers;
-                        return handedOver || platform::virtual_clock::Sleepers() >= 2;
-                    },
-                    3000);
-            }
-            // Served inside the hold, the answer would let the worker go on
-            // to its next pass at once.
-            testsupport::WaitFor([] { return platform::virtual_clock::Sleepers() >= 2; }, 500);
-            heldAfterTheAnswer = sceneButtonsEnabled(false);
-            platform::virtual_clock::Advance(2999 - (platform::virtual_clock::Now() - start));
-            heldJustBeforeEnd = sceneButtonsEnabled(false);
-            platform::virtual_clock::Advance(1);
+        });
+        At(start + 2999, [&] {
+            handedOver = platform::HandOverCount() > handOvers + 1;
+            heldJustBeforeEnd = sceneButtonsEnabled(false) && dlg.Item(ids::kSerialConnect).GetText() == "连接";
         });
         pt::Click(dlg, ids::kRestartDevice);
-        helper.join();
-        EXPECT_TRUE(handedOver.load());
-        EXPECT_TRUE(heldAfterTheAnswer.load());
-        EXPECT_TRUE(heldJustBeforeEnd.load());
+        EXPECT_TRUE(handedOver) << "the answer was not parsed during the hold";
+        EXPECT_TRUE(heldJustBeforeEnd);
         // Then the answer is shown.
-        EXPECT_TRUE(pt::WaitUntil([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }, 3000));
+        EXPECT_TRUE(clock_->RunUntil([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }, 3000,
+                                     "the answer shown after the hold"));
         EXPECT_TRUE(sceneButtonsEnabled(true));
-        platform::virtual_clock::Uninstall();
     });
 }
 

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
@@ -15,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/testing.h"
 #include "res/dialogs/main_window.h"
+#include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 
 namespace {
@@ -27,27 +26,22 @@ TEST(AppExit, WorkersStopAndTheLineIsLetGoBeforeTheProgramEnds) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testsupport::SerialEmulator emu{0xA7};
     ASSERT_TRUE(emu.Start());
+    testsupport::DrivenClock clock(emu);
 
-    // Frames keep arriving while the window closes.
-    std::atomic<bool> talking{true};
-    std::atomic<int> injected{0};
-    std::thread chatter;
+    const testsupport::Bytes identify{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
     bool connected = false;
     t::WhenModal([&](platform::Dialog& dlg) {
         t::TypeText(dlg, ids::kSerialPortList, emu.SlavePath());
         t::Click(dlg, ids::kSerialConnect);
-        connected = t::WaitUntil([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }, 5000);
-        chatter = std::thread([&] {
-            const testsupport::Bytes identify{0xFD, 0x08, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x75};
-            while (talking) {
-                emu.Inject(identify);
-                ++injected;
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            }
-        });
-        // Closed while the chatter runs: it keeps the worker's wait for a
+        connected = clock.RunUntil([&] { return dlg.Item(ids::kSerialConnect).GetText() == "断开"; }, 5000,
+                                   "the connect's answer");
+        // Frames keep arriving while the window closes, one every 3 ms for
+        // longer than the test runs: they keep the worker's wait for a
         // quiet line going, so no more frames are parsed meanwhile.
-        EXPECT_TRUE(t::WaitUntil([&] { return injected.load() > 5; }, 5000)) << "the chatter never started";
+        for (std::uint32_t i = 1; i <= 300; ++i) emu.InjectAfter(3 * i, identify);
+        const int frames = g_RxFrameCount.load();
+        clock.RunFor(30);
+        EXPECT_EQ(g_RxFrameCount.load(), frames) << "the chatter left the line quiet";
         dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT);
     });
     static char name[] = "vantor";
@@ -58,12 +52,11 @@ TEST(AppExit, WorkersStopAndTheLineIsLetGoBeforeTheProgramEnds) {
     EXPECT_TRUE(connected);
     EXPECT_FALSE(g_ComPort.IsOpen());
     EXPECT_FALSE(g_DataSocket.IsOpen());
-    // No worker reads the line any more.
+    // No worker reads the line any more: the rest of the chatter, and the
+    // quiet after it, pass unparsed.
     const int frames = g_RxFrameCount.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.RunFor(1000);
     EXPECT_EQ(g_RxFrameCount.load(), frames);
-    talking = false;
-    chatter.join();
     emu.Stop();
 }
 

@@ -25,6 +25,7 @@
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/settings_page.h"
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/platform/tool_windows/driven_scene_link.h"
 #include "tests/support/central_store.h"
 #include "tests/support/connected_window.h"
 #include "tests/support/message_box_recorder.h"
@@ -62,7 +63,7 @@ QAccessibleInterface* WindowOf(QAccessibleInterface* a) {
 
 // ---- the scene page and the scene editor, with the emulator's scene 3 ----
 
-class ScenePageReading : public scenetest::SceneLinkTest {};
+class ScenePageReading : public testwindows::DrivenSceneLinkTest {};
 
 constexpr int kScene3Button = 1006, kProgramMode = 1008, kDimming = 1254;
 constexpr int kLamp1Switch = 1324, kLamp1Slider = 1348, kLamp2Slider = 1068, kLamp1Level = 1632;
@@ -259,8 +260,8 @@ protected:
     void OpenLink() override {
         pt::TypeText(g_MainDlg, kPortList, emu_.SlavePath());
         pt::Click(g_MainDlg, kSerialConnect);
-        ASSERT_TRUE(pt::WaitUntil([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; }));
-        ASSERT_TRUE(pt::WaitUntil([] { return g_ParameterRecordArrived.load(); }));
+        ASSERT_TRUE(Pump([] { return g_MainDlg.Item(kSerialConnect).GetText() == "断开"; })) << "not connected";
+        ASSERT_TRUE(Pump([] { return g_ParameterRecordArrived.load(); })) << "no parameter answer";
     }
 
     testsupport::CentralStore store_{emu_};
@@ -271,33 +272,35 @@ TEST_F(CentralPageReading, ListsAndCodeBoxesReadTheirEntryAndTheirCaption) {
     g.ir = {0x12, 0x34, 0x56, 0x78};
     g.cheer = 1;
     store_.SetGroup(5, g);
-    InWindow([&](platform::Dialog&) {
-        QAccessibleInterface* groups = pt::Accessible(g_Dialog4, ids::kCodeGroupList);
-        ASSERT_NE(groups, nullptr);
-        EXPECT_EQ(Labels(groups), (std::vector<std::string>{"组号：", "编码"}));
-        EXPECT_EQ(Name(groups), Name(Entry(groups, 0)));
-        // Choosing group 5 the reader's way asks for it; its codes fill the boxes.
-        Entry(groups, 5)->actionInterface()->doAction(kPress);
-        ASSERT_TRUE(pt::WaitUntil([&] { return Name(groups) == Name(Entry(groups, 5)); }));
-        EXPECT_FALSE(Name(groups).isEmpty());
-        QAccessibleInterface* ir1 = pt::Accessible(g_Dialog4, ids::kIrBox1);
-        ASSERT_TRUE(pt::WaitUntil([&] { return Value(ir1) == QStringLiteral("12"); }));
+    InWindow(
+        [&](platform::Dialog&) {
+            QAccessibleInterface* groups = pt::Accessible(g_Dialog4, ids::kCodeGroupList);
+            ASSERT_NE(groups, nullptr);
+            EXPECT_EQ(Labels(groups), (std::vector<std::string>{"组号：", "编码"}));
+            EXPECT_EQ(Name(groups), Name(Entry(groups, 0)));
+            // Choosing group 5 the reader's way asks for it; its codes fill the boxes.
+            Entry(groups, 5)->actionInterface()->doAction(kPress);
+            ASSERT_TRUE(Pump([&] { return Name(groups) == Name(Entry(groups, 5)); })) << "group 5 not chosen";
+            EXPECT_FALSE(Name(groups).isEmpty());
+            QAccessibleInterface* ir1 = pt::Accessible(g_Dialog4, ids::kIrBox1);
+            ASSERT_TRUE(Pump([&] { return Value(ir1) == QStringLiteral("12"); })) << "group 5's codes not shown";
 
-        struct Case { int id; const char* name; const char* caption; };
-        for (const Case& c : {Case{ids::kCheerList, "打开", "喝彩："}, Case{ids::kBooList, "关闭", "倒彩："},
-                              Case{ids::kIrBox1, "红外码：", "红外码："}, Case{ids::kIrBox4, "红外码：", "红外码："}}) {
-            SCOPED_TRACE(c.id);
-            QAccessibleInterface* a = pt::Accessible(g_Dialog4, c.id);
-            EXPECT_EQ(Name(a).toStdString(), c.name);
-            ASSERT_FALSE(Labels(a).empty());
-            EXPECT_EQ(Labels(a).front(), c.caption);
-        }
-        EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kIrBox4)), QStringLiteral("78"));
-        EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kCheerList)), QStringLiteral("打开"));
-        EXPECT_EQ(ir1->role(), QAccessible::EditableText);
-        ASSERT_NE(ir1->textInterface(), nullptr);
-        EXPECT_EQ(ir1->textInterface()->text(0, 2), QStringLiteral("12"));
-    });
+            struct Case { int id; const char* name; const char* caption; };
+            for (const Case& c : {Case{ids::kCheerList, "打开", "喝彩："}, Case{ids::kBooList, "关闭", "倒彩："},
+                                  Case{ids::kIrBox1, "红外码：", "红外码："}, Case{ids::kIrBox4, "红外码：", "红外码："}}) {
+                SCOPED_TRACE(c.id);
+                QAccessibleInterface* a = pt::Accessible(g_Dialog4, c.id);
+                EXPECT_EQ(Name(a).toStdString(), c.name);
+                ASSERT_FALSE(Labels(a).empty());
+                EXPECT_EQ(Labels(a).front(), c.caption);
+            }
+            EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kIrBox4)), QStringLiteral("78"));
+            EXPECT_EQ(Value(pt::Accessible(g_Dialog4, ids::kCheerList)), QStringLiteral("打开"));
+            EXPECT_EQ(ir1->role(), QAccessible::EditableText);
+            ASSERT_NE(ir1->textInterface(), nullptr);
+            EXPECT_EQ(ir1->textInterface()->text(0, 2), QStringLiteral("12"));
+        },
+        Clock::Driven);
 }
 
 // ---- the pages before the controller's parameters arrived ----------------
@@ -311,45 +314,49 @@ constexpr const char* kNoParameters = "尚未读到设备参数，请连接设�
 // press does: the refusal of the speed must not hold the reader. A list
 // disabled before the choice comes takes none.
 TEST_F(BeforeParametersReading, ChoosingAnEntryReturnsBeforeTheBoxItsHandlerOpens) {
-    InWindow([&](platform::Dialog&) {
-        testsupport::MessageBoxRecorder boxes;
-        QAccessibleInterface* speeds = pt::Accessible(g_StaticSetDialog, res::settings_page::kBaudRateList);
-        ASSERT_NE(speeds, nullptr);
-        ASSERT_EQ(Name(speeds), QStringLiteral("9600"));
-        ASSERT_EQ(Name(Entry(speeds, 0)), QStringLiteral("4800"));
+    InWindow(
+        [&](platform::Dialog&) {
+            testsupport::MessageBoxRecorder boxes;
+            QAccessibleInterface* speeds = pt::Accessible(g_StaticSetDialog, res::settings_page::kBaudRateList);
+            ASSERT_NE(speeds, nullptr);
+            ASSERT_EQ(Name(speeds), QStringLiteral("9600"));
+            ASSERT_EQ(Name(Entry(speeds, 0)), QStringLiteral("4800"));
 
-        Entry(speeds, 0)->actionInterface()->doAction(kPress);
-        EXPECT_EQ(boxes.Count(), 0u) << "the choice waited for the box";
-        ASSERT_TRUE(boxes.WaitForCount(1));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
-        EXPECT_TRUE(pt::WaitUntil([&] { return Name(speeds) == QStringLiteral("9600"); })) << "refused: back";
+            Entry(speeds, 0)->actionInterface()->doAction(kPress);
+            EXPECT_EQ(boxes.Count(), 0u) << "the choice waited for the box";
+            ASSERT_TRUE(boxes.WaitForCount(1));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
+            EXPECT_TRUE(pt::WaitUntil([&] { return Name(speeds) == QStringLiteral("9600"); })) << "refused: back";
 
-        Entry(speeds, 0)->actionInterface()->doAction(kPress);
-        g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(false);
-        // Something queued after the choice, to know it has had its turn.
-        bool after = false;
-        QTimer::singleShot(0, [&] { after = true; });
-        EXPECT_TRUE(pt::WaitUntil([&] { return after; }));
-        g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(true);
-        EXPECT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(Name(speeds), QStringLiteral("9600"));
-    });
+            Entry(speeds, 0)->actionInterface()->doAction(kPress);
+            g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(false);
+            // Something queued after the choice, to know it has had its turn.
+            bool after = false;
+            QTimer::singleShot(0, [&] { after = true; });
+            EXPECT_TRUE(pt::WaitUntil([&] { return after; }));
+            g_StaticSetDialog.Item(res::settings_page::kBaudRateList).Enable(true);
+            EXPECT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(Name(speeds), QStringLiteral("9600"));
+        },
+        Clock::Driven);
 }
 
 // A slider set the reader's way reads its new place at once; the release its
 // page hears, and refuses, follows from the event loop.
 TEST_F(BeforeParametersReading, SettingASliderReturnsBeforeTheBoxItsReleaseOpens) {
-    InWindow([&](platform::Dialog&) {
-        testsupport::MessageBoxRecorder boxes;
-        QAccessibleInterface* freq = pt::Accessible(g_Dialog4, ids::kIrFreqSlider);
-        ASSERT_NE(freq, nullptr);
-        ASSERT_NE(freq->valueInterface(), nullptr);
-        freq->valueInterface()->setCurrentValue(5);
-        EXPECT_EQ(boxes.Count(), 0u) << "the move waited for the box";
-        EXPECT_EQ(freq->valueInterface()->currentValue().toInt(), 5);
-        ASSERT_TRUE(boxes.WaitForCount(1));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
-    });
+    InWindow(
+        [&](platform::Dialog&) {
+            testsupport::MessageBoxRecorder boxes;
+            QAccessibleInterface* freq = pt::Accessible(g_Dialog4, ids::kIrFreqSlider);
+            ASSERT_NE(freq, nullptr);
+            ASSERT_NE(freq->valueInterface(), nullptr);
+            freq->valueInterface()->setCurrentValue(5);
+            EXPECT_EQ(boxes.Count(), 0u) << "the move waited for the box";
+            EXPECT_EQ(freq->valueInterface()->currentValue().toInt(), 5);
+            ASSERT_TRUE(boxes.WaitForCount(1));
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNoParameters});
+        },
+        Clock::Driven);
 }
 
 // ---- buttons, beside Qt's own ---------------------------------------------

@@ -15,6 +15,7 @@
 #include "res/dialogs/split_aircon_test_dialog.h"
 #include "scenes/scene_editor.h"
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/platform/tool_windows/driven_scene_link.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
 
 // Esc in an open drop-down list closes the list and nothing else; Esc
 // outside a list still does what it always did.
-class EscInListTest : public SceneLinkTest {};
+class EscInListTest : public testwindows::DrivenSceneLinkTest {};
 
 TEST_F(EscInListTest, ClosesOnlyTheListOnTheCentralPageAndInTheSceneEditor) {
     Run([&] {
