@@ -97,6 +97,12 @@ void UdpSocket::CloseLocked() {
 
 bool UdpSocket::IsOpen() const { return fd_.load() >= 0; }
 
+namespace {
+std::atomic<std::uint64_t> g_broadcastsSent{0};
+}  // namespace
+
+std::uint64_t UdpSocket::BroadcastsSent() { return g_broadcastsSent.load(); }
+
 int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t len) {
     std::shared_lock lock(use_);
     int fd = fd_.load();
@@ -111,6 +117,7 @@ int UdpSocket::SendTo(const SockAddr& to, const std::uint8_t* data, std::size_t 
         } while (err == EINTR);
         if (n >= 0) {
             sent_.fetch_add(1);
+            if (to.addr == kBroadcastAddress) g_broadcastsSent.fetch_add(1);
             return static_cast<int>(n);
         }
         if (err != EAGAIN && err != EWOULDBLOCK) return 0;

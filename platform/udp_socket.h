@@ -58,6 +58,8 @@ public:
     // test waits on them for the network to go quiet.
     std::uint64_t DatagramsSent() const { return sent_.load(); }
     std::uint64_t DatagramsRead() const { return read_.load(); }
+    // Broadcasts every socket of the process has sent.
+    static std::uint64_t BroadcastsSent();
 private:
     void CloseLocked();
 

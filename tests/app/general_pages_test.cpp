@@ -261,7 +261,9 @@ TEST_F(GeneralPagesTest, CompanyLinkIsABlueBoldItalicUnderlinedArial) {
         EXPECT_EQ(blue->g, 0);
         EXPECT_EQ(blue->b, 255);
         for (const auto& c : p.Template().controls)
-            if (c.id != kLink) EXPECT_FALSE(p.OnCtlColor(c.id).has_value()) << c.id;
+            if (c.id != kLink) {
+                EXPECT_FALSE(p.OnCtlColor(c.id).has_value()) << c.id;
+            }
     });
 }
 

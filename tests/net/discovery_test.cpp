@@ -260,10 +260,10 @@ TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
     ours.Model().SetSilent(true);
     other.Model().SetSilent(true);
     Connected([&](platform::Dialog& dlg) {
-        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 2; }, 3000));
+        ASSERT_TRUE(Until([&] { return Rows(dlg).size() == 2; }, 3000));
         ASSERT_TRUE(WaitFrames(ours, 1) && WaitFrames(other, 1));
         // The controller addressed last is asked once more, unanswered.
-        ASSERT_TRUE(t::WaitUntil(
+        ASSERT_TRUE(Until(
             [&] { return ours.Model().ReceivedFrames().size() + other.Model().ReceivedFrames().size() == 3; }, 3000));
         const int oursRow = Rows(dlg)[0] == "10.77.0.2" ? 0 : 1;
         const int otherRow = 1 - oursRow;
@@ -293,14 +293,14 @@ TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
                 ASSERT_TRUE(WaitFrames(*c.greeted, 1));
                 EXPECT_EQ(c.greeted->Model().ReceivedFrames().front(), kIdentify);
             } else {
-                EXPECT_FALSE(t::WaitUntil([&] {
+                EXPECT_FALSE(Until([&] {
                     return !ours.Model().ReceivedFrames().empty() || !other.Model().ReceivedFrames().empty();
                 }, 300));
             }
         }
         std::lock_guard lock(FrameLock());
         EXPECT_EQ(g_CommandFrame[3], 0x00);  // the identify's own byte after the greeting
-    });
+    }, true);
 }
 
 TEST_F(DiscoveryTest, DisconnectEmptiesTheListAndLeavesTheFileControlsEnabled) {
@@ -385,8 +385,8 @@ TEST_F(DiscoveryTest, AChosenRowShowsItsWholeModelName) {
     UdpEmulator ours{0xB0, "VANTOR"};
     StartIn(Lan().peer, ours);
     Connected([&](platform::Dialog& dlg) {
-        ASSERT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "中控Q70PX"; }, 3000));
-        ASSERT_TRUE(t::WaitUntil([] { return g_DiscoveredDevices[0][0] == 0xB0; }, 3000));
+        ASSERT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "中控Q70PX"; }, 3000));
+        ASSERT_TRUE(Until([] { return g_DiscoveredDevices[0][0] == 0xB0; }, 3000));
         {
             // Cut whole characters only.
             std::lock_guard lock(FrameLock());
@@ -395,7 +395,7 @@ TEST_F(DiscoveryTest, AChosenRowShowsItsWholeModelName) {
         }
         t::ChooseItem(dlg, kIpList, 0);
         EXPECT_EQ(dlg.Item(kNetModel).GetText(), "中控Q70PX");
-    });
+    }, true);
 }
 
 // A receiving port already taken: the user is told which, and the network
@@ -480,21 +480,16 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
         if (c.controller) StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog& dlg) {
             if (c.lost > 0) {
-                ASSERT_TRUE(t::WaitUntil([&] { return ours.LostCount() == c.lost; }, 3000));
+                ASSERT_TRUE(Until([&] { return ours.LostCount() == c.lost; }, 3000));
             }
             if (c.silent) {
                 ASSERT_TRUE(WaitFrames(ours, 1));
             }
             if (!c.told) {
-                EXPECT_TRUE(t::WaitUntil([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
+                EXPECT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000));
                 EXPECT_EQ(boxes.Count(), 0u);
             } else {
-                // Seconds of silence pass at once on the clock.
-                struct VirtualTime {
-                    VirtualTime() { platform::virtual_clock::Install(true); }
-                    ~VirtualTime() { platform::virtual_clock::Uninstall(); }
-                } time;
-                ASSERT_TRUE(boxes.WaitForCount(1, 10000)) << "no word of the silence";
+                ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器！"});
                 EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
             }
@@ -502,7 +497,7 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
             for (const Bytes& f : ours.Model().ReceivedFrames())
                 if (f == kIdentify) identifies.push_back(f);
             EXPECT_EQ(identifies.size(), c.identifies);
-        });
+        }, true);
         ours.Stop();
     }
 }

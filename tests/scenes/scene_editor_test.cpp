@@ -270,7 +270,9 @@ TEST_F(SceneEditorTest, DimmingPairAndRecord26) {
                 EXPECT_EQ(g_SceneRecord[4], 26);
             }
             // Scene switches are never shown from a dimming record.
-            if (c.dimming) EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 0);
+            if (c.dimming) {
+                EXPECT_EQ(ed.Item(kLamp1Switch).GetCurSel(), 0);
+            }
         });
         g_ComPort.Close();
         if (vc::Installed()) vc::Uninstall();

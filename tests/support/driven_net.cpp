@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/com_link.h"
 #include "platform/clock.h"
@@ -35,12 +36,35 @@ DrivenNet::DrivenNet()
       toDiscovery_(UdpEmulator::SentTo(8090)),
       discoveryRead_(g_DiscoverySocket.DatagramsRead()),
       toData_(UdpEmulator::SentTo(8091)),
-      dataRead_(g_DataSocket.DatagramsRead()) {}
+      dataRead_(g_DataSocket.DatagramsRead()) {
+    background_ = std::thread([this] { Background(); });
+}
+
+DrivenNet::~DrivenNet() {
+    stop_ = true;
+    background_.join();
+}
+
+void DrivenNet::Background() {
+    // Only while the GUI thread sleeps on the clock, and only up to the end
+    // of that sleep: a handler's pause takes its own time, nothing more.
+    while (!stop_.load()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::uint32_t guiWake = 0;
+        vc::Quiet(&guiWake);
+        // The GUI thread's sleep is one sleeper: the receive worker must be
+        // asleep too.
+        if (guiWake == 0 || vc::Sleepers() < 2 || !Quiet()) continue;
+        Step(guiWake);
+    }
+}
 
 std::uint32_t DrivenNet::Now() const { return vc::Now(); }
 
 bool DrivenNet::Quiet() const {
     if (vc::Sleepers() < 1) return false;
+    // A broadcast probe goes from a socket of its own: counted apart.
+    if (UdpEmulator::ProbesUnanswered() > 0) return false;
     if (UdpEmulator::FramesHandled() - handled_ < g_SendSocket.DatagramsSent() - toolSent_) return false;
     if (g_DiscoverySocket.DatagramsRead() - discoveryRead_ < UdpEmulator::SentTo(8090) - toDiscovery_) return false;
     const std::uint64_t unread = (UdpEmulator::SentTo(8091) - toData_) - (g_DataSocket.DatagramsRead() - dataRead_);
@@ -58,7 +82,9 @@ bool DrivenNet::Settle() {
 }
 
 void DrivenNet::Step(std::uint32_t limit) {
+    std::lock_guard lock(stepMu_);
     const std::uint32_t now = Now();
+    if (now >= limit) return;
     std::uint32_t next = std::min(limit, now + kPassMs);
     std::uint32_t at = 0;
     if (vc::NextWake(&at)) next = std::min(next, at);

@@ -3,10 +3,13 @@
 // Made after the manual clock is installed and before the network connect.
 // Before every step it settles: it waits (bounded, real time, failing with a
 // message) until a worker sleeps on the clock, the emulators have taken and
-// answered every datagram the tool's send socket sent, the discovery socket
+// answered every datagram the tool's send socket sent and every probe it
+// broadcast, the discovery socket
 // has read every datagram sent to it, and the data socket has read, or shows
 // readable, every datagram sent to it. Then the clock moves to the next wake,
-// a receive pass at a time. Datagrams stay counted, never guessed from a
+// a receive pass at a time; while the GUI thread sleeps on the clock (a
+// handler's pause) a background step moves it to that sleep's end, no
+// further. Datagrams stay counted, never guessed from a
 // socket that looks empty: delivery between namespaces is asynchronous.
 //
 //     platform::virtual_clock::Install(false);
@@ -14,14 +17,18 @@
 //     ... connect ...
 //     ASSERT_TRUE(net.RunUntil([&] { return ...; }, 1000, "the identify answer"));
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace testsupport {
 
 class DrivenNet {
 public:
     DrivenNet();
+    ~DrivenNet();
     DrivenNet(const DrivenNet&) = delete;
     DrivenNet& operator=(const DrivenNet&) = delete;
 
@@ -39,8 +46,12 @@ public:
 private:
     bool Quiet() const;
     void Step(std::uint32_t limit);
+    void Background();
 
     std::uint64_t toolSent_, handled_, toDiscovery_, discoveryRead_, toData_, dataRead_;
+    std::mutex stepMu_;
+    std::atomic<bool> stop_{false};
+    std::thread background_;
 };
 
 }  // namespace testsupport

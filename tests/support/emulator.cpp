@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
+#include "platform/udp_socket.h"
 
 namespace testsupport {
 
@@ -442,7 +444,20 @@ namespace {
 std::atomic<std::uint64_t> g_udpSentToDiscovery{0};
 std::atomic<std::uint64_t> g_udpSentToData{0};
 std::atomic<std::uint64_t> g_udpFramesHandled{0};
+std::mutex g_runningMu;
+std::set<const UdpEmulator*> g_running;  // that hear broadcasts; guarded by g_runningMu
 }  // namespace
+
+std::uint64_t UdpEmulator::ProbesUnanswered() {
+    std::lock_guard lock(g_runningMu);
+    const std::uint64_t sent = platform::UdpSocket::BroadcastsSent();
+    std::uint64_t owed = 0;
+    for (const UdpEmulator* e : g_running) {
+        const std::uint64_t due = sent - e->broadcastsBefore_, seen = static_cast<std::uint64_t>(e->probes_.load());
+        if (due > seen) owed += due - seen;
+    }
+    return owed;
+}
 
 std::uint64_t UdpEmulator::SentTo(std::uint16_t port) {
     return port == 8090 ? g_udpSentToDiscovery.load() : port == 8091 ? g_udpSentToData.load() : 0;
@@ -485,11 +500,21 @@ bool UdpEmulator::Start(std::uint32_t bindAddr) {
         return false;
     }
     stop_ = false;
+    hearsBroadcasts_ = bindAddr == 0;
+    if (hearsBroadcasts_) {
+        std::lock_guard lock(g_runningMu);
+        broadcastsBefore_ = platform::UdpSocket::BroadcastsSent() - static_cast<std::uint64_t>(probes_.load());
+        g_running.insert(this);
+    }
     thread_ = std::thread([this] { Run(); });
     return true;
 }
 
 void UdpEmulator::Stop() {
+    {
+        std::lock_guard lock(g_runningMu);
+        g_running.erase(this);
+    }
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (fd_ >= 0) {
@@ -522,11 +547,12 @@ void UdpEmulator::Run() {
         if (n <= 0) continue;
         sockaddr_in to = from;
         if (n == 10 && std::memcmp(buf, "link\0\0\0\0\0\0", 10) == 0) {
-            ++probes_;
             const std::string text = DiscoveryReply(identification_, name_);
             to.sin_port = htons(8090);
             if (::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0)
                 NoteSentTo(8090);
+            // Counted once its answer is on its way, for a driver's count.
+            ++probes_;
             continue;
         }
         if (n > 2) {

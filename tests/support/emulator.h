@@ -197,6 +197,9 @@ public:
     static std::uint64_t SentTo(std::uint16_t port);
     static void NoteSentTo(std::uint16_t port);
     static std::uint64_t FramesHandled();
+    // Probes broadcast since each running emulator bound to any address
+    // started that it has not answered yet, over all of them.
+    static std::uint64_t ProbesUnanswered();
 
 private:
     void Run();
@@ -206,6 +209,8 @@ private:
     int fd_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> probes_{0};
+    std::uint64_t broadcastsBefore_ = 0;
+    bool hearsBroadcasts_ = false;
     std::mutex loseMu_;
     std::map<std::uint8_t, int> toLose_;  // guarded by loseMu_
     std::atomic<int> lost_{0};

@@ -232,7 +232,9 @@ TEST_F(ScenePageReading, DimmingControlsReadTheLampOfTheirFrame) {
                 SCOPED_TRACE(c.id);
                 QAccessibleInterface* a = pt::Accessible(d, c.id);
                 EXPECT_EQ(Labels(a), c.labels);
-                if (c.name) EXPECT_EQ(Name(a).toStdString(), c.name);
+                if (c.name) {
+                    EXPECT_EQ(Name(a).toStdString(), c.name);
+                }
             }
             d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
