@@ -508,13 +508,18 @@ namespace {
 
 // Network-connected to `ours` with its identify exchange done.
 bool ConnectedTo(UdpEmulator& ours) {
-    return Until(
-               [] {
-                   std::lock_guard lock(FrameLock());
-                   return g_DiscoveredDevices[0][0] == 0xA7;
-               },
-               3000) &&
-           WaitFrames(ours, 2);  // the identify and the parameter read
+    if (!Until(
+            [] {
+                std::lock_guard lock(FrameLock());
+                return g_DiscoveredDevices[0][0] == 0xA7;
+            },
+            3000) ||
+        !WaitFrames(ours, 2))  // the identify and the parameter read
+        return false;
+    // An identify asked again makes two frames too: the parameter read and
+    // its answer go by before the test goes on.
+    if (g_net != nullptr) g_net->RunFor(100);
+    return true;
 }
 
 }  // namespace
