@@ -30,7 +30,6 @@ protected:
     // How the virtual clock runs while a test's body does.
     enum class Clock {
         Real,    // as it is (a fixture may have installed its own before the run)
-        ByHand,  // installed after the window's start-up pause, moved on by Pump
         Driven,  // a DrivenClock from before the window opens: the test decides when time passes
     };
 
@@ -81,16 +80,12 @@ protected:
     void InWindow(const std::function<void(platform::Dialog&)>& fn, Clock clock = Clock::Real) {
         if (clock == Clock::Driven) driven_ = std::make_unique<DrivenClock>(emu_);
         platform::testing::WhenModal([&](platform::Dialog& dlg) {
-            if (clock == Clock::ByHand) platform::virtual_clock::Install(false);
-            byHand_ = clock == Clock::ByHand;
             const bool failedBefore = HasFatalFailure();
             OpenLink();
             if (failedBefore || !HasFatalFailure()) fn(dlg);
             // What the body's last step asked for is answered and parsed
             // here, not in the next test's window.
             if (driven_) driven_->RunUntil(LineSettled(), 5000, "the receive worker going quiet after the test");
-            byHand_ = false;
-            if (clock == Clock::ByHand) platform::virtual_clock::Uninstall();
             CloseLink();
             if (!platform::testing::EndRequested(dlg)) dlg.EndDialog(platform::Dialog::IDOK_RESULT);
         });
@@ -102,16 +97,11 @@ protected:
         InWindow([&](platform::Dialog&) { fn(); }, clock);
     }
 
-    // Waits on a condition; a clock run by hand moves on meanwhile, a driven
-    // one runs on (ms then counts virtual time).
+    // Waits on a condition; a driven clock runs on meanwhile (ms then counts
+    // virtual time).
     bool Pump(const std::function<bool()>& pred, int ms = 5000) {
         if (driven_) return driven_->RunUntil(pred, static_cast<std::uint32_t>(ms), nullptr);
-        return platform::testing::WaitUntil(
-            [&] {
-                if (byHand_) platform::virtual_clock::Advance(5);
-                return pred();
-            },
-            ms);
+        return platform::testing::WaitUntil(pred, ms);
     }
 
     // How SentFrames waits for its marker.
@@ -163,7 +153,6 @@ protected:
 
 private:
     std::vector<Bytes> rest_;
-    bool byHand_ = false;
     std::unique_ptr<DrivenClock> driven_;
 };
 
