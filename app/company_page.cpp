@@ -9,7 +9,7 @@ namespace ids = res::company_page;
 CQelto::CQelto() : Dialog(res::kCompanyPageTemplate) { RegisterPage(ids::kDialogId, this); }
 
 bool CQelto::OnInitDialog() {
-    m_LinkFont = platform::FontSpec{.pixelHeight = 16, .weight = 700, .italic = true, .underline = true,
+    m_LinkFont = platform::FontStyle{.pixelHeight = 16, .weight = 700, .italic = true, .underline = true,
                                     .swiss = true, .face = "Arial"};
     Item(ids::kWebLink).SetFont(m_LinkFont);
     m_LinkRect = ScreenToClient(Item(ids::kWebLink).GetWindowRect());

@@ -17,7 +17,7 @@ private:
     bool InLink(platform::Point pt) const;
 
     platform::Rect m_LinkRect;  // the link static, in the page's client coordinates
-    platform::FontSpec m_LinkFont;
+    platform::FontStyle m_LinkFont;
 };
 
 extern CQelto g_QeltoDialog;

@@ -63,11 +63,11 @@ bool Yes(const char* question, const char* title) {
 
 }  // namespace
 
-MovingHeadDialog::MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHeadSpec spec)
-    : Dialog(tpl), spec_(std::move(spec)) {
-    const mh::EditorIds& ids = *spec_.ids;
+MovingHeadDialog::MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHeadSetup setup)
+    : Dialog(tpl), setup_(std::move(setup)) {
+    const mh::EditorIds& ids = *setup_.ids;
     RegisterPage(ids.dialogId, this);
-    *spec_.pageSelected = 0;
+    *setup_.pageSelected = 0;
     for (int k = 0; k < rec::kChannels; ++k) {
         OnCustomDraw(mh::kChannelSlider[k], [this, k] { OnNMCustomdrawChannelSlider(k); });
         OnReleasedCapture(mh::kChannelSlider[k], [this, k] { OnNMReleasedcaptureChannelSlider(k); });
@@ -96,7 +96,7 @@ MovingHeadDialog::MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHe
 }
 
 bool MovingHeadDialog::OnInitDialog() {
-    const mh::EditorIds& ids = *spec_.ids;
+    const mh::EditorIds& ids = *setup_.ids;
     SetIcon(kIconResource);
     const int mode = OpeningMode();
     {
@@ -134,25 +134,25 @@ bool MovingHeadDialog::OnInitDialog() {
     Item(mh::kProgress).Show(false);
     Item(ids.learnedSteps).SetText("0");
     Item(ids.statusText).Show(false);
-    *spec_.pageSelected = 0;
+    *setup_.pageSelected = 0;
 
     // Edits wait for this opening's first page answer.
-    (g_LightFunction.*spec_.disableEditor)();
+    (g_LightFunction.*setup_.disableEditor)();
     EnableWaitingControls(false);
 
-    spec_.rects->clear();
-    spec_.rects->push_back(GetWindowRect());
+    setup_.rects->clear();
+    setup_.rects->push_back(GetWindowRect());
     const int children = static_cast<int>(ChildOrder().size());
-    for (int i = 0; i < children; ++i) spec_.rects->push_back(ChildWindowRect(i));
+    for (int i = 0; i < children; ++i) setup_.rects->push_back(ChildWindowRect(i));
     return true;
 }
 
 // The controls outside the copy-time editor group that build on the page held.
 void MovingHeadDialog::EnableWaitingControls(bool enable) {
-    const mh::EditorIds& ids = *spec_.ids;
+    const mh::EditorIds& ids = *setup_.ids;
     for (int id : {ids.copyPreviousCurrentPage, ids.copyStepBeforeCurrentPage, ids.copyStepBeforeAllPages})
         Item(id).Enable(enable);
-    for (int id : spec_.glideChecks) Item(id).Enable(enable);
+    for (int id : setup_.glideChecks) Item(id).Enable(enable);
 }
 
 bool MovingHeadDialog::HoldsOwnPage() const {
@@ -165,7 +165,7 @@ void MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<vo
     platform::RunOnGuiThread([&] {
         if (IsOpen() && !answered_ && copy[rec::kMode] == wireMode_.load()) {
             answered_ = true;
-            (g_LightFunction.*spec_.enableEditor)();
+            (g_LightFunction.*setup_.enableEditor)();
             EnableWaitingControls(true);
         }
         show();
@@ -176,16 +176,16 @@ void MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<vo
 }
 
 void MovingHeadDialog::HideStatusText() {
-    platform::RunOnGuiThread([this] { Item(spec_.ids->statusText).Show(false); });
+    platform::RunOnGuiThread([this] { Item(setup_.ids->statusText).Show(false); });
 }
 
 void MovingHeadDialog::EnableEditorAfterCopy() {
     platform::RunOnGuiThread([this] {
-        if (answered_) (g_LightFunction.*spec_.enableEditor)();
+        if (answered_) (g_LightFunction.*setup_.enableEditor)();
     });
 }
 
-int MovingHeadDialog::PageShown() const { return spec_.pageSelected->load() == 1 ? g_MhPage.load() + 1 : 1; }
+int MovingHeadDialog::PageShown() const { return setup_.pageSelected->load() == 1 ? g_MhPage.load() + 1 : 1; }
 
 bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
     g_PendingCommand = PENDING_NONE;
@@ -195,7 +195,7 @@ bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
                           BYTE* r = g_StepPageRecord;
                           r[rec::kPage] = page;
                           edit(r);
-                          rec::SealPageWrite(r, spec_.codes.writePage, spec_.scene);
+                          rec::SealPageWrite(r, setup_.codes.writePage, setup_.scene);
                           return true;
                       }).has_value();
     if (!held) platform::MessageBox(kNoPageText);
@@ -212,8 +212,8 @@ bool MovingHeadDialog::HeldPage(BYTE* out) const {
 void MovingHeadDialog::ShowHeldRunTime() {
     BYTE r[kRecord64Size];
     if (!HeldPage(r)) return;
-    const int ms = spec_.scene ? Clamp(rec::RunTime(r), 0, rec::kMaxRunTime) : rec::RunTime(r);
-    Item(spec_.ids->runTimeSlider).SetPos(ms);
+    const int ms = setup_.scene ? Clamp(rec::RunTime(r), 0, rec::kMaxRunTime) : rec::RunTime(r);
+    Item(setup_.ids->runTimeSlider).SetPos(ms);
     Item(mh::kRunTimeEdit).SetText(std::to_string(ms));
 }
 
@@ -278,12 +278,12 @@ void MovingHeadDialog::OnNMReleasedcaptureChannelSlider(int k) {
 
 void MovingHeadDialog::OnBnClickedChannelPage(int p) {
     g_MhPage = p - 1;
-    (g_LightFunction.*spec_.showPage)(p);
+    (g_LightFunction.*setup_.showPage)(p);
     for (int k = 0; k < rec::kChannels; ++k)
         Item(mh::kChannelHeader[k]).SetText(g_StringControl.NumberToDigits(rec::kChannels * (p - 1) + k + 1));
     g_PendingCommand = PENDING_NONE;
-    *spec_.pageSelected = 1;
-    const BYTE command = spec_.codes.readPage;
+    *setup_.pageSelected = 1;
+    const BYTE command = setup_.codes.readPage;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
         rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
                               static_cast<BYTE>(p));
@@ -292,7 +292,7 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
 
 void MovingHeadDialog::OnBnClickedEffectTest() {
     g_PendingCommand = PENDING_NONE;
-    const BYTE command = spec_.codes.test;
+    const BYTE command = setup_.codes.test;
     SendFromRecord(g_CommandFrame, kCommandFrameSize,
                    [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); });
 }
@@ -303,8 +303,8 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     if (entry < 0) return;
     // The previous-step copy waits for the new step's page: its answer
     // enables it by the step it brings.
-    if (spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(false);
-    const BYTE command = spec_.codes.readPage;
+    if (setup_.scene) Item(setup_.ids->copyPreviousStep).Enable(false);
+    const BYTE command = setup_.codes.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
         rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1),
@@ -315,8 +315,8 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
 void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
     const int total = Item(mh::kTotalStepsList).GetCurSel() + 1;
     if (total < 1) return;
-    const BYTE console = Item(spec_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
-    const BYTE command = spec_.codes.writeMode;
+    const BYTE console = Item(setup_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
+    const BYTE command = setup_.codes.writeMode;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, total, console](const BYTE* r) {
         rec::FillWriteMode(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
     });
@@ -333,7 +333,7 @@ void MovingHeadDialog::OnCbnSelchangeRunMode() {
 void MovingHeadDialog::OnNMCustomdrawRunTime() {
     // Only a moved thumb is mirrored: a mere repaint keeps a run time beyond
     // the slider's range (or a value being typed) in the edit.
-    const int pos = Item(spec_.ids->runTimeSlider).GetPos();
+    const int pos = Item(setup_.ids->runTimeSlider).GetPos();
     if (pos == mirroredRunTime_) return;
     mirroredRunTime_ = pos;
     // Run times reach five digits, beyond NumberToDigits.
@@ -341,7 +341,7 @@ void MovingHeadDialog::OnNMCustomdrawRunTime() {
 }
 
 void MovingHeadDialog::OnNMReleasedcaptureRunTime() {
-    const int ms = Item(spec_.ids->runTimeSlider).GetPos();
+    const int ms = Item(setup_.ids->runTimeSlider).GetPos();
     if (!WritePage([ms](BYTE* r) { rec::PutRunTime(r, ms); })) ShowHeldRunTime();
 }
 
@@ -356,7 +356,7 @@ void MovingHeadDialog::OnBnClickedPageFull() {
 // Every channel of the step shown to one value; the page is not read again.
 void MovingHeadDialog::SendFill(BYTE value) {
     g_PendingCommand = PENDING_NONE;
-    const BYTE editor = spec_.codes.editor;
+    const BYTE editor = setup_.codes.editor;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [editor, value](const BYTE* r) {
         rec::FillFillStep(g_CommandFrame10, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage], editor, value);
     });
@@ -376,7 +376,7 @@ void MovingHeadDialog::OnCbnSelchangeCopyStep() {
 }
 
 void MovingHeadDialog::OnBnClickedCopyToCurrent() {
-    if (!Yes(spec_.copyQuestion, kCopyTitle)) return;
+    if (!Yes(setup_.copyQuestion, kCopyTitle)) return;
     const int stepEntry = Item(mh::kCopySourceStepList).GetCurSel();
     const int pageEntry = Item(mh::kCopySourcePageList).GetCurSel();
     const BYTE srcStep = stepEntry <= 0 ? rec::kAll : static_cast<BYTE>(stepEntry);
@@ -388,11 +388,11 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
         platform::MessageBox(kNoPageText);
         return;
     }
-    (g_LightFunction.*spec_.disableEditor)();
-    g_CopyOwner = spec_.copyOwner;
-    Item(spec_.ids->statusText).SetText(spec_.copyingText);
-    Item(spec_.ids->statusText).Show(true);
-    const BYTE editor = spec_.codes.editor;
+    (g_LightFunction.*setup_.disableEditor)();
+    g_CopyOwner = setup_.copyOwner;
+    Item(setup_.ids->statusText).SetText(setup_.copyingText);
+    Item(setup_.ids->statusText).Show(true);
+    const BYTE editor = setup_.codes.editor;
     SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
         rec::FillCopy(g_CopyFrame, g_DeviceType, srcMode, srcStep, srcPage, editor, r[rec::kMode], r[rec::kStep],
                       r[rec::kPage]);
@@ -400,7 +400,7 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
 }
 
 void MovingHeadDialog::StepCopy(int back, bool allPages) {
-    const char* question = !allPages ? spec_.pageCopyQuestions[back - 1]
+    const char* question = !allPages ? setup_.pageCopyQuestions[back - 1]
                            : back == 1 ? kPreviousStepCopyQuestion
                                        : kStepBeforeCopyQuestion;
     if (!Yes(question, kCopyTitle)) return;
@@ -415,17 +415,17 @@ void MovingHeadDialog::StepCopy(int back, bool allPages) {
         platform::MessageBox(kNoSourceStepText);
         return;
     }
-    g_CopyState = spec_.stepCopyState;
+    g_CopyState = setup_.stepCopyState;
     g_PendingCommand = PENDING_NONE;
-    g_CopyOwner = spec_.copyOwner;
-    Item(spec_.ids->statusText).SetText(spec_.copyingText);
-    Item(spec_.ids->statusText).Show(true);
-    const BYTE editor = spec_.codes.editor;
+    g_CopyOwner = setup_.copyOwner;
+    Item(setup_.ids->statusText).SetText(setup_.copyingText);
+    Item(setup_.ids->statusText).Show(true);
+    const BYTE editor = setup_.codes.editor;
     SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
         rec::FillCopy(g_CopyFrame, g_DeviceType, r[rec::kMode], static_cast<BYTE>(r[rec::kStep] - back),
                       allPages ? rec::kAll : r[rec::kPage], editor, r[rec::kMode], r[rec::kStep], r[rec::kPage]);
     });
-    if (!spec_.scene) Item(spec_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
+    if (!setup_.scene) Item(setup_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
 }
 
 void MovingHeadDialog::OnBnClickedCopyPreviousStep() { StepCopy(1, true); }
@@ -443,32 +443,32 @@ void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
 }
 
 void MovingHeadDialog::OnBnClickedStepLearn() {
-    if (spec_.learnResetsCounter) Item(spec_.ids->learnedSteps).SetText("0");
-    SendLearn(CMD_LEARN, spec_.codes.editor, false);
+    if (setup_.learnResetsCounter) Item(setup_.ids->learnedSteps).SetText("0");
+    SendLearn(CMD_LEARN, setup_.codes.editor, false);
 }
 
 void MovingHeadDialog::OnBnClickedBatchLearn() {
-    const int counter = spec_.ids->learnedSteps;
-    if (!spec_.counterAfterBatchYes) Item(counter).SetText("0");
+    const int counter = setup_.ids->learnedSteps;
+    if (!setup_.counterAfterBatchYes) Item(counter).SetText("0");
     if (!Yes(kBatchQuestion, kBatchTitle)) return;
-    if (spec_.counterAfterBatchYes) Item(counter).SetText("0");
-    SendLearn(CMD_LEARN, spec_.codes.batch, true);
+    if (setup_.counterAfterBatchYes) Item(counter).SetText("0");
+    SendLearn(CMD_LEARN, setup_.codes.batch, true);
 }
 
 void MovingHeadDialog::OnBnClickedExitLearn() {
-    Item(spec_.ids->learnedSteps).SetText("0");
-    SendLearn(CMD_LEARN_EXIT, spec_.codes.editor, false);
+    Item(setup_.ids->learnedSteps).SetText("0");
+    SendLearn(CMD_LEARN_EXIT, setup_.codes.editor, false);
 }
 
 // Closing always closes; the learning exit goes out only for a page this
 // opening holds (without one no learning can have started).
 void MovingHeadDialog::OnClose() {
-    SendLearn(CMD_LEARN_EXIT, spec_.codes.editor, false);
+    SendLearn(CMD_LEARN_EXIT, setup_.codes.editor, false);
     EndDialog(IDCANCEL_RESULT);
 }
 
 void MovingHeadDialog::OnSize(int, int) {
-    const std::vector<platform::Rect>& rects = *spec_.rects;
+    const std::vector<platform::Rect>& rects = *setup_.rects;
     if (rects.empty()) return;
     const platform::Rect& r0 = rects.front();
     const platform::Rect now = GetWindowRect();
@@ -487,7 +487,7 @@ void MovingHeadDialog::OnSize(int, int) {
 }
 
 std::optional<platform::Color> MovingHeadDialog::OnCtlColor(int id) {
-    if (id == spec_.ids->statusText) return kStatusColour;
+    if (id == setup_.ids->statusText) return kStatusColour;
     for (int marker : mh::kPageMarker)
         if (id == marker) return kMarkerColour;
     return std::nullopt;

@@ -1,6 +1,6 @@
 // The editor of one moving-head programme, one page of one step at a time:
 // shared by the scene dialog (Dialog8) and its sound-control twin (Dialog9).
-// Same controls and handler families; what differs is given as a spec.
+// Same controls and handler families; what differs is given as a MovingHeadSetup.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -41,7 +41,7 @@ constexpr int kCopyWrittenBack = 4;
 extern std::atomic<int> g_MhLastStep;
 extern std::atomic<int> g_MhSoundLastStep;
 
-struct MovingHeadSpec {
+struct MovingHeadSetup {
     const res::moving_head::EditorIds* ids = nullptr;
     bool scene = true;  // glide boxes, run mode at byte 7, bytes 30..31 FF FF on writes
     moving_head::EditorCodes codes{};
@@ -64,7 +64,7 @@ struct MovingHeadSpec {
 
 class MovingHeadDialog : public platform::Dialog {
 public:
-    MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHeadSpec spec);
+    MovingHeadDialog(const platform::DialogTemplate& tpl, MovingHeadSetup setup);
 
     bool OnInitDialog() override;
     bool PreTranslateMessage(const platform::Msg& msg) override;
@@ -126,7 +126,7 @@ protected:
     bool WritePage(const std::function<void(BYTE* rec)>& edit);
     // A command built from the page held (mode, step, page); refused like a write.
     bool SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE* rec)>& fill);
-    const MovingHeadSpec& Spec() const { return spec_; }
+    const MovingHeadSetup& Setup() const { return setup_; }
     static void FillList(platform::Control list, std::span<const char* const> items);
 
 private:
@@ -143,7 +143,7 @@ private:
     void EnableWaitingControls(bool enable);
     bool HoldsOwnPage() const;  // under the frame lock
 
-    MovingHeadSpec spec_;
+    MovingHeadSetup setup_;
     std::atomic<int> wireMode_{-1};
     // Set when this opening's first page answer arrived (GUI thread).
     bool answered_ = false;

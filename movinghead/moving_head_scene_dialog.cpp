@@ -17,7 +17,7 @@ constexpr int kModes = 16;
 constexpr const char* kRunModes[] = {"单次运行", "循环运行"};
 constexpr const char* kConsoleModes[] = {"192", "200以上"};
 
-MovingHeadSpec SceneSpec() {
+MovingHeadSetup SceneSetup() {
     return {.ids = &ids::kIds, .scene = true, .codes = rec::kSceneEditorCodes, .copyOwner = 1,
             .stepCopyState = kCopyIdle,
             .copyQuestion = "是否复制源摇头灯模式到当前当前？",
@@ -32,7 +32,7 @@ MovingHeadSpec SceneSpec() {
 
 }  // namespace
 
-Dialog8::Dialog8() : MovingHeadDialog(res::kMovingHeadSceneDialogTemplate, SceneSpec()) {
+Dialog8::Dialog8() : MovingHeadDialog(res::kMovingHeadSceneDialogTemplate, SceneSetup()) {
     for (int k = 0; k < rec::kChannels; ++k) OnClicked(ids::kGlideCheck[k], [this, k] { OnBnClickedGlide(k + 1); });
     OnClicked(ids::kSaveFileButton, [this] { OnBnClickedSaveModeFile(); });
     OnClicked(ids::kLoadFileButton, [this] { OnBnClickedLoadModeFile(); });

@@ -21,7 +21,7 @@ constexpr BYTE kStepModes[] = {1, 0, 2};
 // Entries of the sorted source list: "1" .. "6", "倒彩" (8), "喝彩" (7).
 constexpr BYTE kSourceModes[] = {1, 2, 3, 4, 5, 6, kBoo, kCheer};
 
-MovingHeadSpec SoundSpec() {
+MovingHeadSetup SoundSetup() {
     return {.ids = &ids::kIds, .scene = false, .codes = rec::kSoundEditorCodes, .copyOwner = 0,
             .stepCopyState = kCopyAwaitingData,
             .copyQuestion = "是否从源场景复制到当前场景？",
@@ -37,7 +37,7 @@ MovingHeadSpec SoundSpec() {
 
 }  // namespace
 
-Dialog9::Dialog9() : MovingHeadDialog(res::kMovingHeadSoundDialogTemplate, SoundSpec()) {
+Dialog9::Dialog9() : MovingHeadDialog(res::kMovingHeadSoundDialogTemplate, SoundSetup()) {
     for (int i = 0; i < 3; ++i) OnClicked(ids::kSoundStepModeRadios[i], [this, i] { OnBnClickedStepMode(i); });
     OnClicked(ids::kSaveFileButton, [this] { OnBnClickedSaveModeFile(); });
     OnClicked(ids::kLoadFileButton, [this] { OnBnClickedLoadModeFile(); });

@@ -514,7 +514,7 @@ void Control::SetFont(int points, bool bold, bool underline) {
     });
 }
 
-void Control::SetFont(const FontSpec& font) {
+void Control::SetFont(const FontStyle& font) {
     Do(dialog_, id_, [&](ControlState& c) {
         QFont f = detail::TemplateFont(font.pixelHeight);
         if (!font.face.empty()) f.setFamily(Q(font.face));
@@ -526,10 +526,10 @@ void Control::SetFont(const FontSpec& font) {
     });
 }
 
-FontSpec Control::GetFont() const {
-    return On(dialog_, id_, FontSpec{}, [](ControlState& c) {
+FontStyle Control::GetFont() const {
+    return On(dialog_, id_, FontStyle{}, [](ControlState& c) {
         const QFont f = c.w->font();
-        return FontSpec{f.pixelSize(), static_cast<int>(f.weight()), f.italic(), f.underline(),
+        return FontStyle{f.pixelSize(), static_cast<int>(f.weight()), f.italic(), f.underline(),
                         f.styleHint() == QFont::SansSerif, f.family().toStdString()};
     });
 }

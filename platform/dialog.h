@@ -20,7 +20,7 @@ class Dialog;
 // character height in pixels, weight 400 normal or 700 bold. An empty face
 // keeps the template font's face; swiss asks for a sans-serif family when
 // the face is missing.
-struct FontSpec {
+struct FontStyle {
     int pixelHeight = 0;
     int weight = 400;
     bool italic = false;
@@ -65,8 +65,8 @@ public:
     // rewriting what the box holds.
     void AppendText(std::string_view text);
     void SetFont(int points, bool bold = false, bool underline = false);
-    void SetFont(const FontSpec& font);
-    FontSpec GetFont() const;  // what the control shows now
+    void SetFont(const FontStyle& font);
+    FontStyle GetFont() const;  // what the control shows now
     void SetFocus();
 
     // Buttons (check boxes, radio buttons): 1 checked, 0 cleared.

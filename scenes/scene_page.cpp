@@ -59,7 +59,7 @@ Dialog1::Dialog1() : Dialog(res::kScenePageTemplate) {
 }
 
 bool Dialog1::OnInitDialog() {
-    const platform::FontSpec font{.pixelHeight = kSceneFontPixels, .face = kSceneFontFace};
+    const platform::FontStyle font{.pixelHeight = kSceneFontPixels, .face = kSceneFontFace};
     for (int id : ids::kSceneButton)
         if (id != platform::kNoId) Item(id).SetFont(font);
     for (int id = kFirstDisabledLabel; id <= kLastDisabledLabel; ++id) Item(id).Enable(false);

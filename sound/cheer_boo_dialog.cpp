@@ -11,7 +11,7 @@ namespace {
 namespace ids = res::cheer_boo_dialog;
 constexpr int kAnswerDelayMs = 300;
 
-StepEditorSpec CheerBooSpec() {
+StepEditorSetup CheerBooSetup() {
     return {.dialogId = ids::kDialogId, .modeItems = {"喝彩", "倒彩"}, .firstMode = 7,
             .durationSlider = ids::kDurationSlider, .durationEdit = ids::kDurationEdit,
             .loopCountList = ids::kLoopCountList, .icon = ids::kIcon,
@@ -23,4 +23,4 @@ StepEditorSpec CheerBooSpec() {
 
 }  // namespace
 
-Dialog10::Dialog10() : StepEditorPage(res::kCheerBooDialogTemplate, CheerBooSpec()) {}
+Dialog10::Dialog10() : StepEditorPage(res::kCheerBooDialogTemplate, CheerBooSetup()) {}

@@ -19,7 +19,7 @@ std::vector<std::string> ModeItems() {
     return items;
 }
 
-StepEditorSpec SoundPageSpec() {
+StepEditorSetup SoundPageSetup() {
     return {.dialogId = ids::kDialogId, .modeItems = ModeItems(), .firstMode = 1,
             .durationSlider = ids::kDurationSlider, .durationEdit = ids::kDurationEdit, .executionRadios = true,
             .readsStepOneBeyondTotal = true,
@@ -29,4 +29,4 @@ StepEditorSpec SoundPageSpec() {
 
 }  // namespace
 
-Dialog3::Dialog3() : StepEditorPage(res::kSoundPageTemplate, SoundPageSpec()) {}
+Dialog3::Dialog3() : StepEditorPage(res::kSoundPageTemplate, SoundPageSetup()) {}

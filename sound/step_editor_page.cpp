@@ -93,9 +93,9 @@ void SendStepRead(BYTE mode, BYTE step) {
     SendShared(g_CommandFrame, kCommandFrameSize, [mode, step] { es::FillRead(g_CommandFrame, mode, step); });
 }
 
-StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSpec spec)
-    : Dialog(tpl), spec_(std::move(spec)) {
-    RegisterPage(spec_.dialogId, this);
+StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSetup setup)
+    : Dialog(tpl), setup_(std::move(setup)) {
+    RegisterPage(setup_.dialogId, this);
     OnSelChange(ids::kTotalStepsList, [this] { OnCbnSelchangeTotalSteps(); });
     for (int i = 0; i < es::kLevelCount; ++i) {
         OnReleasedCapture(kChannels[i].slider, [this, i] { OnNMReleasedcaptureChannelSlider(i); });
@@ -108,13 +108,13 @@ StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSp
         OnSelChange(kFullColour[k].list, [this, k] { OnCbnSelchangeFullColour(k); });
         OnCustomDraw(kFullColour[k].slider, [this, k] { OnNMCustomdrawFullColour(k); });
     }
-    OnReleasedCapture(spec_.durationSlider, [this] { OnNMReleasedcaptureDuration(); });
-    OnCustomDraw(spec_.durationSlider, [this] { OnNMCustomdrawDuration(); });
-    if (spec_.executionRadios) {
+    OnReleasedCapture(setup_.durationSlider, [this] { OnNMReleasedcaptureDuration(); });
+    OnCustomDraw(setup_.durationSlider, [this] { OnNMCustomdrawDuration(); });
+    if (setup_.executionRadios) {
         for (int k = 0; k < static_cast<int>(std::size(kExecutionRadios)); ++k)
             OnClicked(kExecutionRadios[k].id, [this, k] { OnBnClickedExecutionMode(k); });
     }
-    if (spec_.loopCountList != platform::kNoId) OnSelChange(spec_.loopCountList, [this] { OnCbnSelchangeLoopCount(); });
+    if (setup_.loopCountList != platform::kNoId) OnSelChange(setup_.loopCountList, [this] { OnCbnSelchangeLoopCount(); });
     OnClicked(ids::kTest, [this] { OnBnClickedTest(); });
     OnSelChange(ids::kModeList, [this] { OnCbnSelchangeMode(); });
     OnSelChange(ids::kStepList, [this] { OnCbnSelchangeStep(); });
@@ -122,7 +122,7 @@ StepEditorPage::StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSp
 }
 
 bool StepEditorPage::EditsMode(BYTE mode) const {
-    return mode >= spec_.firstMode && mode < spec_.firstMode + spec_.modeItems.size();
+    return mode >= setup_.firstMode && mode < setup_.firstMode + setup_.modeItems.size();
 }
 
 bool StepEditorPage::OnInitDialog() {
@@ -138,15 +138,15 @@ bool StepEditorPage::OnInitDialog() {
     Item(ids::kFullColourModeList).InsertString(0, kNotControlledText);
 
     platform::Control modes = Item(ids::kModeList);
-    for (std::size_t i = 0; i < spec_.modeItems.size(); ++i) modes.InsertString(static_cast<int>(i), spec_.modeItems[i]);
+    for (std::size_t i = 0; i < setup_.modeItems.size(); ++i) modes.InsertString(static_cast<int>(i), setup_.modeItems[i]);
     modes.SetCurSel(0);
     for (int id : {ids::kStepList, ids::kTotalStepsList}) {
         FillNumbers(Item(id), 1, es::kMaxSteps);
         Item(id).SetCurSel(0);
     }
-    if (spec_.loopCountList != platform::kNoId) {
-        FillNumbers(Item(spec_.loopCountList), 1, kLoopCounts);
-        Item(spec_.loopCountList).SetCurSel(0);
+    if (setup_.loopCountList != platform::kNoId) {
+        FillNumbers(Item(setup_.loopCountList), 1, kLoopCounts);
+        Item(setup_.loopCountList).SetCurSel(0);
     }
 
     for (const LevelChannel& ch : kChannels) {
@@ -157,18 +157,18 @@ bool StepEditorPage::OnInitDialog() {
         Item(ch.slider).SetRange(0, es::kLevelSliderMax);
         Item(ch.slider).SetPos(es::SliderForLevel(0));
     }
-    Item(spec_.durationSlider).SetRange(0, es::kMaxDuration);
-    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(kInitialDurationText));
+    Item(setup_.durationSlider).SetRange(0, es::kMaxDuration);
+    Item(setup_.durationEdit).SetText(g_StringControl.NumberToDigits(kInitialDurationText));
     for (const FullColourControl& fc : kFullColour) Item(fc.slider).SetRange(0, fc.max);
 
     for (int lamp = kDrivenLamps; lamp < kLampCount; ++lamp)
         for (int id : {kChannels[lamp].onOff, kChannels[lamp].slider, kChannels[lamp].value}) Item(id).Enable(false);
     Item(ids::kEffectLightSoundSettings).Enable(true);
-    if (spec_.icon != 0) SetIcon(spec_.icon);
+    if (setup_.icon != 0) SetIcon(setup_.icon);
 
     // Until an answer of its own modes the buffer holds some other step, or
     // zeros, or an answer of an earlier opening the controls do not show.
-    waiting_ = spec_.waitsForItsAnswer;
+    waiting_ = setup_.waitsForItsAnswer;
     if (waiting_) EnableDataControls(false, true);
     return true;
 }
@@ -180,20 +180,20 @@ void StepEditorPage::EnableDataControls(bool enable, bool lamps) {
     }
     for (const FullColourControl& fc : kFullColour)
         for (int id : {fc.slider, fc.list}) Item(id).Enable(enable);
-    for (int id : {spec_.durationSlider, spec_.durationEdit, ids::kStepList, ids::kTotalStepsList, ids::kTest,
+    for (int id : {setup_.durationSlider, setup_.durationEdit, ids::kStepList, ids::kTotalStepsList, ids::kTest,
                    ids::kEffectLightSoundSettings})
         Item(id).Enable(enable);
-    if (spec_.loopCountList != platform::kNoId) Item(spec_.loopCountList).Enable(enable);
+    if (setup_.loopCountList != platform::kNoId) Item(setup_.loopCountList).Enable(enable);
 }
 
 bool StepEditorPage::PreTranslateMessage(const platform::Msg& msg) {
     if (msg.type != platform::Msg::KeyDown || msg.key != platform::VK_RETURN) return false;
-    if (msg.targetId == spec_.durationEdit) ApplyDurationText();
+    if (msg.targetId == setup_.durationEdit) ApplyDurationText();
     return true;
 }
 
 BYTE StepEditorPage::SelectedMode() {
-    return static_cast<BYTE>(Item(ids::kModeList).GetCurSel() + spec_.firstMode);
+    return static_cast<BYTE>(Item(ids::kModeList).GetCurSel() + setup_.firstMode);
 }
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
@@ -216,12 +216,12 @@ void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE tota
 
 void StepEditorPage::OnCbnSelchangeMode() {
     MarkPageQuery();
-    SendStepRead(SelectedMode(), spec_.modeReadsStepOne ? 1 : SelectedStep());
+    SendStepRead(SelectedMode(), setup_.modeReadsStepOne ? 1 : SelectedStep());
 }
 
 void StepEditorPage::OnCbnSelchangeStep() {
     const BYTE step = SelectedStep();
-    if (!spec_.stepReadInRecord) {
+    if (!setup_.stepReadInRecord) {
         SendStepRead(SelectedMode(), step);
         return;
     }
@@ -286,24 +286,24 @@ void StepEditorPage::OnCbnSelchangeFullColour(int which) {
 }
 
 void StepEditorPage::OnNMReleasedcaptureDuration() {
-    const int ms = Item(spec_.durationSlider).GetPos();
+    const int ms = Item(setup_.durationSlider).GetPos();
     WriteStep([ms](BYTE* rec) { es::PutDuration(rec, ms); });
 }
 
 void StepEditorPage::ApplyDurationText() {
     // A request the receive worker has not sent yet is dropped.
     g_PendingCommand = PENDING_NONE;
-    *spec_.durationText = Item(spec_.durationEdit).GetText();
-    int ms = TypedDecimal(*spec_.durationText);
+    *setup_.durationText = Item(setup_.durationEdit).GetText();
+    int ms = TypedDecimal(*setup_.durationText);
     // Text that is not a number has had its "ERROR!"; nothing is written for it.
     if (ms < 0) return;
     if (ms > es::kMaxDuration) {
         platform::MessageBox(kDurationRangeText, kDurationRangeTitle);
         ms = es::kMaxDuration;
     }
-    *spec_.duration = ms;
-    Item(spec_.durationSlider).SetPos(ms);
-    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
+    *setup_.duration = ms;
+    Item(setup_.durationSlider).SetPos(ms);
+    Item(setup_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
     WriteStep([ms](BYTE* rec) { es::PutDuration(rec, ms); });
 }
 
@@ -315,7 +315,7 @@ void StepEditorPage::OnBnClickedExecutionMode(int which) {
 }
 
 void StepEditorPage::OnCbnSelchangeLoopCount() {
-    const int entry = Item(spec_.loopCountList).GetCurSel();
+    const int entry = Item(setup_.loopCountList).GetCurSel();
     if (entry < 0) return;
     WriteStep([entry](BYTE* rec) { rec[es::kLoopCount] = static_cast<BYTE>(entry + 1); });
 }
@@ -336,7 +336,7 @@ void StepEditorPage::OnNMCustomdrawFullColour(int which) {
 
 void StepEditorPage::OnNMCustomdrawDuration() {
     if (unread_) return;
-    Item(spec_.durationEdit).SetText(std::to_string(Item(spec_.durationSlider).GetPos()));
+    Item(setup_.durationEdit).SetText(std::to_string(Item(setup_.durationSlider).GetPos()));
 }
 
 void StepEditorPage::ShowExecutionMode(BYTE mode, bool firstStep) {
@@ -361,7 +361,7 @@ bool StepEditorPage::ShowStep(const BYTE* rec) {
         // controlled; lamps by model were set with this answer already.
         EnableDataControls(true, SoundLampCount(g_DeviceType.load()) < 0);
     }
-    Item(ids::kModeList).SetCurSel(rec[es::kMode] - spec_.firstMode);
+    Item(ids::kModeList).SetCurSel(rec[es::kMode] - setup_.firstMode);
     const int step = rec[es::kStep] - 1;
     const int total = rec[es::kTotalSteps];
     bool readStepOne = false;
@@ -372,7 +372,7 @@ bool StepEditorPage::ShowStep(const BYTE* rec) {
     } else {
         Item(ids::kTotalStepsList).SetCurSel(total - 1);
         FillNumbers(steps, 1, total);
-        if (spec_.readsStepOneBeyondTotal && step >= total) {
+        if (setup_.readsStepOneBeyondTotal && step >= total) {
             steps.SetCurSel(0);
             // Step 1 itself beyond the total (a total of 0) would be asked
             // for again with every answer.
@@ -380,10 +380,10 @@ bool StepEditorPage::ShowStep(const BYTE* rec) {
         } else {
             steps.SetCurSel(step);
         }
-        if (spec_.loopCountList != platform::kNoId) Item(spec_.loopCountList).SetCurSel(rec[es::kLoopCount] - 1);
+        if (setup_.loopCountList != platform::kNoId) Item(setup_.loopCountList).SetCurSel(rec[es::kLoopCount] - 1);
     }
 
-    (g_LightFunction.*spec_.showLevels)(rec + es::kFirstLevel);
+    (g_LightFunction.*setup_.showLevels)(rec + es::kFirstLevel);
 
     const int modePos = es::FullColourModePosition(rec);
     if (modePos >= 0) {
@@ -393,11 +393,11 @@ bool StepEditorPage::ShowStep(const BYTE* rec) {
     Item(ids::kFullColourSpeedSlider).SetPos(rec[es::kFullColourSpeed]);
     Item(ids::kFullColourBrightnessSlider).SetPos(rec[es::kFullColourBrightness]);
 
-    if (spec_.executionRadios) ShowExecutionMode(rec[es::kExecutionMode], rec[es::kStep] == 1);
+    if (setup_.executionRadios) ShowExecutionMode(rec[es::kExecutionMode], rec[es::kStep] == 1);
 
     const int ms = es::ShownDuration(rec);
-    Item(spec_.durationSlider).SetPos(ms);
-    Item(spec_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
+    Item(setup_.durationSlider).SetPos(ms);
+    Item(setup_.durationEdit).SetText(g_StringControl.NumberToDigits(ms));
     return readStepOne;
 }
 
@@ -406,10 +406,10 @@ void StepEditorPage::ShowStepUnread() {
     std::vector<int> blank{ids::kStepList};
     for (const LevelChannel& c : kChannels) blank.insert(blank.end(), {c.onOff, c.value});
     for (const FullColourControl& fc : kFullColour) blank.push_back(fc.list);
-    if (spec_.executionRadios)
+    if (setup_.executionRadios)
         for (const ExecutionRadio& r : kExecutionRadios) blank.push_back(r.id);
     BlankUnreadControls(*this, blank);
-    Item(spec_.durationEdit).SetText("");
+    Item(setup_.durationEdit).SetText("");
 }
 
 void StepQueryTimedOut() {

@@ -1,6 +1,6 @@
 // The editor of one effect step, shared by the sound-control page and its
 // twin, the cheer and boo dialog: the same controls and ids, the same
-// record, the same handler families. What differs is given as a spec.
+// record, the same handler families. What differs is given as a StepEditorSetup.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@
 #include "platform/dialog.h"
 #include "protocol/frames.h"
 
-struct StepEditorSpec {
+struct StepEditorSetup {
     int dialogId = 0;
     std::vector<std::string> modeItems;  // entry i edits mode firstMode + i
     BYTE firstMode = 1;
@@ -40,14 +40,14 @@ void SendStepRead(BYTE mode, BYTE step);
 
 class StepEditorPage : public platform::Dialog {
 public:
-    StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSpec spec);
+    StepEditorPage(const platform::DialogTemplate& tpl, StepEditorSetup setup);
 
     bool OnInitDialog() override;
     // Enter never closes the page; in the duration box it applies the value.
     bool PreTranslateMessage(const platform::Msg& msg) override;
 
     bool EditsMode(BYTE mode) const;
-    int AnswerDelayMs() const { return spec_.answerDelayMs; }
+    int AnswerDelayMs() const { return setup_.answerDelayMs; }
     // Fills the controls from a step answer (GUI thread). True when step 1 of
     // the answer's mode is to be read instead.
     bool ShowStep(const BYTE* rec);
@@ -91,7 +91,7 @@ private:
     void ApplyDurationText();
     void ShowExecutionMode(BYTE mode, bool firstStep);
 
-    StepEditorSpec spec_;
+    StepEditorSetup setup_;
     bool waiting_ = false;  // GUI thread only
     bool unread_ = false;   // GUI thread only: blanked by ShowStepUnread
 };

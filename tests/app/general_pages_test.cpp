@@ -249,7 +249,7 @@ public:
 
 TEST_F(GeneralPagesTest, CompanyLinkIsABlueBoldItalicUnderlinedArial) {
     WithPage(g_QeltoDialog, [](Dialog& p) {
-        const platform::FontSpec f = p.Item(kLink).GetFont();
+        const platform::FontStyle f = p.Item(kLink).GetFont();
         EXPECT_EQ(f.pixelHeight, 16);
         EXPECT_EQ(f.weight, 700);
         EXPECT_TRUE(f.italic);
