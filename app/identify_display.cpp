@@ -104,7 +104,7 @@ void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
 // addressed is the one connected, whose model every frame carries. Runs on
 // the GUI thread.
 bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
-    const platform::SockAddr from = g_DiscoverySenderAddr.load();
+    const platform::SockAddr from = g_LastDataSenderAddr.load();
     const bool addressed = from.addr == g_DeviceAddr.load().addr;
     // Another controller's model names its row and restricts no page.
     std::string name;

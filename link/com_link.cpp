@@ -18,7 +18,7 @@ platform::UdpSocket g_DataSocket;
 std::atomic<platform::SockAddr> g_DeviceAddr{platform::SockAddr{0, kControllerPort}};
 platform::SockAddr g_DiscoveryRecvAddr{platform::kAnyAddress, kDiscoveryPort};
 platform::SockAddr g_DataRecvAddr{platform::kAnyAddress, kDataPort};
-std::atomic<platform::SockAddr> g_DiscoverySenderAddr{};
+std::atomic<platform::SockAddr> g_LastDataSenderAddr{};
 
 namespace {
 constexpr int kWriteWaitMs = 100;

@@ -102,7 +102,10 @@ extern platform::UdpSocket g_DataSocket;
 extern std::atomic<platform::SockAddr> g_DeviceAddr;
 extern platform::SockAddr g_DiscoveryRecvAddr;
 extern platform::SockAddr g_DataRecvAddr;
-extern std::atomic<platform::SockAddr> g_DiscoverySenderAddr;
+// Source of the last datagram the UDP receive worker took from the data
+// socket, whether the parser got it or not: while a datagram is parsed, its
+// sender. The network identify answer finds its sender's row by it.
+extern std::atomic<platform::SockAddr> g_LastDataSenderAddr;
 
 // Texts the link shows.
 inline constexpr const char* kSerialOpenFailedText = "串口打开失败！";

@@ -17,15 +17,6 @@
 
 std::string g_IdentificationTag = VANTOR_IDENTIFICATION_TAG;
 const char* const g_MakerDeviceName = VANTOR_MAKER_DEVICE_NAME;
-namespace {
-std::mutex g_DiscoverySenderLock;
-std::string g_DiscoverySenderIp;  // guarded by g_DiscoverySenderLock
-}  // namespace
-
-std::string DiscoverySenderIp() {
-    std::lock_guard lock(g_DiscoverySenderLock);
-    return g_DiscoverySenderIp;
-}
 platform::Byte g_DiscoveredDevices[kDiscoveredRows][kDiscoveredRowSize] = {};
 
 namespace {
@@ -109,10 +100,6 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     if (p.row < 0) return;
 
     const std::string ip = from.IpText();
-    {
-        std::lock_guard lock(g_DiscoverySenderLock);
-        g_DiscoverySenderIp = ip;
-    }
     // Addressed before it is listed, so the list selects its row.
     if (p.added) {
         events.ControllerListed(p.row, ip);
@@ -165,7 +152,7 @@ void DiscoveryThreadProc(LinkEvents& events) {
             continue;
         }
         if (n == 0) continue;
-        // g_DiscoverySenderAddr is the data socket's alone: an answer here
+        // g_LastDataSenderAddr is the data socket's alone: an answer here
         // must not change whose reply the parser is taking meanwhile.
         HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
     }
@@ -185,7 +172,7 @@ public:
         platform::SockAddr from;
         const int n = g_DataSocket.RecvFrom(datagram_, sizeof datagram_, &from, -1);
         if (n <= 0) return 0;
-        g_DiscoverySenderAddr = from;
+        g_LastDataSenderAddr = from;
         if (!TakeDatagramFrom(from, datagram_, n)) return 0;
         held_ = n;
         return held_;

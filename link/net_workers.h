@@ -18,9 +18,6 @@ void NetReceiveThreadProc(LinkEvents& events);
 // offset 24, and the maker's device name of a listed controller.
 extern std::string g_IdentificationTag;
 extern const char* const g_MakerDeviceName;
-// Dotted address of the last discovery answer's sender; written by the
-// discovery worker, so read through this.
-std::string DiscoverySenderIp();
 
 // One row per address-list row: model code, then the model name
 // zero-terminated in bytes 1..9.

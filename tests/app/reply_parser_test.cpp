@@ -88,7 +88,7 @@ protected:
         catcher_ = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
         g_DeviceAddr = catcher_;
         // The replies come from the controller addressed.
-        g_DiscoverySenderAddr = catcher_;
+        g_LastDataSenderAddr = catcher_;
     }
     void TearDown() override {
         g_SendSocket.Close();
@@ -251,7 +251,7 @@ TEST_F(ReplyParserTest, NetworkIdentifyOfTheControllerAddressedNamesItsModel) {
         EXPECT_EQ(g_CentralOnlyMode.load(), 0);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xB0, 0x00, 0x00, 0x00, 0x87}}));
 
-        g_DiscoverySenderAddr = platform::SockAddr{platform::SockAddr::ParseIp("127.0.0.2"), 8089};
+        g_LastDataSenderAddr = platform::SockAddr{platform::SockAddr::ParseIp("127.0.0.2"), 8089};
         Arrive(Sealed({0xFD, 0x0A, 0xC9, 0xA9, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
         ParseArrived();
         EXPECT_EQ(g_MainDlg.Item(ids::kNetModelName).GetText(), "中控Q70PX");
