@@ -54,7 +54,6 @@ void DisablePagesUnconnected() {
 void ResetCounters() {
     g_RxLoopCount = 0;
     g_RxFrameCount = 0;
-    g_NetPassCount = 0;
     g_QueryLoopCount = 0;
     g_QueryFrameCount = kNoQuery;
 }

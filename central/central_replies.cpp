@@ -21,8 +21,9 @@ namespace {
 namespace ids = res::central_page;
 namespace rec = code_group_record;
 
-// The parameter record follows the first group answers of a network link.
-constexpr int kParameterReadPasses = 10;
+// The parameter record follows the group answers among the first replies of
+// a network link.
+constexpr int kParameterReadFrames = 10;
 constexpr BYTE kLastPageLearnGroup = 239;
 constexpr const char* kGroupUnansweredText = "未能读到该组编码，请检查连接后重新选择组号！";
 }  // namespace
@@ -59,7 +60,7 @@ bool ParseCodeGroupReply() {
             g_Dialog4.Item(ids::kBooList).SetCurSel(b[rec::kBoo]);
         });
     }
-    if (g_LinkKind == kLinkNet && g_RxLoopCount < kParameterReadPasses) {
+    if (g_LinkKind == kLinkNet && g_RxFrameCount < kParameterReadFrames) {
         SendShared(g_CommandFrame, kCommandFrameSize, [] { FillParameterRead(g_CommandFrame); });
     }
     return true;

@@ -39,8 +39,11 @@ inline void ClearAnsweredPending() { ClearPendingIf(PENDING_NONE); }
 constexpr int COPY_IDLE = 0;
 constexpr int COPY_SCENE_EFFECTS = 10;
 extern std::atomic<int> g_CopyState;
+// Since the last connect, on whichever link is up: the passes of its
+// receive worker, and the replies that worker handed to the parser.
 extern std::atomic<int> g_RxLoopCount;
 extern std::atomic<int> g_RxFrameCount;
+// The two as they were when a page sent a query whose answer it waits for.
 extern std::atomic<int> g_QueryLoopCount;
 extern std::atomic<int> g_QueryFrameCount;
 // A query snapshot no frame count can equal: nothing to time out.

@@ -101,10 +101,7 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
 
     const std::string ip = from.IpText();
     // Addressed before it is listed, so the list selects its row.
-    if (p.added) {
-        events.ControllerListed(p.row, ip);
-        g_RxFrameCount.fetch_add(1);
-    }
+    if (p.added) events.ControllerListed(p.row, ip);
     // Every controller of ours is greeted: its answer names the model of its
     // row, whichever controller is addressed.
     // The send socket stays as it is: the parser and the window send on it
@@ -189,8 +186,6 @@ public:
     bool Addressed() override { return g_DeviceAddr.load().addr != 0; }
     int Speed() const override { return 0; }
     void SetSpeed(int) override {}
-    std::atomic<int>& Passes() override { return g_NetPassCount; }
-    std::atomic<int>& Frames() override { return g_RxLoopCount; }
 
 private:
     platform::Byte datagram_[kRxBufferSize];
@@ -200,9 +195,8 @@ private:
 }  // namespace
 
 void NetReceiveThreadProc(LinkEvents& events) {
-    // The counters were zeroed by the network connect before either worker
-    // started; zeroing them again here could renumber a row the discovery
-    // worker has already listed.
+    // The counters were zeroed by the network connect before the worker
+    // started.
     UdpTransport socket;
     RunReceivePass(socket, events);
 }

@@ -14,8 +14,6 @@
 #include "protocol/frames.h"
 #include "protocol/string_control.h"
 
-std::atomic<int> g_NetPassCount{0};
-
 namespace {
 
 constexpr std::uint32_t kClosedLinePauseMs = 20;
@@ -126,13 +124,8 @@ void SendPendingRequest() {
 }  // namespace
 
 void MarkPageQuery() {
-    if (g_LinkKind == kLinkNet) {
-        g_QueryFrameCount = g_RxLoopCount.load();
-        g_QueryLoopCount = g_NetPassCount.load();
-    } else {
-        g_QueryFrameCount = g_RxFrameCount.load();
-        g_QueryLoopCount = g_RxLoopCount.load();
-    }
+    g_QueryFrameCount = g_RxFrameCount.load();
+    g_QueryLoopCount = g_RxLoopCount.load();
 }
 
 void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses) {
@@ -173,7 +166,7 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
         }
         // A connect starts a new epoch or, on the network, restarts the
         // counters.
-        if (LinkEpoch() != epoch || line.Passes().load() < addressedAfter) {
+        if (LinkEpoch() != epoch || g_RxLoopCount.load() < addressedAfter) {
             epoch = LinkEpoch();
             strays = 0;
             addressedAfter = -1;
@@ -196,14 +189,14 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
             const int n = line.Read(reply, kRxBufferSize);
             // A parse ended by a disconnect is no frame of the new connection.
             if (n >= 0 && RunParse([&] { events.ReplyArrived(reply, n); })) {
-                ++line.Frames();
+                ++g_RxFrameCount;
                 if (!IsControllerFrame(reply, n)) ++strays;
             }
         }
 
         platform::Sleep(kPassPauseMs);
-        const int passes = ++line.Passes();
-        const int frames = line.Frames().load();
+        const int passes = ++g_RxLoopCount;
+        const int frames = g_RxFrameCount.load();
 
         const bool unanswered = frames == strays;
         if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;

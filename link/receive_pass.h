@@ -33,9 +33,6 @@ public:
     // The line's speed; 0 where the transport has none.
     virtual int Speed() const = 0;
     virtual void SetSpeed(int rate) = 0;
-    // The pass's counters on this link: its passes and the replies parsed.
-    virtual std::atomic<int>& Passes() = 0;
-    virtual std::atomic<int>& Frames() = 0;
 };
 
 // The worker procedure over one transport; returns when the worker ends.
@@ -43,11 +40,6 @@ public:
 // sent once more (at 4800 baud on a port); about two seconds later nobody
 // answering is told once.
 void RunReceivePass(LinkTransport& line, LinkEvents& events);
-
-// Passes of the UDP receive worker since the network connect; on that link
-// g_RxLoopCount counts the datagrams parsed and g_RxFrameCount numbers the
-// address list's rows.
-extern std::atomic<int> g_NetPassCount;
 
 // A page sent a query whose answer it waits for: the snapshot the page-query
 // watch compares with, in the counters of the link in use. Taken before the

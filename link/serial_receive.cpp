@@ -181,8 +181,6 @@ public:
     bool Addressed() override { return true; }
     int Speed() const override { return g_ComLink.BaudRate(); }
     void SetSpeed(int rate) override { g_ComLink.SetBaudRate(rate); }
-    std::atomic<int>& Passes() override { return g_RxLoopCount; }
-    std::atomic<int>& Frames() override { return g_RxFrameCount; }
 };
 
 }  // namespace

@@ -451,7 +451,7 @@ TEST_F(ReplyParserTest, BadSumOfARequestedAgainKindResendsTheRequest) {
 
     // A good sum goes on to the branch, which on the network link reads the
     // parameter record while the link is young.
-    g_RxLoopCount = 0;
+    g_RxFrameCount = 0;
     Arrive(Sealed(group));
     ParseArrived();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xD5, 0xA7, 0x05, 0x00, 0x00, 0x83}}));

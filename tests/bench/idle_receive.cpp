@@ -125,7 +125,7 @@ Shares SerialWorkerAlone(testsupport::SerialEmulator& emu) {
 Shares UdpWorkerAlone() {
     g_LinkKind = kLinkNet;
     if (!g_DataSocket.Open() || !g_DataSocket.Bind(0, 0x7F000001)) return {100.0, 0};
-    g_RxLoopCount = 1;  // answered: nothing is asked again
+    g_RxFrameCount = 1;  // answered: nothing is asked again
     const Shares shares = BesideTheFloor([] { NetReceiveThreadProc(g_events); });
     g_DataSocket.Close();
     g_LinkKind = kLinkSerial;

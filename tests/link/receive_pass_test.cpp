@@ -150,7 +150,7 @@ public:
         for (int n; (n = controller_.RecvFrom(buf, sizeof buf, &from, 0)) > 0;) frames.emplace_back(buf, buf + n);
         return frames;
     }
-    std::atomic<int>& Passes() override { return g_NetPassCount; }
+    std::atomic<int>& Passes() override { return g_RxLoopCount; }
     void Run(LinkEvents& events) override { NetReceiveThreadProc(events); }
 
 private:
@@ -179,7 +179,6 @@ protected:
         g_PendingCommand = PENDING_IDLE;
         g_RxLoopCount = 0;
         g_RxFrameCount = 0;
-        g_NetPassCount = 0;
         g_QueryFrameCount = kNoQuery;
         g_QueryLoopCount = 0;
         g_SaveRequestTime = kNoSaveWatch;
@@ -272,6 +271,22 @@ TEST_P(ReceivePassTest, APendingRequestGoesOutOnce) {
     RunTo(50);
     EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
     EXPECT_EQ(SentAfterStop(), std::vector<Bytes>{(Bytes{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x05, 0x06, 0x78})});
+}
+
+// Both counters mean the same on either link: every pass of the worker
+// counts, reply or not, and every reply handed to the parser counts once.
+TEST_P(ReceivePassTest, PassesAndRepliesAreCountedAlikeOnBothLinks) {
+    far_->Put(kIdentifyAnswer);
+    RunTo(30);
+    worker_->Suspend();
+    EXPECT_EQ(g_RxFrameCount.load(), 1);
+    const int passes = g_RxLoopCount.load();
+    far_->Put({0xFD, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x84});
+    RunTo(passes + 30);
+    worker_->Stop();
+    EXPECT_EQ(g_RxFrameCount.load(), 2);
+    std::lock_guard lock(events_->mu);
+    EXPECT_EQ(events_->parses.size(), 2u);
 }
 
 // A page query with no frame for more than 20 passes after it times out
