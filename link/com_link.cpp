@@ -118,6 +118,8 @@ void ComLink::SetBaudRate(int rate) {
     g_ComPort.SetBaudRate(rate);
 }
 
+bool ComLink::IsOpen() const { return g_LinkKind == kLinkNet || g_ComPort.IsOpen(); }
+
 int ComLink::EnumSerialPorts(std::vector<std::string>& ports) {
     for (auto& name : platform::ListSerialPorts()) {
         if (!name.empty()) ports.push_back(std::move(name));

@@ -209,7 +209,7 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
             events.NoControllerAnswered();
         }
 
-        WatchTransfers(events);
+        WatchTransfers(line, events);
         queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load());
         SendPendingRequest();
     }

@@ -125,7 +125,7 @@ int NormalRateOf(BYTE code) { return code == LINK_SPEED_4800 ? 4800 : 9600; }
 // the request was lost, or at the normal one already if only its answer
 // was: the first sends go at the job's speed, the rest at the normal speed.
 // When every send went unanswered, the end gives up.
-void WatchSpeedBack(LinkEvents& events) {
+void WatchSpeedBack(LinkTransport& line, LinkEvents& events) {
     const std::int64_t since = g_SpeedBackTime.load();
     if (since <= 0 || ElapsedSince(since) < kSpeedBackResendAfter) return;
     const int sends = g_SpeedBackSends.load();
@@ -135,11 +135,9 @@ void WatchSpeedBack(LinkEvents& events) {
         return;
     }
     const BYTE code = g_SpeedBackCode.load();
-    if (g_LinkKind == kLinkSerial) {
-        const int jobRate = g_TransferLineRate.load();
-        const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
-        if (g_ComLink.BaudRate() != rate) g_ComLink.SetBaudRate(rate);
-    }
+    const int jobRate = g_TransferLineRate.load();
+    const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
+    if (line.Speed() != rate) line.SetSpeed(rate);
     // Unless the wait ended meanwhile (an answer, a disconnect).
     SendSharedIf(g_ParameterRecord, kRecord20Size, [code, since, sends] {
         if (g_SpeedBackTime.load() != since) return false;
@@ -152,10 +150,10 @@ void WatchSpeedBack(LinkEvents& events) {
 
 }  // namespace
 
-void WatchTransfers(LinkEvents& events) {
+void WatchTransfers(LinkTransport& line, LinkEvents& events) {
     WatchSave(events);
     WatchLoad(events);
-    WatchSpeedBack(events);
+    WatchSpeedBack(line, events);
 }
 
 namespace {

@@ -13,5 +13,6 @@ inline constexpr const char* kLoadFailedText = "加载配置失败！";
 void SerialReceiveThreadProc(LinkEvents& events);
 
 // The transfer watchdogs, run by the receive pass between frames:
-// re-sends of an unanswered request and the give-up of a stalled job.
-void WatchTransfers(LinkEvents& events);
+// re-sends of an unanswered request and the give-up of a stalled job. A
+// speed the job's end asks for is set through line.
+void WatchTransfers(LinkTransport& line, LinkEvents& events);

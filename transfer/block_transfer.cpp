@@ -54,9 +54,8 @@ int TransferRate(BYTE code) {
     }
 }
 
-void SetPortRate(int rate) {
-    if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(rate);
-}
+// Nothing on the network link, which has no line speed.
+void SetPortRate(int rate) { g_ComLink.SetBaudRate(rate); }
 
 // g_CommandFrame as it stands, sum recomputed; the save watch restarts.
 void SendCommandFrame(bool purge) {

@@ -10,7 +10,7 @@
 #include "transfer/transfer_job.h"
 
 bool FileJobMayStart() {
-    if (!g_ComPort.IsOpen() && g_LinkKind.load() != kLinkNet) {
+    if (!g_ComLink.IsOpen()) {
         platform::MessageBox(kNotConnectedText);
         return false;
     }
