@@ -17,7 +17,6 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "movinghead/moving_head_replies.h"
-#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/requests.h"
@@ -70,7 +69,7 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     g_StaticSetDialog.ShowControllerSpeed(index);
     g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
-    if (code == LINK_SPEED_4800) platform::Sleep(kSlowLineSwitchPauseMs);
+    if (code == LINK_SPEED_4800) SleepOrEndParse(kSlowLineSwitchPauseMs);
     ReReadLoadedProgramme();
 }
 

@@ -4,7 +4,7 @@
 
 #include "display/control_groups.h"
 #include "display/pages.h"
-#include "platform/clock.h"
+#include "link/com_link.h"
 #include "platform/thread.h"
 #include "res/dialogs/scene_editor.h"
 
@@ -110,7 +110,7 @@ void SceneEditorDisplay::ShowLampSwitches(const Byte* switches) {
     for (int n = 0; n < 2; ++n) {
         bool shown = false;
         platform::RunOnGuiThread([&] { shown = ShowSwitch(n, switches[n]); });
-        if (shown) platform::Sleep(kFirstLampsPauseMs);
+        if (shown) SleepOrEndParse(kFirstLampsPauseMs);
     }
     platform::RunOnGuiThread([&] {
         for (int n = 2; n < kLamps + kLedChannels; ++n) ShowSwitch(n, switches[n]);

@@ -3,8 +3,8 @@
 #include "display/control_groups.h"
 #include "display/models.h"
 #include "display/pages.h"
+#include "link/com_link.h"
 #include "link/link_state.h"
-#include "platform/clock.h"
 #include "platform/thread.h"
 #include "res/dialogs/cheer_boo_dialog.h"
 #include "res/dialogs/sound_page.h"
@@ -61,7 +61,7 @@ void SoundStepDisplay::EnableLightControls() {
 void SoundStepDisplay::DisableLightControls() {
     // The mode list goes first so no mode change starts while the rest follows.
     platform::RunOnGuiThread([] { PageItem(sound::kDialogId, sound::kModeList).Enable(false); });
-    platform::Sleep(kModeListFirstMs);
+    SleepOrEndParse(kModeListFirstMs);
     platform::RunOnGuiThread([] {
         SetStepEditor(false);
         for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);

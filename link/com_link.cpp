@@ -36,17 +36,17 @@ std::atomic<unsigned> g_linkEpoch{0};
 thread_local bool t_inParse = false;
 thread_local unsigned t_parseEpoch = 0;
 struct ParseOutlivedLink {};
-
-void EndParseOfGoneLink() {
-    if (t_inParse && g_linkEpoch.load() != t_parseEpoch) throw ParseOutlivedLink{};
-}
 }  // namespace
 
 void NewLinkEpoch() { g_linkEpoch.fetch_add(1); }
 unsigned LinkEpoch() { return g_linkEpoch.load(); }
 
+void SleepOrEndParse(std::uint32_t ms) {
+    platform::Sleep(ms);
+    if (t_inParse && g_linkEpoch.load() != t_parseEpoch) throw ParseOutlivedLink{};
+}
+
 bool RunParse(const std::function<void()>& parse) {
-    platform::SetAfterSleepCheck(&EndParseOfGoneLink);
     t_parseEpoch = g_linkEpoch.load();
     struct InParse {
         InParse() { t_inParse = true; }

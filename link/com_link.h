@@ -73,6 +73,10 @@ void NewLinkEpoch();
 unsigned LinkEpoch();
 // Runs one parse on the calling worker; false when it was ended that way.
 bool RunParse(const std::function<void()>& parse);
+// Every pause a parse makes, and the only place where one ends early: when
+// the parse's link has gone by the end of the pause, this does not return
+// and the parse ends there. Outside a parse, a plain sleep.
+void SleepOrEndParse(std::uint32_t ms);
 
 // Fills a shared frame buffer under the frame lock and copies its n bytes
 // (at most a memory block); the copy is written once the lock is let go, and

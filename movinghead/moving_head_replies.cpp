@@ -11,7 +11,6 @@
 #include "link/link_state.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
-#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/moving_head_records.h"
@@ -214,7 +213,7 @@ bool ParseCopyStepWriteReply() {
     } else if (state == kCopyAwaitingData) {
         BYTE data[kRecord64Size];
         CopyReply(data, kRecord64Size);
-        platform::Sleep(kCopyWriteBackPauseMs);
+        SleepOrEndParse(kCopyWriteBackPauseMs);
         SendShared(g_StepCopyRecord, kRecord64Size,
                    [&] { rec::FillCopyStepWrite(g_StepCopyRecord, data, g_StepPageRecord); });
         g_CopyState.compare_exchange_strong(expected, kCopyWrittenBack);

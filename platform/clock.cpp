@@ -107,8 +107,6 @@ void GuiSleep(std::uint32_t ms) {
     });
 }
 
-thread_local void (*t_afterSleep)() = nullptr;
-
 // A new epoch makes every sleep on the clock before it due: no worker's wake
 // stays ahead of the new clock (Quiet). rt.mu held.
 void ForgetWorkerWakes(Runtime& rt) {
@@ -116,8 +114,6 @@ void ForgetWorkerWakes(Runtime& rt) {
 }
 
 }  // namespace
-
-void SetAfterSleepCheck(void (*check)()) { t_afterSleep = check; }
 
 std::uint32_t GetTickCount() {
     Runtime& rt = Rt();
@@ -133,7 +129,6 @@ void Sleep(std::uint32_t ms) {
     } else {
         PlainSleep(ms);
     }
-    if (t_afterSleep != nullptr) t_afterSleep();
 }
 
 namespace virtual_clock {

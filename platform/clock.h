@@ -14,11 +14,6 @@ std::uint32_t GetTickCount();
 // keeps painting while user input to it is dropped.
 void Sleep(std::uint32_t ms);
 
-// A check the calling thread runs after each of its sleeps; it may throw to
-// unwind the work that slept (a parse whose link has gone meanwhile). Null
-// removes it.
-void SetAfterSleepCheck(void (*check)());
-
 // Virtual clock for tests. While installed, GetTickCount reads the virtual
 // time and Sleep waits for it: with auto-advance on, a sleep moves the
 // virtual time forward by its length and returns at once; with it off, the

@@ -8,7 +8,6 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
-#include "platform/clock.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -72,7 +71,7 @@ void ShowSceneLevels() {
         asked = g_CommandFrame[4];
     }
     const BYTE* levels = b + rec::kLampLevel;
-    if (WaitsBeforeSceneLevels(model)) platform::Sleep(kDimmerWaitMs);
+    if (WaitsBeforeSceneLevels(model)) SleepOrEndParse(kDimmerWaitMs);
     g_Dialog6.ShowThroughHold([&] {
         switch (SceneLevelsOf(model)) {
             case SceneLevels::kTen: g_LightFunction.ShowLampLevels10(levels); break;
@@ -176,7 +175,7 @@ bool ParseSceneRecordReply() {
     }
 
     g_LightFunction.ShowLampSwitches(b + rec::kLampSwitch);
-    platform::Sleep(kSwitchesWaitMs);
+    SleepOrEndParse(kSwitchesWaitMs);
     ShowSceneLevels();
     g_LightFunction.ShowBrightnessMode(b[rec::kBrightnessMode]);
     g_LightFunction.ShowSwitchMode(b[rec::kSwitchMode]);

@@ -5,9 +5,9 @@
 
 #include "display/light_function.h"
 #include "display/models.h"
+#include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
-#include "platform/clock.h"
 #include "platform/thread.h"
 #include "protocol/effect_step.h"
 #include "sound/cheer_boo_dialog.h"
@@ -30,7 +30,7 @@ bool ParseEffectStepReply() {
 
     StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)
                                                                   : static_cast<StepEditorPage&>(g_Dialog10);
-    if (page.AnswerDelayMs() > 0) platform::Sleep(static_cast<std::uint32_t>(page.AnswerDelayMs()));
+    if (page.AnswerDelayMs() > 0) SleepOrEndParse(static_cast<std::uint32_t>(page.AnswerDelayMs()));
 
     // Shown and kept in one hand-over: no edit runs between the controls
     // showing this step and the buffer holding it.

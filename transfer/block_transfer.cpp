@@ -254,7 +254,7 @@ void ReReadLoadedProgramme() {
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
     if (command == 0) return;
     ClearProgrammeFlags();
-    platform::Sleep(kBeforeProgrammeReReadMs);
+    SleepOrEndParse(kBeforeProgrammeReReadMs);
     SendShared(g_CommandFrame, kCommandFrameSize, [command] {
         moving_head::FillReadStepPageHeld(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
                                                g_StepPageRecord[moving_head::kStep], 1);

@@ -142,7 +142,7 @@ bool TakeCount(int n, BYTE askedCommand, BYTE requestCommand, int recordSize) {
         Request(requestCommand, asked.kind, 1);
     else
         NextAreaOrEnd(asked.kind, recordSize);
-    if (g_CentralOnlyMode.load() != 1) platform::Sleep(kAfterCountMs);
+    if (g_CentralOnlyMode.load() != 1) SleepOrEndParse(kAfterCountMs);
     return true;
 }
 
@@ -190,7 +190,7 @@ void ProgrammeSaveStep(int block) {
     const Window w = ProgrammeWindow();
     ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
     if (block >= w.first && block < w.last) {
-        platform::Sleep(kProgrammeBlockMs);
+        SleepOrEndParse(kProgrammeBlockMs);
         Request(CMD_READ_BLOCK, AREA_MOVING_HEADS, block + 1);
         return;
     }
@@ -217,7 +217,7 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     ShowMainCounter(counterLow);
     HideMainProgress();
     platform::MessageBox(kLoadDoneText, kHintTitle);
-    platform::Sleep(kAfterLoadEndMs);
+    SleepOrEndParse(kAfterLoadEndMs);
     // The controller answers at the transfer speed: the port follows the
     // answer, not before.
     AskNormalSpeed(true);
@@ -304,7 +304,7 @@ void SealSmall(BYTE* r) { SealSmallBlock(r); }
 void SealMemory(BYTE* r) { SealMemoryBlock(r); }
 
 void ProgrammeLoadStep(int ackedBlock) {
-    platform::Sleep(kProgrammeAckMs);
+    SleepOrEndParse(kProgrammeAckMs);
     const int block = ackedBlock + 1;
     ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
     BYTE next[kMemoryBlockSize];
@@ -363,7 +363,7 @@ bool ParseMemoryBlockReply() {
     const bool whole = SumMatches(memory_block::kSum + 1) && b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89;
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
-        platform::Sleep(kAfterResendMs);
+        SleepOrEndParse(kAfterResendMs);
         return false;
     }
     BYTE stored[kMemoryBlockSize];
@@ -398,7 +398,7 @@ bool ParseSmallBlockReply() {
     if (!Asked(CMD_READ_SMALL_BLOCK, kind, block)) return true;
     if (!SumMatches(kSmallBlockSize)) {
         Resend(g_CommandFrame, kCommandFrameSize);
-        platform::Sleep(kAfterResendMs);
+        SleepOrEndParse(kAfterResendMs);
         return false;
     }
     BYTE stored[kSmallBlockSize];
@@ -417,7 +417,7 @@ bool ParseSmallBlockReply() {
     SetMainProgress(SaveProgress(kind, block));
     if (block < g_BlockCount.load()) {
         Request(CMD_READ_SMALL_BLOCK, kind, block + 1);
-        if (g_CentralOnlyMode.load() == 1) platform::Sleep(kAfterCountMs);
+        if (g_CentralOnlyMode.load() == 1) SleepOrEndParse(kAfterCountMs);
     } else {
         NextAreaOrEnd(kind, kSmallBlockSize);
     }
