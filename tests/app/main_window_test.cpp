@@ -383,6 +383,26 @@ TEST_F(MainWindowTest, InputDuringTheRestartHoldIsDroppedNotReplayed) {
     });
 }
 
+// A held brightness button let go while the GUI thread pauses in a handler
+// stops there: the steps go out every 200 ms up to the release, its click
+// adds one, and none follow.
+TEST_F(MainWindowTest, AHeldBrightnessButtonLetGoInAPauseStops) {
+    namespace sp = res::scene_page;
+    Run([&](CVantorDlg&) {
+        pt::Click(g_Dialog1, sp::kSceneTestMode);
+        emu_.Model().ClearReceived();
+        pt::QueueMouseDown(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(300);  // one step, at 200 ms
+        // The pause runs from 300 to 500 ms; the button is let go at 350.
+        At(clock_->Now() + 50, [] { pt::QueueMouseUp(g_Dialog1, sp::kBrightnessUp); });
+        platform::Sleep(200);
+        clock_->RunFor(1000);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x19, 0xB1, 0xFB, 0x19, 0xB1}));
+        pt::Click(g_Dialog1, sp::kSceneProgramMode);
+    });
+}
+
 // An identify answer that the receive worker parses during the hold is shown
 // once the hold is over: the scene buttons stay held for the three seconds.
 TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {

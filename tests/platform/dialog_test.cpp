@@ -1,6 +1,8 @@
 // Dialogs from templates, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -282,6 +284,64 @@ TEST(DialogInput, APauseDropsInputToTheWindowsOpenButNotToOneItOpens) {
         ProcessEvents();
         EXPECT_EQ(outer.log, std::vector<std::string>{});
         EXPECT_EQ(inner.log, std::vector<std::string>{"clicked check"});
+    });
+}
+
+// What ends an action is no action of its own: a button pressed before a
+// pause and let go in it clicks, while a whole click queued in the pause
+// still does nothing.
+TEST(DialogInput, AReleaseInAPauseEndsThePressBeforeIt) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        t::QueueMouseDown(d, kOk);
+        ProcessEvents();
+        virtual_clock::Install(false);
+        std::thread helper([&] {
+            if (testsupport::AwaitSleepers(1)) {
+                RunOnGuiThread([&] {
+                    t::QueueMouseUp(d, kOk);
+                    t::QueueClick(d, kCheck);
+                });
+            }
+            virtual_clock::Advance(50);
+        });
+        Sleep(50);
+        helper.join();
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked ok"}) << "not clicked within the pause";
+        virtual_clock::Uninstall();
+        ProcessEvents();
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked ok"});
+    });
+}
+
+// Work queued as a pause's time runs out runs after the pause, with the
+// windows listening again: the click it brings is taken.
+TEST(DialogInput, WorkQueuedAsAPauseEndsRunsAfterItAndTakesInput) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        virtual_clock::Install(false);
+        bool afterPause = false, ranAfterPause = false;
+        std::thread helper([&] {
+            if (!testsupport::AwaitSleepers(1)) return;
+            RunOnGuiThread([&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        ranAfterPause = afterPause;
+                        t::QueueClick(d, kCheck);
+                        ProcessEvents();
+                    },
+                    Qt::QueuedConnection);
+                virtual_clock::Advance(50);
+            });
+        });
+        Sleep(50);
+        afterPause = true;
+        helper.join();
+        ProcessEvents();
+        EXPECT_TRUE(ranAfterPause);
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked check"});
+        virtual_clock::Uninstall();
     });
 }
 
