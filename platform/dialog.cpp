@@ -30,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,7 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (KeyTakenByList(e)) return true;
+        if (e->type() == QEvent::WindowBlocked) EndPressUnderModal(o);
         Msg msg;
         switch (e->type()) {
         case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
@@ -234,16 +236,43 @@ public:
             msg.pt = Point{p.x(), p.y()};
             msg.flags = MouseFlags(m);
         }
-        std::shared_ptr<int> keep = d->life;
-        for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr) {
-            if (p->self->PreTranslateMessage(msg)) return true;
-            if (keep.use_count() == 1) return true;  // the window went away meanwhile
-        }
+        if (msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) pressed_ = w;
+        if (msg.type == Msg::LButtonUp) pressed_ = nullptr;
+        if (OfferToDialogs(d, msg)) return true;
         if (msg.type == Msg::KeyDown && KeyboardNavigation(w, static_cast<QKeyEvent*>(e), msg, d)) return true;
         return DefaultHandling(e, msg, d, control);
     }
 
 private:
+    // Innermost first; true when a dialog took it or its window went away.
+    static bool OfferToDialogs(Dialog::Impl* d, const Msg& msg) {
+        std::shared_ptr<int> keep = d->life;
+        for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr) {
+            if (p->self->PreTranslateMessage(msg)) return true;
+            if (keep.use_count() == 1) return true;  // the window went away meanwhile
+        }
+        return false;
+    }
+
+    // A modal window that opens while the left button is held on a dialog
+    // takes the mouse: the release never reaches the window below. The
+    // press ends there, as a release ends it, but without a click.
+    void EndPressUnderModal(QObject* blocked) {
+        QWidget* w = pressed_;
+        if (!w || (blocked != w->window() && blocked != w->window()->windowHandle())) return;
+        pressed_ = nullptr;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) b->setDown(false);
+        Dialog::Impl* d = nullptr;
+        QWidget* control = nullptr;
+        Msg msg;
+        msg.type = Msg::LButtonUp;
+        if (!Resolve(w, d, msg.targetId, control)) return;
+        const QPoint p = w->mapTo(d->window, w->rect().center());
+        msg.pt = Point{p.x(), p.y()};
+        OfferToDialogs(d, msg);
+    }
+    QPointer<QWidget> pressed_;  // under a left press that has not been let go
+
     // The context-menu key and Shift+F10 open the menu that a right click
     // opens there; an arrow on a radio moves inside its group.
     static bool KeyboardNavigation(QWidget* w, const QKeyEvent* k, const Msg& msg, Dialog::Impl* d) {

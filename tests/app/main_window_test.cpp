@@ -403,6 +403,30 @@ TEST_F(MainWindowTest, AHeldBrightnessButtonLetGoInAPauseStops) {
     });
 }
 
+// A modal window (a message box, the about box) that opens while a
+// brightness button is held takes the mouse, and the release never comes to
+// the page: the steps end as the window opens, without the click's step.
+TEST_F(MainWindowTest, AHeldBrightnessButtonStopsWhenAModalWindowOpensOverIt) {
+    namespace sp = res::scene_page;
+    Run([&](CVantorDlg& dlg) {
+        pt::Click(g_Dialog1, sp::kSceneTestMode);
+        emu_.Model().ClearReceived();
+        pt::QueueMouseDown(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(300);  // one step, at 200 ms
+        pt::WhenModal([&](platform::Dialog& about) {
+            clock_->RunFor(500);
+            about.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        pt::ChooseMenuItem(dlg, 0x10);
+        pt::QueueMouseUp(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(1000);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x19, 0xB1}));
+        pt::Click(g_Dialog1, sp::kSceneProgramMode);
+    });
+}
+
 // An identify answer that the receive worker parses during the hold is shown
 // once the hold is over: the scene buttons stay held for the three seconds.
 TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {
