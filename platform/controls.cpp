@@ -24,6 +24,8 @@
 #include <QStylePainter>
 #include <QTextCursor>
 
+#include <algorithm>
+
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
 #include "platform/message_box.h"
@@ -343,6 +345,45 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     MarkAccessible(w, t.kind);
     SetAccessible(c);
     return w;
+}
+
+// ---- radio groups: one tab stop, arrows inside -------------------------
+
+namespace {
+bool Reachable(const ControlState& c) { return c.w && c.w->isEnabled() && !c.w->isHidden(); }
+QAbstractButton* RadioOf(const ControlState& c) { return static_cast<QAbstractButton*>(c.w.data()); }
+}  // namespace
+
+void SetRadioTabStops(Dialog::Impl* d) {
+    for (const std::vector<std::size_t>& group : d->radioGroups) {
+        // The checked radio, else the first that can take the focus.
+        QWidget* stop = nullptr;
+        for (std::size_t i : group)
+            if (!stop && Reachable(d->ctl[i]) && RadioOf(d->ctl[i])->isChecked()) stop = d->ctl[i].w;
+        for (std::size_t i : group)
+            if (!stop && Reachable(d->ctl[i])) stop = d->ctl[i].w;
+        for (std::size_t i : group)
+            if (QWidget* w = d->ctl[i].w) w->setFocusPolicy(w == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool MoveInRadioGroup(Dialog::Impl* d, int id, bool forward) {
+    ControlState* c = d->Find(id);
+    if (!c || c->radioGroup < 0) return false;
+    const std::vector<std::size_t>& group = d->radioGroups[c->radioGroup];
+    const std::size_t n = group.size();
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(group.begin(), group.end(), [&](std::size_t i) { return &d->ctl[i] == c; }) - group.begin());
+    for (std::size_t step = 1; step < n; ++step) {
+        const ControlState& next = d->ctl[group[forward ? (at + step) % n : (at + n - step) % n]];
+        if (!Reachable(next)) continue;
+        QAbstractButton* b = RadioOf(next);
+        b->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // An automatic radio button is chosen as the focus comes to it.
+        if (!b->isChecked()) b->click();
+        break;
+    }
+    return true;
 }
 
 void ChooseComboItem(QComboBox* cb, int index) {

@@ -34,6 +34,13 @@ void MarkAccessibleWindow(QWidget* w, bool topLevel);
 std::vector<int> FindCaptions(std::span<const ControlTemplate> controls);
 // Tells each control of a built dialog its caption.
 void LinkCaptions(Dialog::Impl* d);
+// Each radio group is one tab stop: its checked radio, else its first one
+// that can take the focus.
+void SetRadioTabStops(Dialog::Impl* d);
+// An arrow key on radio id: the focus goes to the next (or previous) radio
+// of its group that can take it, round the group, and chooses it. False
+// when id is no radio.
+bool MoveInRadioGroup(Dialog::Impl* d, int id, bool forward);
 
 // A slider that tells its dialog about releases and repaints.
 class DlgSlider : public QSlider {

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QIcon>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +128,8 @@ double FitScale(const DialogTemplate& tpl) {
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
+constexpr int kVkApps = 0x5D, kVkF10 = 0x79;
+
 int VirtualKey(const QKeyEvent* k) {
     const int key = k->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -150,6 +154,7 @@ int VirtualKey(const QKeyEvent* k) {
     case Qt::Key_Down: return 0x28;
     case Qt::Key_Insert: return 0x2D;
     case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Menu: return kVkApps;
     default: return key < 0x80 ? key : 0;
     }
 }
@@ -192,6 +197,7 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (KeyTakenByList(e)) return true;
+        if (e->type() == QEvent::WindowBlocked) EndPressUnderModal(o);
         Msg msg;
         switch (e->type()) {
         case QEvent::KeyPress: msg.type = Msg::KeyDown; break;
@@ -230,15 +236,64 @@ public:
             msg.pt = Point{p.x(), p.y()};
             msg.flags = MouseFlags(m);
         }
+        if (msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) pressed_ = w;
+        if (msg.type == Msg::LButtonUp) pressed_ = nullptr;
+        if (OfferToDialogs(d, msg)) return true;
+        if (msg.type == Msg::KeyDown && KeyboardNavigation(w, static_cast<QKeyEvent*>(e), msg, d)) return true;
+        return DefaultHandling(e, msg, d, control);
+    }
+
+private:
+    // Innermost first; true when a dialog took it or its window went away.
+    static bool OfferToDialogs(Dialog::Impl* d, const Msg& msg) {
         std::shared_ptr<int> keep = d->life;
         for (Dialog::Impl* p = d; p; p = p->parent ? p->parent->impl() : nullptr) {
             if (p->self->PreTranslateMessage(msg)) return true;
             if (keep.use_count() == 1) return true;  // the window went away meanwhile
         }
-        return DefaultHandling(e, msg, d, control);
+        return false;
     }
 
-private:
+    // A modal window that opens while the left button is held on a dialog
+    // takes the mouse: the release never reaches the window below. The
+    // press ends there, as a release ends it, but without a click.
+    void EndPressUnderModal(QObject* blocked) {
+        QWidget* w = pressed_;
+        if (!w || (blocked != w->window() && blocked != w->window()->windowHandle())) return;
+        pressed_ = nullptr;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) b->setDown(false);
+        Dialog::Impl* d = nullptr;
+        QWidget* control = nullptr;
+        Msg msg;
+        msg.type = Msg::LButtonUp;
+        if (!Resolve(w, d, msg.targetId, control)) return;
+        const QPoint p = w->mapTo(d->window, w->rect().center());
+        msg.pt = Point{p.x(), p.y()};
+        OfferToDialogs(d, msg);
+    }
+    QPointer<QWidget> pressed_;  // under a left press that has not been let go
+
+    // The context-menu key and Shift+F10 open the menu that a right click
+    // opens there; an arrow on a radio moves inside its group.
+    static bool KeyboardNavigation(QWidget* w, const QKeyEvent* k, const Msg& msg, Dialog::Impl* d) {
+        if (QApplication::activePopupWidget() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const bool shift = k->modifiers() & Qt::ShiftModifier;
+        if ((msg.key == kVkApps && !shift) || (msg.key == kVkF10 && shift)) {
+            const QRect cursor = w->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QPoint at = cursor.isValid() ? cursor.center() : w->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at), k->modifiers());
+            QApplication::sendEvent(w, &menu);
+            return true;
+        }
+        if (shift || msg.targetId == 0) return false;
+        switch (k->key()) {
+        case Qt::Key_Up: case Qt::Key_Left: return detail::MoveInRadioGroup(d, msg.targetId, false);
+        case Qt::Key_Down: case Qt::Key_Right: return detail::MoveInRadioGroup(d, msg.targetId, true);
+        default: return false;
+        }
+    }
+
     // An open drop-down list takes Return (pick the entry) and Esc (keep the
     // old one) as its shortcut override and closes; the key press that
     // follows must not reach the dialog as that key on the box (its default
@@ -327,6 +382,15 @@ void InstallInputFilter() {
     }
 }
 
+// The radio groups of every dialog open in a window (its own and its pages')
+// as tab stops, as they are now.
+void SetRadioTabStopsWithin(QWidget* top) {
+    for (auto it = Owners().constBegin(); it != Owners().constEnd(); ++it) {
+        auto* w = static_cast<const QWidget*>(it.key());
+        if (it->isDialog && !it->life.expired() && (w == top || top->isAncestorOf(w))) detail::SetRadioTabStops(it->d);
+    }
+}
+
 // The window of a dialog or page.
 class DialogWindow : public QWidget {
 public:
@@ -342,6 +406,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (!life_.expired()) d_->self->OnSize(width(), height());
+    }
+    // Tab and Shift+Tab: each radio group of the window's dialogs is one stop.
+    bool focusNextPrevChild(bool next) override {
+        if (isWindow()) SetRadioTabStopsWithin(this);
+        return QWidget::focusNextPrevChild(next);
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (life_.expired() || d_->menu.empty()) {
@@ -484,6 +553,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     for (auto it = groupBoxes.rbegin(); it != groupBoxes.rend(); ++it) (*it)->lower();
     for (ControlState& c : ctl) ApplyCtlColor(c);
     detail::LinkCaptions(this);
+    detail::SetRadioTabStops(this);
 
     std::weak_ptr<int> wl = life;
     QObject::connect(win, &QObject::destroyed, [this, wl] {

@@ -70,24 +70,20 @@ void PostDrain() {
 
 namespace {
 
-bool IsUserInput(QEvent::Type t) {
+// Input that starts an action. A release, a key's release and a drag's
+// moves end what a press before the pause began, so they always arrive: a
+// button pressed before the pause and released in it clicks, and a held
+// button stops when it is let go.
+bool StartsAction(QEvent::Type t) {
     switch (t) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
     case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
         return true;
     default:
         return false;
@@ -95,9 +91,11 @@ bool IsUserInput(QEvent::Type t) {
 }
 
 // A person's input to the windows open when a GUI-thread pause begins is
-// dropped for the pause: held back, it would act once the pause is over (a
-// click on a button that was already pressed, pressed once more). A window
-// that opens during the pause (a message box) takes input as usual.
+// dropped for the pause where it would start an action: held back, it would
+// act once the pause is over (a click on a button that was already pressed,
+// pressed once more). A window that opens during the pause (a message box)
+// takes input as usual. The pause ends with the filter: what is queued then
+// runs after it, as input that comes after the pause.
 class InputDrop : public QObject {
 public:
     InputDrop() {
@@ -105,11 +103,8 @@ public:
         for (QWindow* w : QGuiApplication::topLevelWindows()) held_.insert(w);
         qApp->installEventFilter(this);
     }
-    // Input that came in just before the pause ended was input during it.
     ~InputDrop() override {
-        if (!qApp) return;
-        QCoreApplication::processEvents();
-        qApp->removeEventFilter(this);
+        if (qApp) qApp->removeEventFilter(this);
     }
     InputDrop(const InputDrop&) = delete;
     InputDrop& operator=(const InputDrop&) = delete;
@@ -119,7 +114,7 @@ protected:
         // A key's shortcut (a button's Alt letter) reaches the button as a
         // shortcut event of its own.
         const bool shortcut = e->type() == QEvent::Shortcut;
-        if (!shortcut && !(e->spontaneous() && IsUserInput(e->type()))) return false;
+        if (!shortcut && !(e->spontaneous() && StartsAction(e->type()))) return false;
         QWindow* window = qobject_cast<QWindow*>(target);
         if (auto* widget = qobject_cast<QWidget*>(target)) window = widget->window()->windowHandle();
         if (window == nullptr || !held_.contains(window)) return false;

@@ -61,6 +61,8 @@ Qt::Key QtKey(int vk) {
     case 0x27: return Qt::Key_Right;
     case 0x28: return Qt::Key_Down;
     case 0x2E: return Qt::Key_Delete;
+    case 0x5D: return Qt::Key_Menu;
+    case 0x79: return Qt::Key_F10;
     default: return Qt::Key_unknown;
     }
 }
@@ -211,21 +213,60 @@ void MouseAt(Dialog& dlg, Point clientPt, unsigned flags, bool press) {
     }
 }
 
-void QueueClick(Dialog& dlg, int id) {
+namespace {
+// A button of the mouse pressed or let go over the middle of a control,
+// queued as the window system hands it in.
+void QueueButton(Dialog& dlg, int id, Qt::MouseButton button, QEvent::Type type) {
     QWidget* w = WidgetOf(dlg, id);
     if (!w) return;
     QWindow* win = w->window()->windowHandle();
     if (!win) {
-        ReportProgrammingError("testing: QueueClick on a window that is not shown");
+        ReportProgrammingError("testing: queued mouse input to a window that is not shown");
         return;
     }
     const QPointF local = w->mapTo(w->window(), w->rect().center());
     const QPointF global = win->mapToGlobal(local.toPoint());
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(win, local, global, held,
+                                                                                          button, type);
+}
+}  // namespace
+
+void QueueClick(Dialog& dlg, int id) {
+    QueueButton(dlg, id, Qt::LeftButton, QEvent::MouseButtonPress);
+    QueueButton(dlg, id, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void QueueMouseDown(Dialog& dlg, int id) { QueueButton(dlg, id, Qt::LeftButton, QEvent::MouseButtonPress); }
+void QueueMouseUp(Dialog& dlg, int id) { QueueButton(dlg, id, Qt::LeftButton, QEvent::MouseButtonRelease); }
+
+void QueueRightClick(Dialog& dlg, int id) {
+    QueueButton(dlg, id, Qt::RightButton, QEvent::MouseButtonPress);
+    QueueButton(dlg, id, Qt::RightButton, QEvent::MouseButtonRelease);
+}
+
+void QueueKey(Dialog& dlg, int vk, unsigned flags) {
+    QWidget* w = detail::DialogWidget(dlg);
+    QWindow* win = w ? w->window()->windowHandle() : nullptr;
+    if (!win) {
+        ReportProgrammingError("testing: QueueKey on a window that is not shown");
+        return;
+    }
     using Queued = QWindowSystemInterface::AsynchronousDelivery;
-    QWindowSystemInterface::handleMouseEvent<Queued>(win, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Queued>(win, local, global, Qt::NoButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonRelease);
+    const Qt::Key key = (vk == 0x09 && (flags & MK_SHIFT)) ? Qt::Key_Backtab : QtKey(vk);
+    QWindowSystemInterface::handleKeyEvent<Queued>(win, QEvent::KeyPress, key, Modifiers(flags));
+    QWindowSystemInterface::handleKeyEvent<Queued>(win, QEvent::KeyRelease, key, Modifiers(flags));
+}
+
+int FocusedControl(Dialog& dlg) {
+    QWidget* w = detail::DialogWidget(dlg);
+    QWidget* f = w ? w->window()->focusWidget() : nullptr;
+    // The widget itself or the control it is part of (a drop-down's edit
+    // field, a tab control's row).
+    for (int up = 0; f && f != w && up < 2; f = f->parentWidget(), ++up)
+        for (const ControlTemplate& t : dlg.Template().controls)
+            if (t.id != kNoId && detail::ControlWidget(dlg, t.id) == f) return t.id;
+    return 0;
 }
 
 void QueueAltKey(Dialog& dlg, int vk) {

@@ -26,6 +26,16 @@ void CloseBox(Dialog& dlg);                      // the caption's close button
 // next takes input. From the GUI thread, while a handler pauses there.
 void QueueClick(Dialog& dlg, int id);
 void QueueAltKey(Dialog& dlg, int vk);
+// The left button pressed, or let go, over a control, a right click on a
+// control, and a key (with MK_SHIFT or MK_CONTROL held) to the window's
+// focus, queued the same way.
+void QueueMouseDown(Dialog& dlg, int id);
+void QueueMouseUp(Dialog& dlg, int id);
+void QueueRightClick(Dialog& dlg, int id);
+void QueueKey(Dialog& dlg, int vk, unsigned flags = 0);
+// The control of dlg that has its window's keyboard focus (or holds the
+// widget that has it); 0 when none of its controls has.
+int FocusedControl(Dialog& dlg);
 void ChooseMenuItem(Dialog& dlg, int command);
 
 // Runs fn inside the next modal loop that starts (after its OnInitDialog), so

@@ -383,6 +383,50 @@ TEST_F(MainWindowTest, InputDuringTheRestartHoldIsDroppedNotReplayed) {
     });
 }
 
+// A held brightness button let go while the GUI thread pauses in a handler
+// stops there: the steps go out every 200 ms up to the release, its click
+// adds one, and none follow.
+TEST_F(MainWindowTest, AHeldBrightnessButtonLetGoInAPauseStops) {
+    namespace sp = res::scene_page;
+    Run([&](CVantorDlg&) {
+        pt::Click(g_Dialog1, sp::kSceneTestMode);
+        emu_.Model().ClearReceived();
+        pt::QueueMouseDown(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(300);  // one step, at 200 ms
+        // The pause runs from 300 to 500 ms; the button is let go at 350.
+        At(clock_->Now() + 50, [] { pt::QueueMouseUp(g_Dialog1, sp::kBrightnessUp); });
+        platform::Sleep(200);
+        clock_->RunFor(1000);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x19, 0xB1, 0xFB, 0x19, 0xB1}));
+        pt::Click(g_Dialog1, sp::kSceneProgramMode);
+    });
+}
+
+// A modal window (a message box, the about box) that opens while a
+// brightness button is held takes the mouse, and the release never comes to
+// the page: the steps end as the window opens, without the click's step.
+TEST_F(MainWindowTest, AHeldBrightnessButtonStopsWhenAModalWindowOpensOverIt) {
+    namespace sp = res::scene_page;
+    Run([&](CVantorDlg& dlg) {
+        pt::Click(g_Dialog1, sp::kSceneTestMode);
+        emu_.Model().ClearReceived();
+        pt::QueueMouseDown(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(300);  // one step, at 200 ms
+        pt::WhenModal([&](platform::Dialog& about) {
+            clock_->RunFor(500);
+            about.EndDialog(platform::Dialog::IDOK_RESULT);
+        });
+        pt::ChooseMenuItem(dlg, 0x10);
+        pt::QueueMouseUp(g_Dialog1, sp::kBrightnessUp);
+        platform::ProcessEvents();
+        clock_->RunFor(1000);
+        EXPECT_EQ(SentBefore(), (Bytes{0xFB, 0x19, 0xB1}));
+        pt::Click(g_Dialog1, sp::kSceneProgramMode);
+    });
+}
+
 // An identify answer that the receive worker parses during the hold is shown
 // once the hold is over: the scene buttons stay held for the three seconds.
 TEST_F(MainWindowTest, AnIdentifyAnswerDuringTheRestartHoldWaitsForItsEnd) {
@@ -462,6 +506,61 @@ TEST_F(MainWindowTest, CloseBoxAsksAndOnlyNoKeepsTheWindow) {
     });
 }
 
+// Tab goes round the main window and its shown page as a connection leaves
+// them, each radio group one stop, at its checked radio; the arrows move
+// inside a group.
+TEST_F(MainWindowTest, TheTabCycleStopsOnceAtEachRadioGroupAndTheArrowsMoveInside) {
+    namespace sp = res::scene_page;
+    const std::vector<std::vector<int>> groups = {
+        {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll},
+        {ids::kHighSpeed, ids::kLowSpeed},
+        {sp::kSceneProgramMode, sp::kSceneTestMode}};
+    Run([&](CVantorDlg& dlg) {
+        for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll, ids::kHighSpeed,
+                       ids::kLowSpeed, ids::kLoadConfig, ids::kSaveConfig, ids::kLoadEffectConfig,
+                       ids::kSaveEffectConfig, ids::kRestartDevice, ids::kAllOn, ids::kAllOff})
+            dlg.Item(id).Enable(true);
+        for (int id : sp::kSceneButton)
+            if (id != platform::kNoId) g_Dialog1.Item(id).Enable(true);
+        // Where the focus is: a control of the page, else of the window.
+        const auto focused = [&] {
+            const int onPage = pt::FocusedControl(g_Dialog1);
+            return onPage != 0 ? onPage : pt::FocusedControl(dlg);
+        };
+        const auto cycleFrom = [&](int start, unsigned flags) {
+            pt::PressKey(dlg, start, 0x24);  // Home on a button: only the focus goes there
+            std::vector<int> stops;
+            do {
+                pt::QueueKey(dlg, 0x09, flags);
+                platform::ProcessEvents();
+                stops.push_back(focused());
+            } while (stops.back() != start && stops.size() < 200);
+            return stops;
+        };
+        const std::vector<int> forward = cycleFrom(ids::kNetConnect, 0);
+        for (const std::vector<int>& group : groups) {
+            std::vector<int> seen;
+            for (int id : forward)
+                if (std::find(group.begin(), group.end(), id) != group.end()) seen.push_back(id);
+            // At the checked radio: "全部", "高速" and "场景编程" as the window starts.
+            EXPECT_EQ(seen, std::vector<int>{group == groups[0] ? ids::kAreaAll : group.front()});
+        }
+        // Shift+Tab: the same stops the other way round.
+        std::vector<int> backward(forward.rbegin() + 1, forward.rend());
+        backward.push_back(ids::kNetConnect);
+        EXPECT_EQ(cycleFrom(ids::kNetConnect, platform::MK_SHIFT), backward);
+
+        // The arrows go round inside a group and choose as a click does.
+        pt::PressKey(dlg, ids::kHighSpeed, 0x24);
+        for (int to : {ids::kLowSpeed, ids::kHighSpeed}) {
+            pt::QueueKey(dlg, 0x28);
+            platform::ProcessEvents();
+            EXPECT_EQ(focused(), to);
+            EXPECT_EQ(g_HighSpeedTransfer.load(), to == ids::kHighSpeed ? 1 : 0);
+        }
+    });
+}
+
 TEST_F(MainWindowTest, AboutEntryOpensTheAboutBox) {
     Run([&](CVantorDlg& dlg) {
         int openedId = 0;
@@ -476,6 +575,39 @@ TEST_F(MainWindowTest, AboutEntryOpensTheAboutBox) {
         EXPECT_EQ(openedId, 100);
         EXPECT_EQ(caption, "Vantor");
         EXPECT_FALSE(pt::EndRequested(dlg));
+    });
+}
+
+// The about entry without a mouse: the context-menu key and Shift+F10 open
+// the menu that a right click opens, on a control of the window or of its
+// page; the keys then choose the entry.
+TEST_F(MainWindowTest, TheMenuKeysOpenTheRightClickMenuWithTheAboutEntry) {
+    struct Case {
+        const char* name;
+        int vk;  // 0: a right click
+        unsigned flags;
+    };
+    Run([&](CVantorDlg& dlg) {
+        for (const Case& c : {Case{"right click", 0, 0}, Case{"menu key", 0x5D, 0},
+                              Case{"Shift+F10", 0x79, platform::MK_SHIFT}}) {
+            for (const auto& [on, id] : {std::pair<platform::Dialog*, int>{&dlg, ids::kNetConnect},
+                                         {&g_Dialog1, res::scene_page::kSceneProgramMode}}) {
+                SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(id));
+                int opened = 0;
+                pt::WhenModal([&](platform::Dialog& about) {
+                    opened = about.Template().id;
+                    about.EndDialog(platform::Dialog::IDOK_RESULT);
+                });
+                pt::PressKey(*on, id, 0x24);  // Home: only the focus goes there
+                if (c.vk == 0) pt::QueueRightClick(*on, id);
+                else pt::QueueKey(dlg, c.vk, c.flags);
+                pt::QueueKey(dlg, 0x28);  // down to the entry
+                pt::QueueKey(dlg, platform::VK_RETURN);
+                platform::ProcessEvents();
+                EXPECT_EQ(opened, 100);
+                EXPECT_FALSE(pt::EndRequested(dlg));
+            }
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 // Dialogs from templates, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -183,6 +185,55 @@ TEST(DialogControls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked b", "clicked b"}));
 }
 
+// Tab visits a radio group once, at its checked radio, else at its first
+// one that can take the focus; the arrows go round inside the group,
+// choosing as they go, and pass over a radio that cannot take the focus.
+TEST(DialogKeys, ARadioGroupIsOneTabStopWithTheArrowsInside) {
+    constexpr int kTab = 0x09, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        const auto press = [&](int vk, unsigned flags = 0) {
+            t::QueueKey(d, vk, flags);
+            ProcessEvents();
+            return t::FocusedControl(d);
+        };
+        const auto cycle = [&](unsigned flags) {
+            std::vector<int> stops;
+            for (int i = 0; i < 8; ++i) stops.push_back(press(kTab, flags));
+            return stops;
+        };
+        t::PressKey(d, kOk, kTab);
+        ASSERT_EQ(t::FocusedControl(d), kCombo);
+        EXPECT_EQ(cycle(0), (std::vector<int>{kSlider, kVSlider, kRadioA, kRadioC, kEdit, kCheck, kOk, kCombo}));
+        EXPECT_EQ(cycle(MK_SHIFT), (std::vector<int>{kOk, kCheck, kEdit, kRadioC, kRadioA, kVSlider, kSlider, kCombo}));
+
+        // In the group: round it both ways, each move a choice.
+        for (int i = 0; i < 3; ++i) press(kTab);
+        ASSERT_EQ(t::FocusedControl(d), kRadioA);
+        const std::vector<std::pair<int, int>> moves = {
+            {kDown, kRadioB}, {kRight, kRadioA}, {kUp, kRadioB}, {kLeft, kRadioA}};
+        for (const auto& [key, to] : moves) {
+            EXPECT_EQ(press(key), to) << key;
+            EXPECT_EQ(d.Item(to).GetCheck(), 1) << key;
+            EXPECT_EQ(d.Item(to == kRadioA ? kRadioB : kRadioA).GetCheck(), 0) << key;
+        }
+        EXPECT_EQ(d.Item(kRadioC).GetCheck() + d.Item(kRadioD).GetCheck(), 0) << "the other group changed";
+        EXPECT_EQ(press(kDown), kRadioB);
+
+        // The checked radio is the stop, from either side.
+        EXPECT_EQ(press(kTab), kRadioC);
+        EXPECT_EQ(press(kTab, MK_SHIFT), kRadioB);
+        // A radio that cannot take the focus is passed over, and a group
+        // whose checked radio cannot leaves its stop to the first that can.
+        d.Item(kRadioA).Enable(false);
+        EXPECT_EQ(press(kUp), kRadioB);
+        d.Item(kRadioD).SetCheck(1);
+        d.Item(kRadioD).Show(false);
+        EXPECT_EQ(press(kTab), kRadioC);
+    });
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked b", "clicked b", "clicked b"}));
+}
+
 // A global page object of one file may be built before the template of
 // another file it refers to: the controls must still be found.
 TEST(DialogControls, ControlsOfATemplateFilledAfterTheDialogAreFound) {
@@ -282,6 +333,64 @@ TEST(DialogInput, APauseDropsInputToTheWindowsOpenButNotToOneItOpens) {
         ProcessEvents();
         EXPECT_EQ(outer.log, std::vector<std::string>{});
         EXPECT_EQ(inner.log, std::vector<std::string>{"clicked check"});
+    });
+}
+
+// What ends an action is no action of its own: a button pressed before a
+// pause and let go in it clicks, while a whole click queued in the pause
+// still does nothing.
+TEST(DialogInput, AReleaseInAPauseEndsThePressBeforeIt) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        t::QueueMouseDown(d, kOk);
+        ProcessEvents();
+        virtual_clock::Install(false);
+        std::thread helper([&] {
+            if (testsupport::AwaitSleepers(1)) {
+                RunOnGuiThread([&] {
+                    t::QueueMouseUp(d, kOk);
+                    t::QueueClick(d, kCheck);
+                });
+            }
+            virtual_clock::Advance(50);
+        });
+        Sleep(50);
+        helper.join();
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked ok"}) << "not clicked within the pause";
+        virtual_clock::Uninstall();
+        ProcessEvents();
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked ok"});
+    });
+}
+
+// Work queued as a pause's time runs out runs after the pause, with the
+// windows listening again: the click it brings is taken.
+TEST(DialogInput, WorkQueuedAsAPauseEndsRunsAfterItAndTakesInput) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        virtual_clock::Install(false);
+        bool afterPause = false, ranAfterPause = false;
+        std::thread helper([&] {
+            if (!testsupport::AwaitSleepers(1)) return;
+            RunOnGuiThread([&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        ranAfterPause = afterPause;
+                        t::QueueClick(d, kCheck);
+                        ProcessEvents();
+                    },
+                    Qt::QueuedConnection);
+                virtual_clock::Advance(50);
+            });
+        });
+        Sleep(50);
+        afterPause = true;
+        helper.join();
+        ProcessEvents();
+        EXPECT_TRUE(ranAfterPause);
+        EXPECT_EQ(dlg.log, std::vector<std::string>{"clicked check"});
+        virtual_clock::Uninstall();
     });
 }
 
