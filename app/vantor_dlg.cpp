@@ -123,6 +123,7 @@ CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
     // and the moving-head dialogs reach their programme jobs through the other.
     SetTransferHost(this);
     SetProgrammeFileJobs(&ProgrammeFileTransfers());
+    SetJobOwnsLineTest(&TransferJobRunning);
     g_AcFirstStatusDone = false;
     BindHandlers();
 }

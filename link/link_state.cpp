@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/message_box.h"
+
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_CopyState{COPY_IDLE};
@@ -29,5 +31,37 @@ bool MovePending(std::initializer_list<int> from, int to) {
     int p = g_PendingCommand.load();
     while (std::find(from.begin(), from.end(), p) != from.end())
         if (g_PendingCommand.compare_exchange_weak(p, to)) return true;
+    return false;
+}
+
+namespace {
+std::atomic<bool (*)()> g_jobOwnsLineTest{nullptr};
+
+void TellLineBusy() { platform::MessageBox(kJobRunningText, kJobRunningTitle); }
+}  // namespace
+
+void SetJobOwnsLineTest(bool (*test)()) { g_jobOwnsLineTest = test; }
+
+bool JobOwnsLine() {
+    const auto test = g_jobOwnsLineTest.load();
+    return (test != nullptr && test()) || IsJobPending(g_PendingCommand.load());
+}
+
+bool IsJobPending(int code) {
+    return code == TRANSFER_SAVING || code == TRANSFER_LOADING || code == TRANSFER_LOAD_FINISHING;
+}
+
+bool LineFreeForPage() {
+    if (!JobOwnsLine()) return true;
+    TellLineBusy();
+    return false;
+}
+
+bool TakePendingForPage(int code) {
+    if (!LineFreeForPage()) return false;
+    int p = g_PendingCommand.load();
+    while (!IsJobPending(p))
+        if (g_PendingCommand.compare_exchange_weak(p, code)) return true;
+    TellLineBusy();
     return false;
 }

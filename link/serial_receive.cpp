@@ -45,7 +45,7 @@ std::int64_t WatchClockNow() {
 // A transfer that got no answer: the job ends, and its end asks the
 // controller back to the normal speed.
 void AbandonTransfer(LinkEvents& events) {
-    g_PendingCommand = PENDING_IDLE;
+    ClearJobPending();
     events.TransferAbandoned();
 }
 

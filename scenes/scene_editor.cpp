@@ -516,7 +516,7 @@ const PendingReadRegistrar g_MovingHeadRead(PENDING_MH_READ, PENDING_MH_READ, []
 void Dialog6::OnBnClickedEffectLightScenes() {
     const int index = Item(ids::kEffectLightModeList).GetCurSel();
     if (index < 1 || index > kEffectLightPrograms) return;
-    g_PendingCommand = PENDING_MH_READ;
+    if (!TakePendingForPage(PENDING_MH_READ)) return;
     OpenModalPage(res::moving_head_scene_dialog::kDialogId);
 }
 

@@ -90,6 +90,7 @@ void FillNumbers(platform::Control list, int first, int last) {
 }  // namespace
 
 void SendStepRead(BYTE mode, BYTE step) {
+    if (!LineFreeForPage()) return;
     SendShared(g_CommandFrame, kCommandFrameSize, [mode, step] { es::FillRead(g_CommandFrame, mode, step); });
 }
 
@@ -198,6 +199,7 @@ BYTE StepEditorPage::SelectedMode() {
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
 void StepEditorPage::SendOnRecord(BYTE* out, const std::function<void(BYTE*)>& build) {
+    if (!LineFreeForPage()) return;
     SendSharedIf(out, kEffectStepSize, [&] {
         // Zeros before the first answer, a step of the other editor's modes,
         // or one of an earlier opening: none of them what the controls show.
@@ -215,6 +217,7 @@ void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE tota
 }
 
 void StepEditorPage::OnCbnSelchangeMode() {
+    if (!LineFreeForPage()) return;
     MarkPageQuery();
     SendStepRead(SelectedMode(), spec_.modeReadsStepOne ? 1 : SelectedStep());
 }
@@ -243,7 +246,7 @@ const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_REA
 });
 
 void StepEditorPage::OnBnClickedEffectLight() {
-    g_PendingCommand = PENDING_SC_READ;
+    if (!TakePendingForPage(PENDING_SC_READ)) return;
     OpenModalPage(res::moving_head_sound_dialog::kDialogId);
 }
 
@@ -292,7 +295,7 @@ void StepEditorPage::OnNMReleasedcaptureDuration() {
 
 void StepEditorPage::ApplyDurationText() {
     // A request the receive worker has not sent yet is dropped.
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     *spec_.durationText = Item(spec_.durationEdit).GetText();
     int ms = TypedDecimal(*spec_.durationText);
     // Text that is not a number has had its "ERROR!"; nothing is written for it.
@@ -321,6 +324,7 @@ void StepEditorPage::OnCbnSelchangeLoopCount() {
 }
 
 void StepEditorPage::OnBnClickedTest() {
+    if (!LineFreeForPage()) return;
     SendShared(g_CommandFrame, kCommandFrameSize, [] { es::FillTest(g_CommandFrame, g_EffectStepFrame[es::kMode]); });
 }
 

@@ -103,7 +103,7 @@ bool ConfigLoadRuns() {
 // the file closed, the controls back.
 void ClearJob() {
     StopJobSends();
-    g_PendingCommand = PENDING_IDLE;
+    ClearJobPending();
     g_TransferFile.Close();
     HideMainProgress();
     if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) EndProgrammeDisplay();
