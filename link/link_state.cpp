@@ -35,17 +35,19 @@ bool MovePending(std::initializer_list<int> from, int to) {
 }
 
 namespace {
-std::atomic<bool (*)()> g_jobOwnsLineTest{nullptr};
+std::atomic<LineJob (*)()> g_lineJobTest{nullptr};
 
 void TellLineBusy() { platform::MessageBox(kJobRunningText, kJobRunningTitle); }
 }  // namespace
 
-void SetJobOwnsLineTest(bool (*test)()) { g_jobOwnsLineTest = test; }
+void SetLineJobTest(LineJob (*test)()) { g_lineJobTest = test; }
 
-bool JobOwnsLine() {
-    const auto test = g_jobOwnsLineTest.load();
-    return (test != nullptr && test()) || IsJobPending(g_PendingCommand.load());
+LineJob JobOnLine() {
+    const auto test = g_lineJobTest.load();
+    return test != nullptr ? test() : LineJob::None;
 }
+
+bool JobOwnsLine() { return JobOnLine() != LineJob::None || IsJobPending(g_PendingCommand.load()); }
 
 bool IsJobPending(int code) {
     return code == TRANSFER_SAVING || code == TRANSFER_LOADING || code == TRANSFER_LOAD_FINISHING;

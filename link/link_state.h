@@ -36,8 +36,10 @@ inline void ClearAnsweredPending() { ClearPendingIf(PENDING_NONE); }
 
 // A configuration or programme job owns the line from its first speed
 // request until the line is back at the normal speed. The transfer installs
-// the test that tells; without one no job runs.
-void SetJobOwnsLineTest(bool (*test)());
+// the test that tells which; without one no job runs.
+enum class LineJob { None, Configuration, Programme };
+void SetLineJobTest(LineJob (*test)());
+LineJob JobOnLine();
 bool JobOwnsLine();
 // The codes a job holds the slot with; no page takes it from one.
 bool IsJobPending(int code);

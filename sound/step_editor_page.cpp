@@ -90,7 +90,6 @@ void FillNumbers(platform::Control list, int first, int last) {
 }  // namespace
 
 void SendStepRead(BYTE mode, BYTE step) {
-    if (!LineFreeForPage()) return;
     SendShared(g_CommandFrame, kCommandFrameSize, [mode, step] { es::FillRead(g_CommandFrame, mode, step); });
 }
 
@@ -223,6 +222,7 @@ void StepEditorPage::OnCbnSelchangeMode() {
 }
 
 void StepEditorPage::OnCbnSelchangeStep() {
+    if (!LineFreeForPage()) return;
     const BYTE step = SelectedStep();
     if (!spec_.stepReadInRecord) {
         SendStepRead(SelectedMode(), step);

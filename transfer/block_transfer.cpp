@@ -284,7 +284,7 @@ void AbandonTransferJob() {
     EndSpeedBackWait();
     ClearProgrammeFlags();
     SetPortRate(NormalBaudRate());
-    platform::MessageBox(kSpeedNotBackText);
+    platform::MessageBox(g_LinkKind == kLinkNet ? kJobNoAnswerText : kSpeedNotBackText);
 }
 
 void EndTransferJobBeforeDisconnect() {

@@ -117,4 +117,6 @@ inline constexpr const char* kProgrammeSaveMismatchText = "控制器的传输方
 inline constexpr const char* kSaveCutText = "连接已断开，保存失败！";
 inline constexpr const char* kLoadCutText = "连接已断开，加载未完成！";
 inline constexpr const char* kSpeedNotBackText = "控制器未能恢复到正常波特率，请重启控制器后重新连接！";
+// The same over the network, where the line has no speed: nobody answers.
+inline constexpr const char* kJobNoAnswerText = "控制器没有应答，请检查网线和控制器后重新连接！";
 inline constexpr const char* kNoParametersText = "尚未收到控制器参数，请稍候再试！";
