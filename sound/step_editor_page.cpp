@@ -215,14 +215,25 @@ void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE tota
     });
 }
 
+void StepEditorPage::ShowHeldSelection() {
+    BYTE rec[kEffectStepSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(rec, g_EffectStepFrame, kEffectStepSize);
+    }
+    if (waiting_ || !EditsMode(rec[es::kMode])) return;
+    Item(ids::kModeList).SetCurSel(rec[es::kMode] - spec_.firstMode);
+    Item(ids::kStepList).SetCurSel(rec[es::kStep] - 1);
+}
+
 void StepEditorPage::OnCbnSelchangeMode() {
-    if (!LineFreeForPage()) return;
+    if (!LineFreeForPage()) return ShowHeldSelection();
     MarkPageQuery();
     SendStepRead(SelectedMode(), spec_.modeReadsStepOne ? 1 : SelectedStep());
 }
 
 void StepEditorPage::OnCbnSelchangeStep() {
-    if (!LineFreeForPage()) return;
+    if (!LineFreeForPage()) return ShowHeldSelection();
     const BYTE step = SelectedStep();
     if (!spec_.stepReadInRecord) {
         SendStepRead(SelectedMode(), step);

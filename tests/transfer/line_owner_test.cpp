@@ -9,11 +9,13 @@
 
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/testing.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "tests/support/step_store.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
 
@@ -34,6 +36,8 @@ struct PageCase {
     Bytes request;     // the first bytes of the frame it sends
     bool opensDialog;  // the press opens a modal dialog
     std::function<void()> close;
+    // The selection the press changes, which a refusal puts back (none: 0).
+    std::function<int()> shown = [] { return 0; };
 };
 
 std::vector<PageCase> PageCases() {
@@ -46,9 +50,18 @@ std::vector<PageCase> PageCases() {
              g_Dialog4.Item(kCodeGroupList).SetCurSel(0);
              g_CurrentCodeGroup = 0;
          },
-         [] { pt::ChooseItem(g_Dialog4, kCodeGroupList, 5); }, {0xFA, 0x08, 0xD3, 0xA7, 0x05}, false, [] {}},
-        {"sound step", [](platform::Dialog&) { g_Dialog3.Item(kSoundModeList).Enable(true); },
-         [] { pt::ChooseItem(g_Dialog3, kSoundModeList, 2); }, {0xFA, 0x08, 0xE2, 0xA7, 0x03}, false, [] {}},
+         [] { pt::ChooseItem(g_Dialog4, kCodeGroupList, 5); }, {0xFA, 0x08, 0xD3, 0xA7, 0x05}, false, [] {},
+         [] { return g_Dialog4.Item(kCodeGroupList).GetCurSel(); }},
+        {"sound step",
+         [](platform::Dialog&) {
+             // The page shows mode 1, step 1.
+             g_EffectStepFrame[4] = 1;
+             g_EffectStepFrame[5] = 1;
+             g_Dialog3.Item(kSoundModeList).SetCurSel(0);
+             g_Dialog3.Item(kSoundModeList).Enable(true);
+         },
+         [] { pt::ChooseItem(g_Dialog3, kSoundModeList, 2); }, {0xFA, 0x08, 0xE2, 0xA7, 0x03}, false, [] {},
+         [] { return g_Dialog3.Item(kSoundModeList).GetCurSel(); }},
         {"moving-head page",
          [](platform::Dialog& main) {
              g_SceneNumberText = "1";
@@ -74,6 +87,15 @@ protected:
         for (const Bytes& f : emu_.Model().ReceivedFrames()) n += StartsWith(f, head);
         return n;
     }
+    // The sound page's reads are answered.
+    testsupport::StepStore steps_{emu_.Model()};
+};
+
+// A job of each kind: a configuration save and load of three areas, and a
+// programme save of scene mode 2 (blocks 41 to 72) from its dialog.
+struct JobCase {
+    const char* name;
+    bool save, programme;
 };
 
 TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
@@ -83,14 +105,21 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
     const Seq saved = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}, {0x82, 2, 0},
                        {0x81, 2, 1}, {0x81, 2, 2}, {0x82, 3, 0}, {0x81, 3, 1}};
     const Seq loaded = {{0xAA, 1, 1}, {0xAA, 1, 2}, {0xAA, 1, 3}, {0xAA, 2, 1}, {0xAA, 2, 2}, {0xAA, 3, 1}};
-    for (const bool save : {true, false}) {
+    Seq programmeSaved;
+    for (int n = 41; n <= 72; ++n) programmeSaved.push_back({0x81, 4, n});
+    for (const JobCase& job : {JobCase{"save", true, false}, JobCase{"load", false, false},
+                               JobCase{"programme save", true, true}}) {
         for (const PageCase& c : PageCases()) {
-            SCOPED_TRACE(std::string(save ? "save, " : "load, ") + c.name);
+            // The programme's dialogs hold the scene editor open, which the
+            // scene button and the moving-head case open themselves.
+            if (job.programme && c.opensDialog) continue;
+            SCOPED_TRACE(std::string(job.name) + ", " + c.name);
             store_.Fill(1, 3);
             store_.Fill(2, 2);
             store_.Fill(3, 1);
+            store_.Fill(4, 32, 41);
             emu_.Model().ClearReceived();
-            const std::string path = save ? dir_ + "owner_save.qlt" : loadPath;
+            const std::string path = job.save ? dir_ + "owner_save.qlt" : loadPath;
             files_.Answer(path);
             testsupport::MessageBoxRecorder boxes;
             int opened = 0;
@@ -101,25 +130,30 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
                 });
             };
             const std::size_t before = Mark();
-            RunDriven([&](platform::Dialog& dlg) {
+            const auto body = [&](platform::Dialog& dlg) {
                 c.open(dlg);
                 if (c.opensDialog) closeWhenOpen();
-                pt::Click(dlg, kAreaAll);
-                pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-                // Two records taken: the count and two blocks asked, or three
+                if (job.programme) {
+                    g_Dialog8.OnBnClickedSaveModeFile();
+                } else {
+                    pt::Click(dlg, kAreaAll);
+                    pt::Click(dlg, job.save ? kSaveConfig : kLoadConfig);
+                }
+                // Two records taken: the first requests answered, or three
                 // records written.
                 ASSERT_TRUE(Await([&] { return Requests(before).size() >= 3; }, 5000));
                 boxes.Clear();
 
-                const int groupShown = g_Dialog4.Item(kCodeGroupList).GetCurSel();
+                const int shown = c.shown();
+                const int pending = g_PendingCommand.load();
                 c.press();
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kBusy});
                 EXPECT_EQ(opened, 0) << "the editor opened during the job";
-                EXPECT_TRUE(IsJobPending(g_PendingCommand.load()));
-                if (c.request[2] == 0xD3) EXPECT_EQ(g_Dialog4.Item(kCodeGroupList).GetCurSel(), groupShown);
+                EXPECT_EQ(g_PendingCommand.load(), pending);
+                EXPECT_EQ(c.shown(), shown);
                 boxes.Clear();
 
-                const char* done = save ? "保存完成!" : "加载完成!";
+                const char* done = job.save ? "保存完成!" : "加载完成!";
                 ASSERT_TRUE(Await([&] {
                     const auto t = boxes.Texts();
                     return std::find(t.begin(), t.end(), done) != t.end();
@@ -127,7 +161,7 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
                 ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                 EXPECT_EQ(boxes.Texts().back(), done);
                 EXPECT_EQ(SentCount(c.request), 0) << "the page's request went out during the job";
-                EXPECT_EQ(AskedOnce(before), save ? saved : loaded);
+                EXPECT_EQ(AskedOnce(before), job.programme ? programmeSaved : job.save ? saved : loaded);
 
                 // The line is free: the same press works.
                 boxes.Clear();
@@ -137,8 +171,13 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
                 EXPECT_EQ(opened, c.opensDialog ? 1 : 0);
                 for (const auto& t : boxes.Texts()) EXPECT_NE(t, kBusy);
                 c.close();
+            };
+            RunDriven([&](platform::Dialog& dlg) {
+                if (job.programme) WithDialogs(dlg, 2, [&] { body(dlg); });
+                else body(dlg);
             });
-            if (save) EXPECT_EQ(ReadFile(path), file);
+            if (job.programme) EXPECT_EQ(ReadFile(path), FileOf(Blocks(4, 41, 32)));
+            else if (job.save) EXPECT_EQ(ReadFile(path), file);
         }
     }
 }
