@@ -287,6 +287,7 @@ void Dialog4::OnBnClickedEraseCode(const CodeRow& row) {
 }
 
 void Dialog4::OnCbnSelchangeCheerBoo(int changedList) {
+    if (!LineFreeForPage()) return;
     const int other = changedList == ids::kCheerList ? ids::kBooList : ids::kCheerList;
     if (Item(changedList).GetCurSel() == 1 && Item(other).GetCurSel() == 1) Item(other).SetCurSel(0);
     const BYTE cheer = static_cast<BYTE>(Item(ids::kCheerList).GetCurSel());
