@@ -80,10 +80,11 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
 // answers its opener's read).
 void ClearPending() { ClearAnsweredPending(); }
 
-// A record with a bad sum is dropped with a message; the parse ends there.
+// A record with a bad sum is dropped with a message, once for a burst of
+// them; the parse ends there.
 bool Record(int n, const std::function<bool()>& branch) {
     if (!SumMatches(n)) {
-        platform::MessageBox(kIncompleteText);
+        platform::ReplyMessageBox(kIncompleteText);
         return false;
     }
     return branch();

@@ -40,6 +40,7 @@
 #include "res/dialogs/main_window.h"
 #include "res/resources.h"
 #include "scenes/scene_page.h"
+#include "transfer/file_jobs.h"
 #include "sound/sound_page.h"
 #include "transfer/programme_files.h"
 #include "transfer/transfer_job.h"
@@ -123,6 +124,7 @@ CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
     // and the moving-head dialogs reach their programme jobs through the other.
     SetTransferHost(this);
     SetProgrammeFileJobs(&ProgrammeFileTransfers());
+    SetLineJobTest(&FileJobOnLine);
     g_AcFirstStatusDone = false;
     BindHandlers();
 }

@@ -255,18 +255,26 @@ void Dialog4::OnCbnSelchangeIrFreq() {
 void Dialog4::OnCbnSelchangeCodeGroup() {
     const int sel = Item(ids::kCodeGroupList).GetCurSel();
     if (sel < 0) return;
+    // Refused, the list shows the group still asked for.
+    if (!LineFreeForPage()) {
+        Item(ids::kCodeGroupList).SetCurSel(g_CurrentCodeGroup.load());
+        return;
+    }
     const BYTE group = static_cast<BYTE>(sel);
     MarkPageQuery();
     SendShared(g_CommandFrame, kCommandFrameSize, [group] {
         FillCodeGroupRequest(g_CommandFrame, group);
         g_CurrentCodeGroup = group;
     });
-    g_PendingCommand = PENDING_NONE;
+    TakePendingForPage(PENDING_NONE);
 }
 
-void Dialog4::OnBnClickedLearn(BYTE mode) { SendLearnRequest(g_CurrentCodeGroup, mode); }
+void Dialog4::OnBnClickedLearn(BYTE mode) {
+    if (LineFreeForPage()) SendLearnRequest(g_CurrentCodeGroup, mode);
+}
 
 void Dialog4::OnBnClickedWriteCode(const CodeRow& row) {
+    if (!LineFreeForPage()) return;
     BYTE code[code_frame::kCodeMax] = {};
     int count = 0;
     if (!ReadCodeRow(*this, row.boxes, row.inUse, code, &count)) return;
@@ -274,11 +282,12 @@ void Dialog4::OnBnClickedWriteCode(const CodeRow& row) {
 }
 
 void Dialog4::OnBnClickedEraseCode(const CodeRow& row) {
-    if (!ConfirmCodeChange(kEraseQuestion, kEraseTitle)) return;
+    if (!LineFreeForPage() || !ConfirmCodeChange(kEraseQuestion, kEraseTitle)) return;
     SendCodeErase(g_CurrentCodeGroup, row.rowId);
 }
 
 void Dialog4::OnCbnSelchangeCheerBoo(int changedList) {
+    if (!LineFreeForPage()) return;
     const int other = changedList == ids::kCheerList ? ids::kBooList : ids::kCheerList;
     if (Item(changedList).GetCurSel() == 1 && Item(other).GetCurSel() == 1) Item(other).SetCurSel(0);
     const BYTE cheer = static_cast<BYTE>(Item(ids::kCheerList).GetCurSel());
@@ -297,11 +306,11 @@ const PendingReadRegistrar g_CheerBooRead(PENDING_CHEER_BOO_READ, PENDING_CHEER_
 });
 
 void Dialog4::OnBnClickedMultiCodeSettings() {
-    g_PendingCommand = PENDING_CODE_TABLE_READ;
+    if (!TakePendingForPage(PENDING_CODE_TABLE_READ)) return;
     g_Dialog7.DoModal();
 }
 
 void Dialog4::OnBnClickedCheerBooSettings() {
-    g_PendingCommand = PENDING_CHEER_BOO_READ;
+    if (!TakePendingForPage(PENDING_CHEER_BOO_READ)) return;
     OpenModalPage(res::cheer_boo_dialog::kDialogId);
 }

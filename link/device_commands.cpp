@@ -15,7 +15,9 @@ constexpr const char* kNoParametersText = "尚未读到设备参数，请连接�
 
 // Without a parameter answer of this connection nothing is sent: the rest of
 // the record would be zeros over the controller's own settings.
+// Nor while a job owns the line: the record carries the job's speed request.
 bool WriteParameterBytes(std::initializer_list<std::pair<int, BYTE>> changes) {
+    if (!LineFreeForPage()) return false;
     if (!g_ParameterRecordArrived) {
         platform::MessageBox(kNoParametersText);
         return false;

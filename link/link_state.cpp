@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/message_box.h"
+
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_CopyState{COPY_IDLE};
@@ -29,5 +31,39 @@ bool MovePending(std::initializer_list<int> from, int to) {
     int p = g_PendingCommand.load();
     while (std::find(from.begin(), from.end(), p) != from.end())
         if (g_PendingCommand.compare_exchange_weak(p, to)) return true;
+    return false;
+}
+
+namespace {
+std::atomic<LineJob (*)()> g_lineJobTest{nullptr};
+
+void TellLineBusy() { platform::MessageBox(kJobRunningText, kJobRunningTitle); }
+}  // namespace
+
+void SetLineJobTest(LineJob (*test)()) { g_lineJobTest = test; }
+
+LineJob JobOnLine() {
+    const auto test = g_lineJobTest.load();
+    return test != nullptr ? test() : LineJob::None;
+}
+
+bool JobOwnsLine() { return JobOnLine() != LineJob::None || IsJobPending(g_PendingCommand.load()); }
+
+bool IsJobPending(int code) {
+    return code == TRANSFER_SAVING || code == TRANSFER_LOADING || code == TRANSFER_LOAD_FINISHING;
+}
+
+bool LineFreeForPage() {
+    if (!JobOwnsLine()) return true;
+    TellLineBusy();
+    return false;
+}
+
+bool TakePendingForPage(int code) {
+    if (!LineFreeForPage()) return false;
+    int p = g_PendingCommand.load();
+    while (!IsJobPending(p))
+        if (g_PendingCommand.compare_exchange_weak(p, code)) return true;
+    TellLineBusy();
     return false;
 }

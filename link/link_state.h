@@ -34,6 +34,29 @@ inline bool ClearPendingIf(int code) { return MovePending({code}, PENDING_IDLE);
 // read code still pending is a request not yet sent, and it stays.
 inline void ClearAnsweredPending() { ClearPendingIf(PENDING_NONE); }
 
+// A configuration or programme job owns the line from its first speed
+// request until the line is back at the normal speed. The transfer installs
+// the test that tells which; without one no job runs.
+enum class LineJob { None, Configuration, Programme };
+void SetLineJobTest(LineJob (*test)());
+LineJob JobOnLine();
+bool JobOwnsLine();
+// The codes a job holds the slot with; no page takes it from one.
+bool IsJobPending(int code);
+// A job's end clears the slot only while one of its own codes holds it.
+inline bool ClearJobPending() {
+    return MovePending({TRANSFER_SAVING, TRANSFER_LOADING, TRANSFER_LOAD_FINISHING}, PENDING_IDLE);
+}
+// A page action that would send a request: false, after telling the user,
+// while a job owns the line; it then changes nothing.
+bool LineFreeForPage();
+// A page takes the slot for its code, from idle or from another page's code
+// only; false, after telling the user, while a job owns the line or holds
+// the slot.
+bool TakePendingForPage(int code);
+inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
+inline constexpr const char* kJobRunningTitle = "提示";
+
 // Multi-frame copies driven by the parser: 10 while a scene copy is between
 // its record write and its effects write; the moving-head copies use 3 and 4.
 constexpr int COPY_IDLE = 0;

@@ -45,7 +45,7 @@ std::int64_t WatchClockNow() {
 // A transfer that got no answer: the job ends, and its end asks the
 // controller back to the normal speed.
 void AbandonTransfer(LinkEvents& events) {
-    g_PendingCommand = PENDING_IDLE;
+    ClearJobPending();
     events.TransferAbandoned();
 }
 
@@ -58,10 +58,12 @@ void WatchSave(LinkEvents& events) {
         // Only while the job still watches it: an ended job sends nothing.
         SendSharedIf(g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
     } else if (elapsed > kTransferGiveUpAfter) {
-        // The job's traces go before the message is shown.
+        // The job's traces go before the message is shown, in the job's
+        // own words.
+        const char* text = JobOnLine() == LineJob::Programme ? kProgrammeSaveFailedText : kSaveFailedText;
         g_SaveRequestTime = kNoSaveWatch;
         AbandonTransfer(events);
-        platform::MessageBox(kSaveFailedText);
+        platform::MessageBox(text);
     }
 }
 
@@ -112,9 +114,10 @@ void WatchLoad(LinkEvents& events) {
         if (sent) ++g_LoadResends;
         platform::Sleep(kLoadResendPauseMs);
     } else if (elapsed > kTransferGiveUpAfter) {
+        const char* text = JobOnLine() == LineJob::Programme ? kProgrammeLoadFailedText : kLoadFailedText;
         g_LoadRequestTime = kNoLoadWatch;
         AbandonTransfer(events);
-        platform::MessageBox(kLoadFailedText);
+        platform::MessageBox(text);
     }
 }
 

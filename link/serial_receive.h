@@ -8,6 +8,9 @@
 // failures.
 inline constexpr const char* kSaveFailedText = "保存配置失败！";
 inline constexpr const char* kLoadFailedText = "加载配置失败！";
+// The same of a moving-head programme job.
+inline constexpr const char* kProgrammeSaveFailedText = "效果灯程序保存失败！";
+inline constexpr const char* kProgrammeLoadFailedText = "效果灯程序加载失败！";
 
 // The procedure of g_SerialReceiveThread.
 void SerialReceiveThreadProc(LinkEvents& events);

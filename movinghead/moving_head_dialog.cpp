@@ -188,7 +188,7 @@ void MovingHeadDialog::EnableEditorAfterCopy() {
 int MovingHeadDialog::PageShown() const { return setup_.pageSelected->load() == 1 ? g_MhPage.load() + 1 : 1; }
 
 bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return false;
     const BYTE page = static_cast<BYTE>(PageShown());
     const bool held = SendSharedIf(g_StepPageRecord, kRecord64Size, [&] {
                           if (!HoldsOwnPage()) return false;
@@ -226,6 +226,7 @@ void MovingHeadDialog::ShowHeldChannel(int k) {
 }
 
 bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill) {
+    if (!LineFreeForPage()) return false;
     return SendSharedIf(frame, n, [&] {
                if (!HoldsOwnPage()) return false;
                fill(g_StepPageRecord);
@@ -277,11 +278,11 @@ void MovingHeadDialog::OnNMReleasedcaptureChannelSlider(int k) {
 }
 
 void MovingHeadDialog::OnBnClickedChannelPage(int p) {
+    if (!TakePendingForPage(PENDING_NONE)) return;
     g_MhPage = p - 1;
     (g_LightFunction.*setup_.showPage)(p);
     for (int k = 0; k < rec::kChannels; ++k)
         Item(mh::kChannelHeader[k]).SetText(g_StringControl.NumberToDigits(rec::kChannels * (p - 1) + k + 1));
-    g_PendingCommand = PENDING_NONE;
     *setup_.pageSelected = 1;
     const BYTE command = setup_.codes.readPage;
     SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
@@ -291,14 +292,14 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
 }
 
 void MovingHeadDialog::OnBnClickedEffectTest() {
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     const BYTE command = setup_.codes.test;
     SendFromRecord(g_CommandFrame, kCommandFrameSize,
                    [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); });
 }
 
 void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     const int entry = Item(mh::kCurrentStepList).GetCurSel();
     if (entry < 0) return;
     // The previous-step copy waits for the new step's page: its answer
@@ -355,7 +356,7 @@ void MovingHeadDialog::OnBnClickedPageFull() {
 
 // Every channel of the step shown to one value; the page is not read again.
 void MovingHeadDialog::SendFill(BYTE value) {
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     const BYTE editor = setup_.codes.editor;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [editor, value](const BYTE* r) {
         rec::FillFillStep(g_CommandFrame10, g_DeviceType, r[rec::kMode], r[rec::kStep], r[rec::kPage], editor, value);
@@ -376,13 +377,13 @@ void MovingHeadDialog::OnCbnSelchangeCopyStep() {
 }
 
 void MovingHeadDialog::OnBnClickedCopyToCurrent() {
-    if (!Yes(setup_.copyQuestion, kCopyTitle)) return;
+    if (!LineFreeForPage() || !Yes(setup_.copyQuestion, kCopyTitle)) return;
     const int stepEntry = Item(mh::kCopySourceStepList).GetCurSel();
     const int pageEntry = Item(mh::kCopySourcePageList).GetCurSel();
     const BYTE srcStep = stepEntry <= 0 ? rec::kAll : static_cast<BYTE>(stepEntry);
     const BYTE srcPage = pageEntry <= 0 ? rec::kAll : static_cast<BYTE>(pageEntry);
     const BYTE srcMode = SourceModeFor(Item(mh::kCopySourceModeList).GetCurSel());
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     BYTE held[kRecord64Size];
     if (!HeldPage(held)) {
         platform::MessageBox(kNoPageText);
@@ -403,7 +404,7 @@ void MovingHeadDialog::StepCopy(int back, bool allPages) {
     const char* question = !allPages ? setup_.pageCopyQuestions[back - 1]
                            : back == 1 ? kPreviousStepCopyQuestion
                                        : kStepBeforeCopyQuestion;
-    if (!Yes(question, kCopyTitle)) return;
+    if (!LineFreeForPage() || !Yes(question, kCopyTitle)) return;
     BYTE held[kRecord64Size];
     if (!HeldPage(held)) {
         platform::MessageBox(kNoPageText);
@@ -415,8 +416,8 @@ void MovingHeadDialog::StepCopy(int back, bool allPages) {
         platform::MessageBox(kNoSourceStepText);
         return;
     }
+    if (!TakePendingForPage(PENDING_NONE)) return;
     g_CopyState = setup_.stepCopyState;
-    g_PendingCommand = PENDING_NONE;
     g_CopyOwner = setup_.copyOwner;
     Item(setup_.ids->statusText).SetText(setup_.copyingText);
     Item(setup_.ids->statusText).Show(true);
@@ -435,7 +436,7 @@ void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(2, true); 
 
 // byte 6 the page held, or as the buffer holds it (batch).
 void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [=](const BYTE* r) {
         const BYTE page = pageAsHeld ? g_CommandFrame10[6] : r[rec::kPage];
         rec::FillLearn(g_CommandFrame10, command, g_DeviceType, r[rec::kMode], r[rec::kStep], page, kind);

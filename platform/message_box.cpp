@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace platform {
@@ -24,6 +27,13 @@ std::function<int(const MessageBoxRecord&)> g_boxHandler;
 std::function<std::optional<std::string>(const FileDialogRequest&)> g_fileHandler;
 std::function<void(std::string_view)> g_urlHandler;
 std::function<void(std::string_view)> g_errorHandler;
+// The reply boxes by text: how many are open and when one was last asked for.
+struct ReplyBurst {
+    int open = 0;
+    bool asked = false;
+    std::uint32_t lastAsk = 0;
+};
+std::map<std::string, ReplyBurst, std::less<>> g_replyBursts;
 
 template <class T>
 T Get(const T& value) {
@@ -102,6 +112,8 @@ void SetApplicationTitle(std::string_view title) {
 void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_boxHandler = std::move(handler);
+    // A test's boxes start afresh: no burst of an earlier one holds them back.
+    g_replyBursts.clear();
 }
 
 int MessageBox(std::string_view text, std::string_view title, unsigned type) {
@@ -139,6 +151,28 @@ int MessageBox(std::string_view text, std::string_view title, unsigned type) {
         default: break;
         }
     });
+    return answer;
+}
+
+int ReplyMessageBox(std::string_view text, std::string_view title) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        const std::uint32_t now = GetTickCount();
+        auto it = g_replyBursts.try_emplace(std::string(text)).first;
+        ReplyBurst& burst = it->second;
+        const bool inBurst = burst.open > 0 || (burst.asked && now - burst.lastAsk < kReplyBurstQuietMs);
+        burst.asked = true;
+        burst.lastAsk = now;
+        if (inBurst) return IDOK;
+        ++burst.open;
+    }
+    const int answer = MessageBox(text, title);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ReplyBurst& burst = g_replyBursts.find(text)->second;
+    --burst.open;
+    // The quiet time counts from the close: what queued behind the box is
+    // part of its burst.
+    burst.lastAsk = GetTickCount();
     return answer;
 }
 

@@ -22,6 +22,13 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // the caller waits).
 int MessageBox(std::string_view text, std::string_view title = {}, unsigned type = MB_OK);
 
+// A box that a stream of replies raises: as MessageBox, but once per burst.
+// While a box of this text is open, and until kReplyBurstQuietMs have passed
+// without another call for it, the same text shows nothing (IDOK returned),
+// so replies that queued behind the box do not raise it again.
+inline constexpr unsigned kReplyBurstQuietMs = 500;
+int ReplyMessageBox(std::string_view text, std::string_view title = {});
+
 // Application title used by message boxes without a title.
 void SetApplicationTitle(std::string_view title);
 

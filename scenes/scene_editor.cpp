@@ -410,7 +410,9 @@ void Dialog6::ShowThroughHold(const std::function<void()>& fn) {
 
 // ---- Outputs and levels.
 
+// While a job owns the line no edit is written, and the record stays.
 void Dialog6::WriteSceneByte(int offset, int value) {
+    if (!LineFreeForPage()) return;
     WriteRecordIfReady(
         g_SceneRecord, rec::kSize, rec::SealWrite, [this] { return RecordsReadyLocked(); },
         [&] { g_SceneRecord[offset] = static_cast<BYTE>(value); });
@@ -466,6 +468,7 @@ void Dialog6::OnNMCustomdrawSlider(const SliderMirror& m) {
 // ---- Effects, copy and tests.
 
 void Dialog6::WriteEffects(std::initializer_list<std::pair<int, int>> changes) {
+    if (!LineFreeForPage()) return;
     WriteRecordIfReady(
         g_SceneEffectsRecord, fx::kSize, fx::SealWrite, [this] { return RecordsReadyLocked(); },
         [&] {
@@ -516,11 +519,12 @@ const PendingReadRegistrar g_MovingHeadRead(PENDING_MH_READ, PENDING_MH_READ, []
 void Dialog6::OnBnClickedEffectLightScenes() {
     const int index = Item(ids::kEffectLightModeList).GetCurSel();
     if (index < 1 || index > kEffectLightPrograms) return;
-    g_PendingCommand = PENDING_MH_READ;
+    if (!TakePendingForPage(PENDING_MH_READ)) return;
     OpenModalPage(res::moving_head_scene_dialog::kDialogId);
 }
 
 void Dialog6::OnBnClickedGradientChannel(int channel) {
+    if (!LineFreeForPage()) return;
     const GradientChannel& c = kGradientChannels[channel];
     platform::Control button = Item(c.button);
     const bool on = button.GetText() == "关";
@@ -581,6 +585,7 @@ void Dialog6::OnBnClickedMicShakeHoldOn() { WriteMicShakeTiming(1); }
 // Only a source the list shows as selected is copied: text typed into the
 // field that names no item sends nothing.
 void Dialog6::OnBnClickedCopyToCurrent() {
+    if (!LineFreeForPage()) return;
     platform::Control source = Item(ids::kCopySourceList);
     const int index = source.GetCurSel();
     if (index < 0 || source.GetText() != source.GetLBText(index)) {
@@ -594,6 +599,7 @@ void Dialog6::OnBnClickedCopyToCurrent() {
 }
 
 void Dialog6::OnBnClickedGradientTest() {
+    if (!LineFreeForPage()) return;
     SendShared(g_CommandFrame, kCommandFrameSize,
                [] { rec::FillGradientTest(g_CommandFrame, g_SceneRecord[rec::kScene]); });
 }

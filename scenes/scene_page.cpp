@@ -85,19 +85,20 @@ const PendingReadRegistrar g_SceneRead(PENDING_READ_SCENE, PENDING_READ_SCENE + 
         [scene = static_cast<BYTE>(pending - PENDING_READ_SCENE)](BYTE* f) { scene_record::FillRead(f, scene); });
 });
 
-void Dialog1::RequestScene(int scene) {
-    g_PendingCommand = PENDING_READ_SCENE + scene;
-}
+// Refused while a job owns the line: the editor is then not opened.
+bool Dialog1::RequestScene(int scene) { return TakePendingForPage(PENDING_READ_SCENE + scene); }
 
 void Dialog1::OnBnClickedScene(int scene) {
     if (g_SceneTestMode == 0) {
+        if (!LineFreeForPage()) return;
         g_SceneNumberText = g_StringControl.NumberToDigits(scene);
-        RequestScene(scene);
+        if (!RequestScene(scene)) return;
         g_Dialog6.DoModal();
         return;
     }
+    if (!LineFreeForPage()) return;
     if (scene <= kLastRedrawingHandler) RedrawSceneGrid();
-    if (scene == kGradientSwitchScene) g_PendingCommand = PENDING_NONE;
+    if (scene == kGradientSwitchScene && !TakePendingForPage(PENDING_NONE)) return;
     SendShared(
         g_SceneTestFrame, kSceneTestFrameSize,
         [scene] { scene_record::FillTest(g_SceneTestFrame, static_cast<BYTE>(scene), kPlay); },
@@ -106,7 +107,7 @@ void Dialog1::OnBnClickedScene(int scene) {
 
 void Dialog1::OnBnClickedDimmingSettings() {
     if (g_SceneTestMode != 0) return;
-    RequestScene(25);
+    if (!RequestScene(25)) return;
     g_Dialog5.DoModal();
 }
 
@@ -130,8 +131,12 @@ void Dialog1::OnBnClickedSceneProgram() {
     g_SceneTestMode = 0;
 }
 
-void Dialog1::OnBnClickedBrightnessUp() { SendBrightnessStep(true); }
-void Dialog1::OnBnClickedBrightnessDown() { SendBrightnessStep(false); }
+void Dialog1::OnBnClickedBrightnessUp() {
+    if (LineFreeForPage()) SendBrightnessStep(true);
+}
+void Dialog1::OnBnClickedBrightnessDown() {
+    if (LineFreeForPage()) SendBrightnessStep(false);
+}
 
 // A press sends nothing at once, a step every 200 ms while held, and the
 // click on release one step more.
@@ -142,7 +147,8 @@ bool Dialog1::PreTranslateMessage(const platform::Msg& msg) {
     if (msg.targetId == ids::kBrightnessUp) timer = kTimerUp;
     if (msg.targetId == ids::kBrightnessDown) timer = kTimerDown;
     if (timer == 0) return false;
-    if (msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) {
+    // While a job owns the line the hold sends nothing; the click says why.
+    if ((msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) && !JobOwnsLine()) {
         OnTimer(timer);
         SetTimer(timer, kHoldPeriodMs);
         m_BrightnessHeld = 1;

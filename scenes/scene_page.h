@@ -36,7 +36,7 @@ private:
     void RedrawSceneGrid();
     // Scene read for the pending code's scene, sent at once on the network
     // link (the serial receive worker sends it when the line is quiet).
-    void RequestScene(int scene);
+    bool RequestScene(int scene);
 };
 
 // 0 scene programming (start), 1 scene test.

@@ -198,6 +198,7 @@ BYTE StepEditorPage::SelectedMode() {
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
 void StepEditorPage::SendOnRecord(BYTE* out, const std::function<void(BYTE*)>& build) {
+    if (!LineFreeForPage()) return;
     SendSharedIf(out, kEffectStepSize, [&] {
         // Zeros before the first answer, a step of the other editor's modes,
         // or one of an earlier opening: none of them what the controls show.
@@ -214,12 +215,25 @@ void StepEditorPage::WriteStep(const std::function<void(BYTE*)>& edit, BYTE tota
     });
 }
 
+void StepEditorPage::ShowHeldSelection() {
+    BYTE rec[kEffectStepSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(rec, g_EffectStepFrame, kEffectStepSize);
+    }
+    if (waiting_ || !EditsMode(rec[es::kMode])) return;
+    Item(ids::kModeList).SetCurSel(rec[es::kMode] - setup_.firstMode);
+    Item(ids::kStepList).SetCurSel(rec[es::kStep] - 1);
+}
+
 void StepEditorPage::OnCbnSelchangeMode() {
+    if (!LineFreeForPage()) return ShowHeldSelection();
     MarkPageQuery();
     SendStepRead(SelectedMode(), setup_.modeReadsStepOne ? 1 : SelectedStep());
 }
 
 void StepEditorPage::OnCbnSelchangeStep() {
+    if (!LineFreeForPage()) return ShowHeldSelection();
     const BYTE step = SelectedStep();
     if (!setup_.stepReadInRecord) {
         SendStepRead(SelectedMode(), step);
@@ -243,7 +257,7 @@ const PendingReadRegistrar g_SoundMovingHeadRead(PENDING_SC_READ, PENDING_SC_REA
 });
 
 void StepEditorPage::OnBnClickedEffectLight() {
-    g_PendingCommand = PENDING_SC_READ;
+    if (!TakePendingForPage(PENDING_SC_READ)) return;
     OpenModalPage(res::moving_head_sound_dialog::kDialogId);
 }
 
@@ -292,7 +306,7 @@ void StepEditorPage::OnNMReleasedcaptureDuration() {
 
 void StepEditorPage::ApplyDurationText() {
     // A request the receive worker has not sent yet is dropped.
-    g_PendingCommand = PENDING_NONE;
+    if (!TakePendingForPage(PENDING_NONE)) return;
     *setup_.durationText = Item(setup_.durationEdit).GetText();
     int ms = TypedDecimal(*setup_.durationText);
     // Text that is not a number has had its "ERROR!"; nothing is written for it.
@@ -321,6 +335,7 @@ void StepEditorPage::OnCbnSelchangeLoopCount() {
 }
 
 void StepEditorPage::OnBnClickedTest() {
+    if (!LineFreeForPage()) return;
     SendShared(g_CommandFrame, kCommandFrameSize, [] { es::FillTest(g_CommandFrame, g_EffectStepFrame[es::kMode]); });
 }
 

@@ -89,6 +89,8 @@ private:
     // The controls that wait for the record, lamps 1..6 among them.
     void EnableDataControls(bool enable, bool lamps);
     void ApplyDurationText();
+    // A refused choice of mode or step: the lists show the step held again.
+    void ShowHeldSelection();
     void ShowExecutionMode(BYTE mode, bool firstStep);
 
     StepEditorSetup setup_;

@@ -102,7 +102,7 @@ bool ConfigLoadRuns() {
 // the file closed, the controls back.
 void ClearJob() {
     StopJobSends();
-    g_PendingCommand = PENDING_IDLE;
+    ClearJobPending();
     g_TransferFile.Close();
     HideMainProgress();
     if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) EndProgrammeDisplay();
@@ -283,7 +283,7 @@ void AbandonTransferJob() {
     EndSpeedBackWait();
     ClearProgrammeFlags();
     SetPortRate(NormalBaudRate());
-    platform::MessageBox(kSpeedNotBackText);
+    platform::MessageBox(g_LinkKind == kLinkNet ? kJobNoAnswerText : kSpeedNotBackText);
 }
 
 void EndTransferJobBeforeDisconnect() {

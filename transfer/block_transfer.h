@@ -116,6 +116,7 @@ inline constexpr const char* kProtocolMismatchText = "文件的记录格式与�
 inline constexpr const char* kProgrammeSaveMismatchText = "控制器的传输方式不能保存摇头灯程序，保存失败！";
 inline constexpr const char* kSaveCutText = "连接已断开，保存失败！";
 inline constexpr const char* kLoadCutText = "连接已断开，加载未完成！";
-inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
 inline constexpr const char* kSpeedNotBackText = "控制器未能恢复到正常波特率，请重启控制器后重新连接！";
+// The same over the network, where the line has no speed: nobody answers.
+inline constexpr const char* kJobNoAnswerText = "控制器没有应答，请检查网线和控制器后重新连接！";
 inline constexpr const char* kNoParametersText = "尚未收到控制器参数，请稍候再试！";

@@ -9,6 +9,11 @@
 #include "transfer/block_transfer.h"
 #include "transfer/transfer_job.h"
 
+LineJob FileJobOnLine() {
+    if (ProgrammeSaveRuns() || ProgrammeLoadRuns()) return LineJob::Programme;
+    return TransferJobRunning() ? LineJob::Configuration : LineJob::None;
+}
+
 bool FileJobMayStart() {
     if (!g_ComLink.IsOpen()) {
         platform::MessageBox(kNotConnectedText);
@@ -16,8 +21,8 @@ bool FileJobMayStart() {
     }
     // One job at a time; and the speed request is built on the controller's
     // own parameter record, never on zeros.
-    if (TransferJobRunning()) {
-        platform::MessageBox(kJobRunningText, kHintTitle);
+    if (JobOwnsLine()) {
+        platform::MessageBox(kJobRunningText, kJobRunningTitle);
         return false;
     }
     if (!g_ParameterRecordArrived.load()) {

@@ -6,7 +6,13 @@
 #include <string>
 
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/types.h"
+
+// The file job that owns the line, if any: a programme job while one of its
+// flags is set, else a configuration job while its file is open or its end
+// waits for the normal speed.
+LineJob FileJobOnLine();
 
 // False, after a message saying why, with no link ("串口未连接！"), while
 // another file job runs, or before the controller's parameter record came.

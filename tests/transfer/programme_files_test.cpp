@@ -149,8 +149,9 @@ TEST_F(TransferTest, ProgrammeLoadWritesTheChosenModesWindow) {
 }
 
 // A programme job the controller stops answering ends like a configuration
-// job: the failure message after ten seconds, the old file kept, the normal
-// speed, the dialog's file buttons back and the job flags cleared.
+// job, in its own words: the failure message after ten seconds, the old
+// file kept, the normal speed, the dialog's file buttons back and the job
+// flags cleared.
 TEST_F(TransferTest, StalledProgrammeJobsEndOnTheWatchdog) {
     const Job job{"scene 2", true, 2, 41};
     store_.Fill(4, 32, job.first);
@@ -171,7 +172,7 @@ TEST_F(TransferTest, StalledProgrammeJobsEndOnTheWatchdog) {
                     Start(job, save);
                     ASSERT_TRUE(Await([&] { return Mark() >= from + 4; }, 10000));
                     ASSERT_TRUE(AwaitBoxes(boxes, 1));
-                    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{save ? "保存配置失败！" : "加载配置失败！"});
+                    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{save ? "效果灯程序保存失败！" : "效果灯程序加载失败！"});
                     EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                     EXPECT_EQ(Flags(), 0);
                     for (int id : {kSceneSave, kSceneLoad}) EXPECT_TRUE(g_Dialog8.Item(id).IsEnabled()) << id;

@@ -1,0 +1,183 @@
+// A job owns the line from its first speed request until the line is back
+// at the normal speed: a page pressed meanwhile is refused with a word and
+// sends nothing, the job ends whole, and the page works once it is over.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "central/central_page.h"
+#include "link/com_link.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "platform/testing.h"
+#include "scenes/scene_editor.h"
+#include "scenes/scene_page.h"
+#include "sound/sound_page.h"
+#include "tests/support/step_store.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/transfer_job.h"
+
+using namespace transfer_test;
+
+namespace {
+
+using Seq = std::vector<std::vector<int>>;
+constexpr const char* kBusy = "正在传输数据，请等待当前任务结束！";
+constexpr int kScene3Button = 1006, kCodeGroupList = 1387, kSoundModeList = 1376, kEffectLightList = 1706,
+              kEffectLightScenes = 1531;
+
+// A page action and the request it sends once the line is free.
+struct PageCase {
+    const char* name;
+    std::function<void(platform::Dialog& main)> open;  // before the job
+    std::function<void()> press;
+    Bytes request;     // the first bytes of the frame it sends
+    bool opensDialog;  // the press opens a modal dialog
+    std::function<void()> close;
+    // The selection the press changes, which a refusal puts back (none: 0).
+    std::function<int()> shown = [] { return 0; };
+};
+
+std::vector<PageCase> PageCases() {
+    return {
+        {"scene button", [](platform::Dialog&) { g_Dialog1.Item(kScene3Button).Enable(true); }, [] { pt::Click(g_Dialog1, kScene3Button); },
+         {0xFA, 0x08, 0xC1, 0xA7, 0x03}, true, [] {}},
+        {"code group",
+         [](platform::Dialog&) {
+             g_Dialog4.Item(kCodeGroupList).Enable(true);
+             g_Dialog4.Item(kCodeGroupList).SetCurSel(0);
+             g_CurrentCodeGroup = 0;
+         },
+         [] { pt::ChooseItem(g_Dialog4, kCodeGroupList, 5); }, {0xFA, 0x08, 0xD3, 0xA7, 0x05}, false, [] {},
+         [] { return g_Dialog4.Item(kCodeGroupList).GetCurSel(); }},
+        {"sound step",
+         [](platform::Dialog&) {
+             // The page shows mode 1, step 1.
+             g_EffectStepFrame[4] = 1;
+             g_EffectStepFrame[5] = 1;
+             g_Dialog3.Item(kSoundModeList).SetCurSel(0);
+             g_Dialog3.Item(kSoundModeList).Enable(true);
+         },
+         [] { pt::ChooseItem(g_Dialog3, kSoundModeList, 2); }, {0xFA, 0x08, 0xE2, 0xA7, 0x03}, false, [] {},
+         [] { return g_Dialog3.Item(kSoundModeList).GetCurSel(); }},
+        {"moving-head page",
+         [](platform::Dialog& main) {
+             g_SceneNumberText = "1";
+             ASSERT_TRUE(g_Dialog6.Create(main));
+             g_Dialog6.Item(kEffectLightList).SetCurSel(2);
+             g_Dialog6.Item(kEffectLightScenes).Enable(true);
+         },
+         [] { pt::Click(g_Dialog6, kEffectLightScenes); }, {0xFA, 0x08, 0xF2, 0xA7, 0x01}, true,
+         [] { g_Dialog6.DestroyWindow(); }},
+    };
+}
+
+bool StartsWith(const Bytes& frame, const Bytes& head) {
+    return frame.size() >= head.size() && std::equal(head.begin(), head.end(), frame.begin());
+}
+
+}  // namespace
+
+class LineOwnerTest : public TransferTest {
+protected:
+    int SentCount(const Bytes& head) {
+        int n = 0;
+        for (const Bytes& f : emu_.Model().ReceivedFrames()) n += StartsWith(f, head);
+        return n;
+    }
+    // The sound page's reads are answered.
+    testsupport::StepStore steps_{emu_.Model()};
+};
+
+// A job of each kind: a configuration save and load of three areas, and a
+// programme save of scene mode 2 (blocks 41 to 72) from its dialog.
+struct JobCase {
+    const char* name;
+    bool save, programme;
+};
+
+TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
+    const Bytes file = FileOf({{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}});
+    const std::string loadPath = dir_ + "owner_load.qlt";
+    WriteFile(loadPath, file);
+    const Seq saved = {{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x81, 1, 3}, {0x82, 2, 0},
+                       {0x81, 2, 1}, {0x81, 2, 2}, {0x82, 3, 0}, {0x81, 3, 1}};
+    const Seq loaded = {{0xAA, 1, 1}, {0xAA, 1, 2}, {0xAA, 1, 3}, {0xAA, 2, 1}, {0xAA, 2, 2}, {0xAA, 3, 1}};
+    Seq programmeSaved;
+    for (int n = 41; n <= 72; ++n) programmeSaved.push_back({0x81, 4, n});
+    for (const JobCase& job : {JobCase{"save", true, false}, JobCase{"load", false, false},
+                               JobCase{"programme save", true, true}}) {
+        for (const PageCase& c : PageCases()) {
+            // The programme's dialogs hold the scene editor open, which the
+            // scene button and the moving-head case open themselves.
+            if (job.programme && c.opensDialog) continue;
+            SCOPED_TRACE(std::string(job.name) + ", " + c.name);
+            store_.Fill(1, 3);
+            store_.Fill(2, 2);
+            store_.Fill(3, 1);
+            store_.Fill(4, 32, 41);
+            emu_.Model().ClearReceived();
+            const std::string path = job.save ? dir_ + "owner_save.qlt" : loadPath;
+            files_.Answer(path);
+            testsupport::MessageBoxRecorder boxes;
+            int opened = 0;
+            const auto closeWhenOpen = [&] {
+                pt::WhenModal([&](platform::Dialog& d) {
+                    ++opened;
+                    d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+                });
+            };
+            const std::size_t before = Mark();
+            const auto body = [&](platform::Dialog& dlg) {
+                c.open(dlg);
+                if (c.opensDialog) closeWhenOpen();
+                if (job.programme) {
+                    g_Dialog8.OnBnClickedSaveModeFile();
+                } else {
+                    pt::Click(dlg, kAreaAll);
+                    pt::Click(dlg, job.save ? kSaveConfig : kLoadConfig);
+                }
+                // Two records taken: the first requests answered, or three
+                // records written.
+                ASSERT_TRUE(Await([&] { return Requests(before).size() >= 3; }, 5000));
+                boxes.Clear();
+
+                const int shown = c.shown();
+                const int pending = g_PendingCommand.load();
+                c.press();
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kBusy});
+                EXPECT_EQ(opened, 0) << "the editor opened during the job";
+                EXPECT_EQ(g_PendingCommand.load(), pending);
+                EXPECT_EQ(c.shown(), shown);
+                boxes.Clear();
+
+                const char* done = job.save ? "保存完成!" : "加载完成!";
+                ASSERT_TRUE(Await([&] {
+                    const auto t = boxes.Texts();
+                    return std::find(t.begin(), t.end(), done) != t.end();
+                }));
+                ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+                EXPECT_EQ(boxes.Texts().back(), done);
+                EXPECT_EQ(SentCount(c.request), 0) << "the page's request went out during the job";
+                EXPECT_EQ(AskedOnce(before), job.programme ? programmeSaved : job.save ? saved : loaded);
+
+                // The line is free: the same press works.
+                boxes.Clear();
+                if (c.opensDialog && opened > 0) closeWhenOpen();
+                c.press();
+                EXPECT_TRUE(Await([&] { return SentCount(c.request) == 1; }, 3000));
+                EXPECT_EQ(opened, c.opensDialog ? 1 : 0);
+                for (const auto& t : boxes.Texts()) EXPECT_NE(t, kBusy);
+                c.close();
+            };
+            RunDriven([&](platform::Dialog& dlg) {
+                if (job.programme) WithDialogs(dlg, 2, [&] { body(dlg); });
+                else body(dlg);
+            });
+            if (job.programme) EXPECT_EQ(ReadFile(path), FileOf(Blocks(4, 41, 32)));
+            else if (job.save) EXPECT_EQ(ReadFile(path), file);
+        }
+    }
+}
