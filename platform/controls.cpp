@@ -276,7 +276,8 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [fire] { fire(&Dialog::Impl::editChange); });
         }
         QObject::connect(cb, &QComboBox::activated, cb, [fire] { fire(&Dialog::Impl::selChange); });
-        // The template height is the dropped list's; the field is one line.
+        // The template's height holds the field and the list dropped below
+        // it; the field is one line.
         const int field = d->PxY(std::min(t.cy, kComboFieldUnits));
         cb->droppedPixels = std::max(0, geo.height() - field);
         cb->setMaxVisibleItems(std::max(1, cb->droppedPixels / (d->lineHeight + 2)));
