@@ -2,9 +2,11 @@
 // on them. Values set by the program go in under a signal blocker so that only
 // a person's actions reach the handlers.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +16,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -29,6 +30,7 @@
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
 #include "platform/message_box.h"
+#include "platform/template_style.h"
 #include "platform/thread.h"
 
 namespace platform {
@@ -69,30 +71,6 @@ Qt::Alignment TextAlignment(std::uint32_t s) {
     if (s & style::kCenter) return Qt::AlignHCenter;
     if (s & style::kRight) return Qt::AlignRight;
     return Qt::AlignLeft;
-}
-
-// The drop-down lists were laid out for a narrow arrow button beside the
-// field; the style's own takes a few pixels more than their entries can spare.
-class ComboStyle : public QProxyStyle {
-public:
-    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                         const QWidget* w) const override {
-        const QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
-        if (cc != CC_ComboBox || (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField)) return r;
-        const QRect arrow = QProxyStyle::subControlRect(cc, opt, SC_ComboBoxArrow, w);
-        const int spare = std::max(0, arrow.width() - kArrowPixels);
-        const bool rtl = opt->direction == Qt::RightToLeft;
-        if (sc == SC_ComboBoxArrow) return rtl ? r.adjusted(0, 0, -spare, 0) : r.adjusted(spare, 0, 0, 0);
-        return rtl ? r.adjusted(-spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
-    }
-
-private:
-    static constexpr int kArrowPixels = 15;
-};
-
-QStyle* ComboBoxStyle() {
-    static QStyle* style = new ComboStyle;  // lives as long as the application's style
-    return style;
 }
 
 enum class ImageForm { None, Still, Animated };
@@ -193,7 +171,9 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     auto fire = [d, wl, id](std::map<int, Dialog::Handler> Dialog::Impl::*m) {
         if (!wl.expired()) d->Fire(d->*m, id);
     };
-    QRect geo(d->PxX(t.x), d->PxY(t.y), d->PxX(t.cx), d->PxY(t.cy));
+    // Each edge converted on its own, so that controls that meet in the
+    // template meet on the screen.
+    QRect geo(QPoint(d->PxX(t.x), d->PxY(t.y)), QPoint(d->PxX(t.x + t.cx) - 1, d->PxY(t.y + t.cy) - 1));
     QWidget* w = nullptr;
 
     switch (t.kind) {
@@ -240,6 +220,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     }
     case Kind::GroupBox: {
         auto* g = new QGroupBox(text, parent);
+        g->setStyle(TemplateStyle());
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
         g->setFocusPolicy(Qt::NoFocus);
         w = g;
@@ -288,8 +269,8 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     }
     case Kind::ComboList:
     case Kind::ComboEdit: {
-        auto* cb = new QComboBox(parent);
-        cb->setStyle(ComboBoxStyle());
+        auto* cb = new DlgCombo(parent);
+        cb->setStyle(TemplateStyle());
         if (t.kind == Kind::ComboEdit) {
             cb->setEditable(true);
             cb->setInsertPolicy(QComboBox::NoInsert);
@@ -297,10 +278,11 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [fire] { fire(&Dialog::Impl::editChange); });
         }
         QObject::connect(cb, &QComboBox::activated, cb, [fire] { fire(&Dialog::Impl::selChange); });
-        // The template height is the dropped list's; the field is one line.
+        // The template's height holds the field and the list dropped below
+        // it; the field is one line.
         const int field = d->PxY(std::min(t.cy, kComboFieldUnits));
-        const int itemHeight = d->lineHeight + 2;
-        cb->setMaxVisibleItems(std::max(1, (geo.height() - field) / itemHeight));
+        cb->droppedPixels = std::max(0, geo.height() - field);
+        cb->setMaxVisibleItems(std::max(1, cb->droppedPixels / (d->lineHeight + 2)));
         geo.setHeight(field);
         w = cb;
         break;
@@ -341,6 +323,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     }
     w->setGeometry(geo);
     c.w = w;
+    HoldTextLine(c);
     if (t.image && (t.kind == Kind::Picture || t.kind == Kind::IconButton)) ShowImage(c, t.image);
     MarkAccessible(w, t.kind);
     SetAccessible(c);
@@ -386,6 +369,33 @@ bool MoveInRadioGroup(Dialog::Impl* d, int id, bool forward) {
     return true;
 }
 
+void DlgCombo::showPopup() {
+    const int row = count() > 0 ? std::max(1, view()->sizeHintForRow(0)) : 1;
+    if (popupFrame_ >= 0) setMaxVisibleItems(std::max(1, (droppedPixels - popupFrame_) / row));
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popupFrame_ >= 0 || popup == window() || count() == 0) return;
+    // The first time open: now the list's frame is known.
+    popupFrame_ = std::max(0, popup->height() - std::min(count(), maxVisibleItems()) * row);
+    const int rows = std::max(1, (droppedPixels - popupFrame_) / row);
+    if (rows != maxVisibleItems()) {
+        setMaxVisibleItems(rows);
+        QComboBox::showPopup();
+    }
+}
+
+void HoldTextLine(ControlState& c) {
+    if (c.t->kind != Kind::Static) return;
+    auto* l = static_cast<QLabel*>(c.w.data());
+    if (l->wordWrap()) return;
+    const int line = QFontMetrics(l->font()).height() + 2 * l->frameWidth();
+    const QRect r = l->geometry();
+    if (r.height() >= line) return;
+    int top = r.top() - (line - r.height()) / 2;
+    if (const QWidget* p = l->parentWidget()) top = std::max(std::min(top, p->height() - line), std::min(r.top(), 0));
+    l->setGeometry(r.left(), top, r.width(), line);
+}
+
 void ChooseComboItem(QComboBox* cb, int index) {
     cb->setCurrentIndex(index);
     emit cb->activated(index);
@@ -396,6 +406,7 @@ void MoveControl(ControlState& c, const Rect& r) {
     int height = r.bottom - r.top;
     if (c.t->kind == Kind::ComboList || c.t->kind == Kind::ComboEdit) height = c.w->height();  // the field keeps its height
     c.w->setGeometry(r.left, r.top, r.right - r.left, height);
+    HoldTextLine(c);
 }
 
 QTabBar* TabBarOf(QWidget* tabControl) {
@@ -552,6 +563,7 @@ void Control::SetFont(int points, bool bold, bool underline) {
         f.setBold(bold);
         f.setUnderline(underline);
         c.w->setFont(f);
+        detail::HoldTextLine(c);
     });
 }
 
@@ -564,6 +576,7 @@ void Control::SetFont(const FontStyle& font) {
         f.setItalic(font.italic);
         f.setUnderline(font.underline);
         c.w->setFont(f);
+        detail::HoldTextLine(c);
     });
 }
 

@@ -21,6 +21,9 @@ QFont TemplateFont(int pixelSize);
 int TextPixels(int cell);
 QWidget* CreateControl(Dialog::Impl* d, ControlState& c);
 void MoveControl(ControlState& c, const Rect& clientRect);
+// A one-line label, at least as tall as its font's line about its middle, so
+// that the line's glyphs keep what they draw below the baseline.
+void HoldTextLine(ControlState& c);
 // A person's choice of item index: it becomes current, then the box reports
 // the activation (the OnSelChange of its dialog).
 void ChooseComboItem(QComboBox* cb, int index);
@@ -60,6 +63,19 @@ protected:
 
 private:
     bool pressed_ = false;
+};
+
+// A drop-down list whose open list is no taller than its template's dropped
+// height, in whole rows, and scrolls through the entries beyond them.
+class DlgCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    int droppedPixels = 0;
+
+    void showPopup() override;
+
+private:
+    int popupFrame_ = -1;  // what the open list adds round its rows, once seen
 };
 
 // The tab control: a tab row along the top; its pages are child dialogs

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QFile>
@@ -108,21 +109,65 @@ Units UnitsOf(int points, double scale) {
 }
 int Scaled(int du, double unit, int per) { return static_cast<int>(std::lround(du * unit / per)); }
 
-// A window title bar, which the client area shares the screen with.
-constexpr int kTitleBarPixels = 30;
+// The window manager's frame round a top-level window: the widest a shown
+// window has on each side, or, before one is shown or where the platform
+// reports none, a title bar and thin borders.
+constexpr int kTitleBarPixels = 30, kBorderPixels = 8;
+QMargins FrameMargins() {
+    QMargins m;
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible()) continue;
+        const QMargins f = w->frameMargins();
+        m = QMargins(std::max(m.left(), f.left()), std::max(m.top(), f.top()), std::max(m.right(), f.right()),
+                     std::max(m.bottom(), f.bottom()));
+    }
+    if (m.isNull()) return QMargins(kBorderPixels, kTitleBarPixels, kBorderPixels, kBorderPixels);
+    return m;
+}
+
+// The window a new top-level window opens over, if any.
+QWidget* WindowOpenedOver() {
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    return over && over->isVisible() ? over : nullptr;
+}
+
+// The screen a new top-level window opens on: that of the window it opens
+// over, else the one the mouse is on.
+QScreen* OpeningScreen() {
+    if (QWidget* over = WindowOpenedOver()) return over->screen();
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    return QGuiApplication::primaryScreen();
+}
 
 // Below 1 where a top-level window of this template would not fit the
-// screen's available area with its title bar at its template's units.
-double FitScale(const DialogTemplate& tpl) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+// available area of its screen with its frame at its template's units.
+double FitScale(const DialogTemplate& tpl, const QScreen* screen) {
     if (!screen) return 1.0;
-    const QRect avail = screen->availableGeometry();
+    const QRect avail = screen->availableGeometry().marginsRemoved(FrameMargins());
     const Units u = UnitsOf(tpl.fontPoints, 1.0);
     const double w = tpl.cx * u.x / 4, h = tpl.cy * u.y / 8;
     double s = 1.0;
     if (w > avail.width()) s = std::min(s, avail.width() / w);
-    if (h > avail.height() - kTitleBarPixels) s = std::min(s, (avail.height() - kTitleBarPixels) / h);
+    if (h > avail.height()) s = std::min(s, avail.height() / h);
     return s;
+}
+
+// Puts a new top-level window on its screen, frame and all: centred over the
+// window it opens over, or on the screen, and moved in where that would
+// reach past the screen's edge.
+void PlaceOnScreen(QWidget* win, QScreen* screen) {
+    if (!screen) return;
+    win->setScreen(screen);
+    const QMargins frame = FrameMargins();
+    const QRect avail = screen->availableGeometry().marginsRemoved(frame);
+    QWidget* over = WindowOpenedOver();
+    const QPoint centre = over && over->screen() == screen ? over->geometry().center() : avail.center();
+    QRect client(QPoint(), win->size());
+    client.moveCenter(centre);
+    client.moveLeft(std::max(avail.left(), std::min(client.left(), avail.right() + 1 - client.width())));
+    client.moveTop(std::max(avail.top(), std::min(client.top(), avail.bottom() + 1 - client.height())));
+    win->move(client.left() - frame.left(), client.top() - frame.top());  // where the frame starts
 }
 
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -490,7 +535,8 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     result = 0;
     menu.clear();  // entries belong to one opening of the window
     // A page shrinks with the window that holds it.
-    scale = topLevel ? FitScale(*tpl) : (parent ? parent->impl()->scale : 1.0);
+    QScreen* screen = topLevel ? OpeningScreen() : nullptr;
+    scale = topLevel ? FitScale(*tpl, screen) : (parent ? parent->impl()->scale : 1.0);
     const Units u = UnitsOf(tpl->fontPoints, scale);
     unitX = u.x;
     unitY = u.y;
@@ -516,6 +562,7 @@ void Dialog::Impl::Build(QWidget* parentWidget, bool topLevel) {
     else
         win->resize(client);
     win->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (topLevel) PlaceOnScreen(win, screen);
     // The window rectangle includes the frame the platform knows of from the
     // start, as code that records it in OnInitDialog and lays out children
     // by it on resizing expects.

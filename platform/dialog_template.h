@@ -58,7 +58,7 @@ struct ControlTemplate {
     int id = kNoId;
     Kind kind = Kind::Static;
     const char* text = "";        // caption or first text (UTF-8)
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; for combo boxes cy is the dropped list's height
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; a combo box's cy holds its field and its dropped list
     std::uint32_t style = 0;
     int image = 0;                // image resource of Picture and IconButton controls
 };

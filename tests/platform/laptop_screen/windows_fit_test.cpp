@@ -20,27 +20,17 @@
 #include "res/dialogs/main_window.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "tests/platform/laptop_screen/laptop_screen.h"
 #include "tests/platform/tool_windows/every_window.h"
 
 namespace {
 
 namespace pt = platform::testing;
 using platform::Rect;
+using laptop::Inside;
+using laptop::Show;
 
-constexpr int kScreenWidth = 1366, kScreenHeight = 768, kTitleBar = 30;
-
-// Before the GUI starts: this executable's screen is the laptop's.
-const bool kLaptopScreen = (platform::UseTestScreen(kScreenWidth, kScreenHeight), true);
-
-std::string Show(const Rect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
+constexpr int kScreenWidth = laptop::kWidth, kScreenHeight = laptop::kHeight, kTitleBar = 30;
 
 // The window's client area fits the screen below a title bar, and every
 // control of the window and of each page in it lies inside that area.
@@ -70,7 +60,7 @@ void ExpectFits(platform::Dialog& window, const std::vector<platform::Dialog*>& 
 }
 
 TEST(WindowsFit, EveryWindowAndControlOnALaptopScreen) {
-    ASSERT_TRUE(kLaptopScreen);
+    ASSERT_TRUE(laptop::kScreens);
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
     const std::vector<platform::Dialog*> pages{&g_Dialog1, &g_Dialog3, &g_Dialog2, &g_Dialog4,
                                                &g_StaticSetDialog, &g_Dialog11, &g_QeltoDialog};

@@ -51,8 +51,11 @@ std::string Box(const QRect& r) {
 }
 
 // The rows a line of text inks, from its baseline (negative above it): drawn
-// and scanned, as the metrics' boxes round out by a row.
-std::pair<int, int> InkRows(const QFont& font, const QString& text) {
+// and scanned, as the metrics' boxes round out by a row. Drawn unhinted, as
+// the glyphs' outlines reach: a hinted descender may be pulled up a row that
+// another renderer draws.
+std::pair<int, int> InkRows(QFont font, const QString& text) {
+    font.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetrics fm(font);
     const int margin = fm.height();
     QImage img(fm.horizontalAdvance(text) + 2 * margin, 3 * margin, QImage::Format_RGB32);
@@ -100,6 +103,8 @@ std::vector<std::string> TextsCut(QWidget* window) {
         checkWidth(w, text, area.width());
         checkHeight(w, text, area, true);
     };
+    // A label shows whatever it is given: the descenders of any text must fit.
+    const QString descenders = QStringLiteral("gjpqy");
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (l->text().isEmpty()) continue;
         if (l->wordWrap()) {
@@ -110,6 +115,7 @@ std::vector<std::string> TextsCut(QWidget* window) {
             continue;
         }
         check(l, l->text(), l->contentsRect());
+        checkHeight(l, l->text() + descenders, l->contentsRect(), true);
     }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty()) continue;

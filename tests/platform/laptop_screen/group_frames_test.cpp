@@ -1,0 +1,127 @@
+// Every group box of every window and page frames what its template puts in
+// it: no control inside crosses the frame's top or bottom line. Lines and
+// controls are found in the drawn pixels, each widget drawn on its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/vantor_dlg.h"
+#include "platform/testing.h"
+#include "res/dialogs/main_window.h"
+#include "scenes/scene_page.h"
+#include "tests/platform/laptop_screen/laptop_screen.h"
+#include "tests/platform/tool_windows/every_window.h"
+
+namespace {
+
+namespace pt = platform::testing;
+
+// What a widget draws itself, without its background and children.
+QImage DrawnAlone(QWidget* w) {
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+bool Inked(const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)) != 0; }
+
+// The first and the last row with ink; -1, -1 when nothing is drawn.
+std::pair<int, int> InkRows(const QImage& img) {
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Inked(img, x, y)) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// The rows of a box's top and bottom lines: the first and the last row with
+// a run of ink longer than any glyph of its caption is wide.
+std::pair<int, int> FrameLines(QGroupBox* g) {
+    const QImage img = DrawnAlone(g);
+    const int longerThanAGlyph = QFontMetrics(g->font()).height();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            run = Inked(img, x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest <= longerThanAGlyph) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return {top, bottom};
+}
+
+std::string Name(const QWidget* w) {
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+        .toStdString();
+}
+
+// The group boxes shown in the window, each with the controls whose middle
+// lies in it, that reach over its lines.
+std::vector<std::string> ControlsOverFrames(QWidget* window) {
+    std::vector<std::string> over;
+    for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(window)) continue;
+        const auto [topLine, bottomLine] = FrameLines(g);
+        const std::string box = g->title().toStdString() + " (" + Name(g) + ")";
+        if (topLine < 0 || topLine == bottomLine) {
+            over.push_back(box + ": no frame drawn");
+            continue;
+        }
+        for (QObject* o : g->parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == g || w->isWindow() || !w->isVisibleTo(window)) continue;
+            // Inside: its middle in the box, and smaller (not a box round this one).
+            if (!g->geometry().contains(w->geometry().center()) || w->width() > g->width() ||
+                w->height() > g->height())
+                continue;
+            const auto [first, last] = InkRows(DrawnAlone(w));
+            if (first < 0) continue;
+            // In the box's rows.
+            const int inkTop = w->y() + first - g->y(), inkBottom = w->y() + last - g->y();
+            if (inkTop <= topLine || inkBottom >= bottomLine)
+                over.push_back(box + ": " + Name(w) + " inks rows " + std::to_string(inkTop) + ".." +
+                               std::to_string(inkBottom) + ", the frame's lines are at " + std::to_string(topLine) +
+                               " and " + std::to_string(bottomLine));
+        }
+    }
+    return over;
+}
+
+void ExpectInsideFrames(platform::Dialog& d) {
+    SCOPED_TRACE("dialog " + std::to_string(d.Template().id));
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    for (const std::string& s : ControlsOverFrames(window)) ADD_FAILURE() << s;
+}
+
+TEST(GroupFrames, NoControlCrossesItsGroupBoxLines) {
+    ASSERT_TRUE(laptop::kScreens);
+    g_SceneNumberText = "27";  // the scene editor shows its microphone-shake row too
+    testwindows::OpenEveryWindow([](platform::Dialog& window) {
+        if (&window != &g_MainDlg) return ExpectInsideFrames(window);
+        for (int tab = 0; tab < 7; ++tab) {
+            SCOPED_TRACE("tab " + std::to_string(tab));
+            pt::ChooseTab(window, res::main_window::kTab, tab);
+            ExpectInsideFrames(window);
+        }
+    });
+    g_SceneNumberText.clear();
+}
+
+}  // namespace
