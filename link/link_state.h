@@ -58,6 +58,16 @@ extern std::atomic<std::int64_t> g_SaveElapsed;
 extern std::atomic<std::int64_t> g_SpeedBackTime;
 extern std::atomic<platform::Byte> g_SpeedBackCode;
 extern std::atomic<int> g_SpeedBackSends;
+// A job's start asked the controller for the transfer speed and waits for
+// its answer: the tick it was last asked at, 0 when nothing waits; the code
+// asked for, how many times it was sent, and whether the job is a save (for
+// the word its failure says).
+extern std::atomic<std::int64_t> g_SpeedStartTime;
+extern std::atomic<platform::Byte> g_SpeedStartCode;
+extern std::atomic<int> g_SpeedStartSends;
+extern std::atomic<bool> g_SpeedStartSaving;
+// The serial rate the port was at when the job asked: the normal speed.
+extern std::atomic<int> g_SpeedStartNormalRate;
 // The serial rate of the job's transfer speed: the one asked for, then the
 // one the controller answered with.
 extern std::atomic<int> g_TransferLineRate;

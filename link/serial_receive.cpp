@@ -28,6 +28,9 @@ constexpr std::int32_t kTransferGiveUpAfter = 10000;
 constexpr std::int32_t kSpeedBackResendAfter = 300;
 constexpr int kSpeedBackSends = 6;
 constexpr int kSpeedBackSendsAtJobSpeed = 3;
+// The start's request to the transfer speed: the same pace and bound.
+constexpr std::int32_t kSpeedStartResendAfter = 300;
+constexpr int kSpeedStartSends = 6;
 
 // Milliseconds since a tick stored in a watchdog clock, safe across the
 // 32-bit wrap of the tick.
@@ -118,6 +121,19 @@ void WatchLoad(LinkEvents& events) {
     }
 }
 
+// A speed request sent once more by the watch whose clock is `clock`, unless
+// the wait ended meanwhile (an answer, a disconnect).
+void AskSpeedAgain(std::atomic<std::int64_t>& clock, std::atomic<int>& sendCount, std::int64_t since, int sends,
+                   BYTE code) {
+    SendSharedIf(g_ParameterRecord, kRecord20Size, [&clock, &sendCount, code, since, sends] {
+        if (clock.load() != since) return false;
+        sendCount = sends + 1;
+        clock = WatchClockNow();
+        FillSpeedRequest(g_ParameterRecord, code);
+        return true;
+    });
+}
+
 int NormalRateOf(BYTE code) { return code == LINK_SPEED_4800 ? 4800 : 9600; }
 
 // A job's end waits for the controller's answer to the normal speed and asks
@@ -140,19 +156,49 @@ void WatchSpeedBack(LinkEvents& events) {
         const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
         if (g_ComLink.BaudRate() != rate) g_ComLink.SetBaudRate(rate);
     }
-    // Unless the wait ended meanwhile (an answer, a disconnect).
-    SendSharedIf(g_ParameterRecord, kRecord20Size, [code, since, sends] {
-        if (g_SpeedBackTime.load() != since) return false;
-        g_SpeedBackSends = sends + 1;
-        g_SpeedBackTime = WatchClockNow();
-        FillSpeedRequest(g_ParameterRecord, code);
-        return true;
-    });
+    AskSpeedAgain(g_SpeedBackTime, g_SpeedBackSends, since, sends, code);
+}
+
+// A job's start asks the controller for the transfer speed again while no
+// answer comes, up to six sends in all, 300 ms apart; a sum-damaged answer
+// counts as none. On serial a lost request leaves the controller at the
+// normal speed, a lost answer at the transfer speed already: the sends
+// alternate between the two, from the normal one. When every send went
+// unanswered the job fails, and its end brings the controller back.
+void WatchSpeedStart(LinkEvents& events) {
+    const std::int64_t since = g_SpeedStartTime.load();
+    if (since <= 0 || ElapsedSince(since) < kSpeedStartResendAfter) return;
+    const int sends = g_SpeedStartSends.load();
+    if (sends >= kSpeedStartSends) {
+        {
+            std::lock_guard lock(FrameLock());
+            if (g_SpeedStartTime.load() != since) return;
+            g_SpeedStartTime = 0;
+        }
+        const bool saving = g_SpeedStartSaving.load();
+        // The job's watch goes with it: the word below is the only one.
+        if (saving)
+            g_SaveRequestTime = kNoSaveWatch;
+        else
+            g_LoadRequestTime = kNoLoadWatch;
+        if (g_LinkKind == kLinkSerial) g_ComLink.SetBaudRate(g_SpeedStartNormalRate.load());
+        AbandonTransfer(events);
+        platform::MessageBox(saving ? kSaveFailedText : kLoadFailedText);
+        return;
+    }
+    const BYTE code = g_SpeedStartCode.load();
+    if (g_LinkKind == kLinkSerial) {
+        const int jobRate = g_TransferLineRate.load();
+        const int rate = sends % 2 == 1 && jobRate > 0 ? jobRate : g_SpeedStartNormalRate.load();
+        if (g_ComLink.BaudRate() != rate) g_ComLink.SetBaudRate(rate);
+    }
+    AskSpeedAgain(g_SpeedStartTime, g_SpeedStartSends, since, sends, code);
 }
 
 }  // namespace
 
 void WatchTransfers(LinkEvents& events) {
+    WatchSpeedStart(events);
     WatchSave(events);
     WatchLoad(events);
     WatchSpeedBack(events);

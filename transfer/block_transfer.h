@@ -82,6 +82,10 @@ void AskNormalSpeed(bool rewriteModel);
 // programme load page 1 of the step shown is read again.
 void ReReadLoadedProgramme();
 
+// The word of a job that ended well ("保存完成!", "加载完成!"): shown once
+// the line is back at the normal speed, or its end gave up on that.
+void HoldDoneWord(const std::string& text);
+
 // A job that cannot go on: text shown (none when empty), the file closed (a
 // save's temporary file removed), the controls back, the normal speed asked
 // for and the port at it.

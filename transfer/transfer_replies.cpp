@@ -109,10 +109,10 @@ void EndSave() {
     const bool saved = g_TransferFile.Commit(&reason);
     HideMainProgress();
     if (saved)
-        platform::MessageBox(kSaveDoneText, kHintTitle);
+        HoldDoneWord(kSaveDoneText);
     else
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
-    // The port follows when the controller answers.
+    // The port follows when the controller answers; the word after that.
     AskNormalSpeed(true);
 }
 
@@ -181,7 +181,7 @@ void EndProgrammeJob(const char* doneText) {
         g_TransferFile.Close();
     EndProgrammeDisplay();
     if (done)
-        platform::MessageBox(doneText, kHintTitle);
+        HoldDoneWord(doneText);
     else
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
 }
@@ -216,10 +216,10 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     EndLoadPending();
     ShowMainCounter(counterLow);
     HideMainProgress();
-    platform::MessageBox(kLoadDoneText, kHintTitle);
+    HoldDoneWord(kLoadDoneText);
     platform::Sleep(kAfterLoadEndMs);
     // The controller answers at the transfer speed: the port follows the
-    // answer, not before.
+    // answer, not before; the word after that.
     AskNormalSpeed(true);
     RefreshHostWindow();
 }
