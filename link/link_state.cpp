@@ -24,6 +24,7 @@ std::atomic<std::int64_t> g_LoadHeldSince{0};
 std::atomic<std::int32_t> g_LoadHoldMs{0};
 std::atomic<int> g_LoadAnswersDue{0};
 std::atomic<int> g_LoadResends{0};
+std::atomic<int> g_SaveResends{0};
 std::atomic<std::int64_t> g_SaveElapsed{0};
 std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};

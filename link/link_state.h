@@ -81,6 +81,9 @@ extern std::atomic<int> g_LoadAnswersDue;
 // Re-sends of the load's record in flight by the watchdog, each of which the
 // controller may acknowledge once more.
 extern std::atomic<int> g_LoadResends;
+// The same for the save's request in flight: copies the watchdog sent, each
+// of which the controller may answer once more.
+extern std::atomic<int> g_SaveResends;
 
 // The connected controller's model code, and central-only mode.
 extern std::atomic<platform::Byte> g_DeviceType;

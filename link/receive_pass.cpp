@@ -1,6 +1,8 @@
 #include "link/receive_pass.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 
 #include "link/com_link.h"
@@ -79,6 +81,22 @@ bool IsControllerFrame(const platform::Byte* bytes, int n) {
     unsigned sum = 0;
     for (int i = 0; i < length - 1; ++i) sum += bytes[i];
     return static_cast<platform::Byte>(sum) == bytes[length - 1];
+}
+
+// The length of a whole block-transfer frame at the start of what came,
+// with more bytes after it; 0 for anything else. A read that holds several
+// such answers gives each its turn: the answer to a copy of a request
+// already answered must not hide the next answer behind it.
+int LeadingTransferFrame(const platform::Byte* bytes, int n) {
+    static constexpr platform::Byte kBlockHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, CMD_READ_BLOCK};
+    if (n > kMemoryBlockSize && std::equal(std::begin(kBlockHead), std::end(kBlockHead), bytes)) return kMemoryBlockSize;
+    if (n < kCommandFrameSize || bytes[0] != FRAME_START_DEVICE) return 0;
+    const BYTE c = bytes[2];
+    const bool transfer = c == CMD_READ_BLOCK_COUNT || c == CMD_BLOCK_WRITE_ACK || c == CMD_READ_SMALL_BLOCK ||
+                          c == CMD_WRITE_SMALL_BLOCK || c == CMD_READ_SMALL_BLOCK_COUNT || c == CMD_WRITE_PARAMETERS;
+    const int length = bytes[1];
+    if (!transfer || length >= n || !IsControllerFrame(bytes, length)) return 0;
+    return length;
 }
 
 // A connect nobody answered yet: the identify once more, at `rate` where the
@@ -194,10 +212,19 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
                 WaitForQuietLine(line, arrival);
             }
             const int n = line.Read(reply, kRxBufferSize);
-            // A parse ended by a disconnect is no frame of the new connection.
-            if (n >= 0 && RunParse([&] { events.ReplyArrived(reply, n); })) {
+            for (int at = 0; n >= 0;) {
+                const int whole = LeadingTransferFrame(reply + at, n - at);
+                const int piece = whole > 0 ? whole : n - at;
+                // A parse ended by a disconnect is no frame of the new
+                // connection.
+                if (!RunParse([&] { events.ReplyArrived(reply + at, piece); })) break;
                 ++line.Frames();
-                if (!IsControllerFrame(reply, n)) ++strays;
+                if (!IsControllerFrame(reply + at, piece)) ++strays;
+                at += piece;
+                if (at >= n) break;
+                // The rest was read before anything these parses sent:
+                // answers to those sends may be arriving, and stay.
+                ContinueReceive();
             }
         }
 

@@ -52,14 +52,44 @@ void AbandonTransfer(LinkEvents& events) {
     events.TransferAbandoned();
 }
 
+// A request unanswered past its re-send window is asked once more in each
+// window of the same length after it, until the give-up: one copy lost
+// with the first re-sends does not leave the job waiting for nothing.
+class LateResends {
+public:
+    LateResends(std::int32_t from, std::int32_t period) : from_(from), period_(period) {}
+    bool Due(std::int64_t since, std::int32_t elapsed) {
+        if (since_ != since) {
+            since_ = since;
+            sent_ = 0;
+        }
+        const std::int32_t window = (elapsed - from_) / period_;
+        if (window <= sent_) return false;
+        sent_ = window;
+        return true;
+    }
+
+private:
+    const std::int32_t from_, period_;
+    std::int64_t since_ = 0;
+    std::int32_t sent_ = 0;
+};
+// Only the receive worker of the link in use watches.
+LateResends g_lateSaveResends(kSaveResendFrom, kSaveResendTo + 1);
+LateResends g_lateLoadResends(kLoadResendFrom, kLoadResendTo + 1);
+
 void WatchSave(LinkEvents& events) {
     const std::int64_t since = g_SaveRequestTime.load();
-    if (since <= 0 || since == kNoSaveWatch) return;
+    // Until the start's answer the start's own watch asks and gives up.
+    if (since <= 0 || since == kNoSaveWatch || g_SpeedStartTime.load() != 0) return;
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
-    if (elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo) {
+    const bool inWindow = elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo;
+    if (elapsed <= kTransferGiveUpAfter && (inWindow || (elapsed > kSaveResendTo && g_lateSaveResends.Due(since, elapsed)))) {
         // Only while the job still watches it: an ended job sends nothing.
-        SendSharedIf(g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
+        const auto sent = SendSharedIf(
+            g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
+        if (sent) ++g_SaveResends;
     } else if (elapsed > kTransferGiveUpAfter) {
         // The job's traces go before the message is shown.
         g_SaveRequestTime = kNoSaveWatch;
@@ -99,10 +129,11 @@ bool WatchHeldRecord() {
 void WatchLoad(LinkEvents& events) {
     if (WatchHeldRecord()) return;
     const std::int64_t since = g_LoadRequestTime.load();
-    if (since <= 0 || since == kNoLoadWatch) return;
+    if (since <= 0 || since == kNoLoadWatch || g_SpeedStartTime.load() != 0) return;
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
-    if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
+    const bool inWindow = elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo;
+    if (elapsed <= kTransferGiveUpAfter && (inWindow || (elapsed > kLoadResendTo && g_lateLoadResends.Due(since, elapsed)))) {
         const LoadRecord r = CurrentLoadRecord();
         const auto sent = SendSharedIf(
             r.bytes, r.size,

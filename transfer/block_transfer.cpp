@@ -212,6 +212,7 @@ void OnTransferSpeedAnswer(BYTE code) {
             std::lock_guard lock(FrameLock());
             SetTransferRequest({CMD_READ_SMALL_BLOCK_COUNT, g_CommandFrame[4], 0});
         }
+        StartSaveLedger();
         SendCommandFrame(true);
         return;
     }
@@ -234,6 +235,7 @@ void OnTransferSpeedAnswer(BYTE code) {
         }
         g_TransferRecordSize = kMemoryBlockSize;
         if (ProgrammeSaveRuns()) {
+            StartSaveLedger();
             SendCommandFrame(true);
         } else {
             StartLoadAckLedger();
