@@ -57,9 +57,9 @@ std::optional<int> SendJobFrame(const platform::Byte* frame, int n, Fill&& fill,
 void ArmSaveWatch();
 void ArmLoadWatch();
 // For a job's speed request, at the job's start (from here on the job may
-// send): nothing is re-sent before the controller has
-// answered it (a re-send would go out at the old speed), but a controller
-// that never answers still ends the job some nine seconds on.
+// send): the receive worker asks for the transfer speed again until the
+// controller answers, and fails the job when it never does; the job's own
+// watch starts with that answer.
 void ArmSaveGiveUpOnly();
 void ArmLoadGiveUpOnly();
 
