@@ -5,6 +5,7 @@
 // speed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -127,20 +128,46 @@ TEST_F(TransferTest, TheStartsRequestIsAskedAgainUntilTheControllerAnswers) {
     }
 }
 
-// The start's answer comes a little later each time, in steps of half a
-// millisecond across the worker's pass: every time the port follows it and
-// the count request goes out at the transfer speed.
-TEST_F(TransferTest, TheStartAnswerIsTakenWhereverInThePassItArrives) {
+// On a busy machine the controller's side may pause inside an answer for
+// longer than the quiet-line step. The start's answer comes in two parts,
+// the second 15 ms after the first, split after each of its bytes in turn
+// and its first part moved across the receive worker's pass millisecond by
+// millisecond: the tool takes the whole answer, at once and without a word,
+// and the count request follows at the transfer speed.
+TEST_F(TransferTest, TheStartAnswerIsTakenWholeWhenItsBytesPause) {
+    std::atomic<int> split{1}, offset{0};
+    emu_.Model().SetHandler(0xD0, [this, &split, &offset](const Bytes& f) -> std::vector<Bytes> {
+        Bytes r = f;
+        r[0] = 0xFD;
+        testsupport::SealFrame(r);
+        if (f[5] != 0xA5) return {r};
+        const int at = split.load();
+        const auto ms = static_cast<std::uint32_t>(offset.load());
+        emu_.InjectAfter(ms, Bytes(r.begin(), r.begin() + at));
+        emu_.InjectAfter(ms + 15, Bytes(r.begin() + at, r.end()));
+        emu_.Model().SetLineRate(38400);
+        return {};
+    });
     testsupport::MessageBoxRecorder boxes;
     RunDriven([&](platform::Dialog& dlg) {
         pt::Click(dlg, kLowSpeed);
-        for (long us = 0; us <= 40000; us += 500) {
-            SCOPED_TRACE(us);
+        // Every split 5 ms on, then every offset of a split after byte 1 and
+        // after byte 10.
+        std::vector<std::pair<int, int>> moments;
+        for (int at = 1; at < 20; ++at) moments.push_back({at, 5});
+        for (int ms = 0; ms < 16; ++ms) moments.insert(moments.end(), {{1, ms}, {10, ms}});
+        for (const auto& [at, ms] : moments) {
+            SCOPED_TRACE(::testing::Message() << "split after byte " << at << ", " << ms << " ms on");
+            split = at;
+            offset = ms;
             boxes.Clear();
-            store_.SlowSpeedAnswer(us);
             const std::size_t from = Mark();
-            files_.Answer(dir_ + "start_sweep.qlt");
+            files_.Answer(dir_ + "start_split.qlt");
+            const std::uint32_t clicked = clock_->Now();
             pt::Click(dlg, kSaveConfig);
+            // Within moments of the answer's end, not on a repeat 300 ms on.
+            ASSERT_TRUE(Await([&] { return Mark() > from; }));
+            EXPECT_LT(store_.TransferTicks()[from] - clicked, 150u);
             ASSERT_TRUE(AwaitBoxes(boxes, 1));
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
             EXPECT_EQ(AskedOnce(from), (std::vector<std::vector<int>>{{0x82, 1, 0}, {0x82, 2, 0}, {0x82, 3, 0}}));
