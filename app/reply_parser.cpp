@@ -90,6 +90,13 @@ bool Record(int n, const std::function<bool()>& branch) {
     return branch();
 }
 
+// The echo of a speed request that a job's start or end waits for: a bad
+// sum is an answer lost, which the receive worker asks again for; nothing
+// for the user to send.
+bool SpeedAnswerAwaited() {
+    return b[2] == CMD_WRITE_PARAMETERS && (g_SpeedStartTime.load() != 0 || g_SpeedBackTime.load() != 0);
+}
+
 // A bad sum asks again with the last request, silently; the parse ends there.
 bool RequestAgain(int n, bool (*branch)()) {
     if (!SumMatches(n)) {
@@ -165,13 +172,21 @@ bool ParseGlobalSettingsReply() {
     return true;
 }
 
+// A parameter record's bad sum drops it with a message, but for the echo a
+// job's speed request waits for.
+bool ParameterRecord(CVantorDlg& dlg) {
+    if (SumMatches(kParameterSize)) return ParseParameterReply(dlg);
+    if (!SpeedAnswerAwaited()) platform::ReplyMessageBox(kIncompleteText);
+    return false;
+}
+
 // Recognition in a fixed order; every reply looks at the buffer's start
 // only. Returns whether the common end follows.
 bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x08) return ParseIdentifySerialReply(dlg);
     if (Fd(0x5A, CMD_READ_DEVICE_INFO)) return ParseDeviceInfoReply();
     if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x0A) return ParseIdentifyNetworkReply(dlg);
-    if (Fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return Record(0x14, [&dlg] { return ParseParameterReply(dlg); });
+    if (Fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return ParameterRecord(dlg);
     if (Fd(0x40, CMD_READ_SCENE, CMD_WRITE_SCENE)) return Record(0x40, ParseSceneRecordReply);
     if (Fd(0x40, CMD_COPY_SCENE)) return Record(0x40, ParseSceneCopySourceReply);
     if (Fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(0x14, ParseSceneEffectsReply);

@@ -167,6 +167,8 @@ void MarkReceiveStart() {
     t_receiveMarked = true;
 }
 
+void ContinueReceive() { t_receiveMarked = true; }
+
 void BeginReplyParse() {
     t_inputFlushDue = g_LinkKind == kLinkSerial;
     if (!t_receiveMarked) t_sendsAtParseStart = g_serialSends.load();

@@ -64,6 +64,9 @@ void BeginReplyParse();
 // Called by the receive worker when a reply starts to arrive: sends from then
 // on count as "another thread sent" for the parse that follows.
 void MarkReceiveStart();
+// The next parse on this thread takes more of the same read: sends since the
+// first parse of that read count for it too.
+void ContinueReceive();
 void EndReplyParse(bool commonEnd);
 
 // Every connect and disconnect starts a new link epoch. A parse belongs to

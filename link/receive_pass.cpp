@@ -1,6 +1,8 @@
 #include "link/receive_pass.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 
 #include "link/com_link.h"
@@ -22,6 +24,8 @@ constexpr std::uint32_t kQuietStepMs = 20;
 constexpr std::uint32_t kTransferQuietStepMs = 10;
 constexpr std::uint32_t kSlowLineExtraMs = 20;
 constexpr std::uint32_t kTimedSendPauseMs = 12;
+// Quiet-line steps a frame's rest is waited for beyond its wire time.
+constexpr std::uint32_t kRestOfFrameSteps = 5;
 
 constexpr int kAskAgainPasses = 20;
 // About two seconds of silence after the second identify: nobody there.
@@ -77,6 +81,64 @@ bool IsControllerFrame(const platform::Byte* bytes, int n) {
     unsigned sum = 0;
     for (int i = 0; i < length - 1; ++i) sum += bytes[i];
     return static_cast<platform::Byte>(sum) == bytes[length - 1];
+}
+
+// The head of the controller's memory block record.
+constexpr platform::Byte kBlockHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, CMD_READ_BLOCK};
+
+// The length a frame that starts what came says it has, where it is one of
+// the controller's: an FD frame by its length byte, a memory block record by
+// its head; 0 when that cannot be told.
+int DeclaredLength(const platform::Byte* bytes, int n) {
+    if (n >= 1 && bytes[0] == kBlockHead[0]) {
+        const int known = std::min(n, static_cast<int>(sizeof kBlockHead));
+        return std::equal(bytes, bytes + known, kBlockHead) ? kMemoryBlockSize : 0;
+    }
+    if (n < 1 || bytes[0] != FRAME_START_DEVICE) return 0;
+    // The first byte alone already says a frame has begun: its length byte is
+    // still to come.
+    if (n < 2) return kCommandFrameSize;
+    switch (bytes[1]) {
+    case 0x08: case 0x0A: case 0x14: case 0x30: case 0x40: case 0x48: case 0x5A: return bytes[1];
+    default: return 0;
+    }
+}
+
+// A frame whose first bytes came before a pause of the sender (a busy line
+// or machine, longer than a quiet-line step) is read whole before it is
+// parsed: the rest is waited for, quiet-line step by step, for at most
+// twice its wire time and a few steps more.
+int ReadRestOfFrame(LinkTransport& line, platform::Byte* reply, int n) {
+    const int rate = line.Speed();
+    if (rate <= 0) return n;
+    std::uint32_t waited = 0;
+    for (int want = DeclaredLength(reply, n); n >= 0 && n < want && n <= kRxBufferSize - kSerialReadMax;
+         want = std::max(want, DeclaredLength(reply, n))) {
+        const std::uint32_t bound =
+            kRestOfFrameSteps * kTransferQuietStepMs + static_cast<std::uint32_t>(2 * (want - n) * 10000 / rate);
+        if (waited >= bound) break;
+        platform::Sleep(kTransferQuietStepMs);
+        waited += kTransferQuietStepMs;
+        if (line.Waiting() <= 0) continue;
+        const int more = line.Read(reply + n, kRxBufferSize - n);
+        if (more > 0) n += more;
+    }
+    return n;
+}
+
+// The length of a whole block-transfer frame at the start of what came,
+// with more bytes after it; 0 for anything else. A read that holds several
+// such answers gives each its turn: the answer to a copy of a request
+// already answered must not hide the next answer behind it.
+int LeadingTransferFrame(const platform::Byte* bytes, int n) {
+    if (n > kMemoryBlockSize && std::equal(std::begin(kBlockHead), std::end(kBlockHead), bytes)) return kMemoryBlockSize;
+    if (n < kCommandFrameSize || bytes[0] != FRAME_START_DEVICE) return 0;
+    const BYTE c = bytes[2];
+    const bool transfer = c == CMD_READ_BLOCK_COUNT || c == CMD_BLOCK_WRITE_ACK || c == CMD_READ_SMALL_BLOCK ||
+                          c == CMD_WRITE_SMALL_BLOCK || c == CMD_READ_SMALL_BLOCK_COUNT || c == CMD_WRITE_PARAMETERS;
+    const int length = bytes[1];
+    if (!transfer || length >= n || !IsControllerFrame(bytes, length)) return 0;
+    return length;
 }
 
 // A connect nobody answered yet: the identify once more, at `rate` where the
@@ -186,11 +248,21 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
                 MarkReceiveStart();
                 WaitForQuietLine(line, arrival);
             }
-            const int n = line.Read(reply, kRxBufferSize);
-            // A parse ended by a disconnect is no frame of the new connection.
-            if (n >= 0 && RunParse([&] { events.ReplyArrived(reply, n); })) {
+            int n = line.Read(reply, kRxBufferSize);
+            if (!line.RepliesWhole()) n = ReadRestOfFrame(line, reply, n);
+            for (int at = 0; n >= 0;) {
+                const int whole = LeadingTransferFrame(reply + at, n - at);
+                const int piece = whole > 0 ? whole : n - at;
+                // A parse ended by a disconnect is no frame of the new
+                // connection.
+                if (!RunParse([&] { events.ReplyArrived(reply + at, piece); })) break;
                 ++g_RxFrameCount;
-                if (!IsControllerFrame(reply, n)) ++strays;
+                if (!IsControllerFrame(reply + at, piece)) ++strays;
+                at += piece;
+                if (at >= n) break;
+                // The rest was read before anything these parses sent:
+                // answers to those sends may be arriving, and stay.
+                ContinueReceive();
             }
         }
 

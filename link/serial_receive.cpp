@@ -28,6 +28,9 @@ constexpr std::int32_t kTransferGiveUpAfter = 10000;
 constexpr std::int32_t kSpeedBackResendAfter = 300;
 constexpr int kSpeedBackSends = 6;
 constexpr int kSpeedBackSendsAtJobSpeed = 3;
+// The start's request to the transfer speed: the same pace and bound.
+constexpr std::int32_t kSpeedStartResendAfter = 300;
+constexpr int kSpeedStartSends = 6;
 
 // Milliseconds since a tick stored in a watchdog clock, safe across the
 // 32-bit wrap of the tick.
@@ -49,14 +52,44 @@ void AbandonTransfer(LinkEvents& events) {
     events.TransferAbandoned();
 }
 
+// A request unanswered past its re-send window is asked once more in each
+// window of the same length after it, until the give-up: one copy lost
+// with the first re-sends does not leave the job waiting for nothing.
+class LateResends {
+public:
+    LateResends(std::int32_t from, std::int32_t period) : from_(from), period_(period) {}
+    bool Due(std::int64_t since, std::int32_t elapsed) {
+        if (since_ != since) {
+            since_ = since;
+            sent_ = 0;
+        }
+        const std::int32_t window = (elapsed - from_) / period_;
+        if (window <= sent_) return false;
+        sent_ = window;
+        return true;
+    }
+
+private:
+    const std::int32_t from_, period_;
+    std::int64_t since_ = 0;
+    std::int32_t sent_ = 0;
+};
+// Only the receive worker of the link in use watches.
+LateResends g_lateSaveResends(kSaveResendFrom, kSaveResendTo + 1);
+LateResends g_lateLoadResends(kLoadResendFrom, kLoadResendTo + 1);
+
 void WatchSave(LinkEvents& events) {
     const std::int64_t since = g_SaveRequestTime.load();
-    if (since <= 0 || since == kNoSaveWatch) return;
+    // Until the start's answer the start's own watch asks and gives up.
+    if (since <= 0 || since == kNoSaveWatch || g_SpeedStartTime.load() != 0) return;
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
-    if (elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo) {
+    const bool inWindow = elapsed >= kSaveResendFrom && elapsed <= kSaveResendTo;
+    if (elapsed <= kTransferGiveUpAfter && (inWindow || (elapsed > kSaveResendTo && g_lateSaveResends.Due(since, elapsed)))) {
         // Only while the job still watches it: an ended job sends nothing.
-        SendSharedIf(g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
+        const auto sent = SendSharedIf(
+            g_CommandFrame, kCommandFrameSize, [since] { return g_SaveRequestTime.load() == since; }, false);
+        if (sent) ++g_SaveResends;
     } else if (elapsed > kTransferGiveUpAfter) {
         // The job's traces go before the message is shown, in the job's
         // own words.
@@ -98,10 +131,11 @@ bool WatchHeldRecord() {
 void WatchLoad(LinkEvents& events) {
     if (WatchHeldRecord()) return;
     const std::int64_t since = g_LoadRequestTime.load();
-    if (since <= 0 || since == kNoLoadWatch) return;
+    if (since <= 0 || since == kNoLoadWatch || g_SpeedStartTime.load() != 0) return;
     const std::int32_t elapsed = ElapsedSince(since);
     g_SaveElapsed = elapsed;
-    if (elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo) {
+    const bool inWindow = elapsed >= kLoadResendFrom && elapsed <= kLoadResendTo;
+    if (elapsed <= kTransferGiveUpAfter && (inWindow || (elapsed > kLoadResendTo && g_lateLoadResends.Due(since, elapsed)))) {
         const LoadRecord r = CurrentLoadRecord();
         const auto sent = SendSharedIf(
             r.bytes, r.size,
@@ -119,6 +153,19 @@ void WatchLoad(LinkEvents& events) {
         AbandonTransfer(events);
         platform::MessageBox(text);
     }
+}
+
+// A speed request sent once more by the watch whose clock is `clock`, unless
+// the wait ended meanwhile (an answer, a disconnect).
+void AskSpeedAgain(std::atomic<std::int64_t>& clock, std::atomic<int>& sendCount, std::int64_t since, int sends,
+                   BYTE code) {
+    SendSharedIf(g_ParameterRecord, kRecord20Size, [&clock, &sendCount, code, since, sends] {
+        if (clock.load() != since) return false;
+        sendCount = sends + 1;
+        clock = WatchClockNow();
+        FillSpeedRequest(g_ParameterRecord, code);
+        return true;
+    });
 }
 
 int NormalRateOf(BYTE code) { return code == LINK_SPEED_4800 ? 4800 : 9600; }
@@ -141,19 +188,49 @@ void WatchSpeedBack(LinkTransport& line, LinkEvents& events) {
     const int jobRate = g_TransferLineRate.load();
     const int rate = sends < kSpeedBackSendsAtJobSpeed && jobRate > 0 ? jobRate : NormalRateOf(code);
     if (line.Speed() != rate) line.SetSpeed(rate);
-    // Unless the wait ended meanwhile (an answer, a disconnect).
-    SendSharedIf(g_ParameterRecord, kRecord20Size, [code, since, sends] {
-        if (g_SpeedBackTime.load() != since) return false;
-        g_SpeedBackSends = sends + 1;
-        g_SpeedBackTime = WatchClockNow();
-        FillSpeedRequest(g_ParameterRecord, code);
-        return true;
-    });
+    AskSpeedAgain(g_SpeedBackTime, g_SpeedBackSends, since, sends, code);
+}
+
+// A job's start asks the controller for the transfer speed again while no
+// answer comes, up to six sends in all, 300 ms apart; a sum-damaged answer
+// counts as none. On serial a lost request leaves the controller at the
+// normal speed, a lost answer at the transfer speed already: the sends
+// alternate between the two, from the normal one. When every send went
+// unanswered the job fails, and its end brings the controller back.
+void WatchSpeedStart(LinkTransport& line, LinkEvents& events) {
+    const std::int64_t since = g_SpeedStartTime.load();
+    if (since <= 0 || ElapsedSince(since) < kSpeedStartResendAfter) return;
+    const int sends = g_SpeedStartSends.load();
+    if (sends >= kSpeedStartSends) {
+        {
+            std::lock_guard lock(FrameLock());
+            if (g_SpeedStartTime.load() != since) return;
+            g_SpeedStartTime = 0;
+        }
+        const bool saving = g_SpeedStartSaving.load();
+        // The job's watch goes with it: the word below is the only one.
+        if (saving)
+            g_SaveRequestTime = kNoSaveWatch;
+        else
+            g_LoadRequestTime = kNoLoadWatch;
+        const bool programme = JobOnLine() == LineJob::Programme;
+        line.SetSpeed(g_SpeedStartNormalRate.load());
+        AbandonTransfer(events);
+        platform::MessageBox(saving ? (programme ? kProgrammeSaveFailedText : kSaveFailedText)
+                                    : (programme ? kProgrammeLoadFailedText : kLoadFailedText));
+        return;
+    }
+    const BYTE code = g_SpeedStartCode.load();
+    const int jobRate = g_TransferLineRate.load();
+    const int rate = sends % 2 == 1 && jobRate > 0 ? jobRate : g_SpeedStartNormalRate.load();
+    if (line.Speed() != rate) line.SetSpeed(rate);
+    AskSpeedAgain(g_SpeedStartTime, g_SpeedStartSends, since, sends, code);
 }
 
 }  // namespace
 
 void WatchTransfers(LinkTransport& line, LinkEvents& events) {
+    WatchSpeedStart(line, events);
     WatchSave(events);
     WatchLoad(events);
     WatchSpeedBack(line, events);

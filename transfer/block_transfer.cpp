@@ -32,6 +32,21 @@ constexpr std::uint32_t kDisconnectSpeedBackWaitMs = 3000;
 constexpr std::uint32_t kDisconnectSpeedBackPollMs = 10;
 std::mutex g_requestLock;
 TransferRequest g_request;
+// The word of a job that ended well, held until the line is back at the
+// normal speed (or the end gave up on that).
+std::mutex g_doneWordLock;
+std::string g_doneWord;
+
+std::string TakeDoneWord() {
+    std::lock_guard lock(g_doneWordLock);
+    std::string word;
+    word.swap(g_doneWord);
+    return word;
+}
+
+void ShowDoneWord(const std::string& word) {
+    if (!word.empty()) platform::MessageBox(word, kHintTitle);
+}
 
 // A clock value that is neither "unarmed" (0 or less) nor a "no watch" code.
 // The tick `back` milliseconds ago, never one of the "no watch" values.
@@ -84,12 +99,29 @@ void StopJobSends() {
     g_SaveRequestTime = kNoSaveWatch;
     g_LoadRequestTime = kNoLoadWatch;
     g_LoadHeldSince = 0;
+    g_SpeedStartTime = 0;
 }
 
-// A job starts, at the transfer speed the radios chose.
-void StartJobSpeed() {
+// A job starts, at the transfer speed the radios chose: the receive worker
+// asks for it again until the controller answers (armed before the first
+// send, whose answer may be parsed before the send returns).
+void StartJobSpeed(bool saving) {
     g_LoadHeldSince = 0;
-    g_TransferLineRate = TransferRate(TransferSpeedCode());
+    const BYTE code = TransferSpeedCode();
+    g_TransferLineRate = TransferRate(code);
+    std::lock_guard lock(FrameLock());
+    g_SpeedStartCode = code;
+    g_SpeedStartSaving = saving;
+    g_SpeedStartNormalRate = NormalBaudRate();
+    g_SpeedStartSends = 1;
+    g_SpeedStartTime = WatchTick();
+}
+
+// The controller's first answer to the start's request: the job goes on.
+// Answers to its repeats that come later are not the job's to take again.
+bool TakeSpeedStartAnswer() {
+    std::lock_guard lock(FrameLock());
+    return g_SpeedStartTime.exchange(0) != 0;
 }
 
 bool ConfigSaveRuns() { return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
@@ -110,6 +142,11 @@ void ClearJob() {
 }
 
 }  // namespace
+
+void HoldDoneWord(const std::string& text) {
+    std::lock_guard lock(g_doneWordLock);
+    g_doneWord = text;
+}
 
 void SetTransferRequest(TransferRequest request) {
     std::lock_guard lock(g_requestLock);
@@ -151,17 +188,17 @@ void ArmLoadWatch() {
 
 // Set back past the re-send windows (save 251..599 ms, load 301..999 ms).
 void ArmSaveGiveUpOnly() {
-    StartJobSpeed();
+    StartJobSpeed(true);
     g_SaveRequestTime = WatchTick(600);
 }
 void ArmLoadGiveUpOnly() {
-    StartJobSpeed();
+    StartJobSpeed(false);
     g_LoadRequestTime = WatchTick(1000);
 }
 
 void OnTransferSpeedAnswer(BYTE code) {
     const int rate = TransferRate(code);
-    if (rate == 0) return;
+    if (rate == 0 || !TakeSpeedStartAnswer()) return;
     SetPortRate(rate);
     if (g_TransferFile.IsOpen()) g_TransferLineRate = rate;
     const int size = code <= LINK_SPEED_SMALL_56000 ? kSmallBlockSize : kMemoryBlockSize;
@@ -174,6 +211,7 @@ void OnTransferSpeedAnswer(BYTE code) {
             std::lock_guard lock(FrameLock());
             SetTransferRequest({CMD_READ_SMALL_BLOCK_COUNT, g_CommandFrame[4], 0});
         }
+        StartSaveLedger();
         SendCommandFrame(true);
         return;
     }
@@ -196,6 +234,7 @@ void OnTransferSpeedAnswer(BYTE code) {
         }
         g_TransferRecordSize = kMemoryBlockSize;
         if (ProgrammeSaveRuns()) {
+            StartSaveLedger();
             SendCommandFrame(true);
         } else {
             StartLoadAckLedger();
@@ -206,11 +245,14 @@ void OnTransferSpeedAnswer(BYTE code) {
 
 namespace {
 // The job's end no longer waits for the normal speed's answer; under the
-// frame lock, so the end watch's next send sees it.
-void EndSpeedBackWait() {
+// frame lock, so the end watch's next send sees it. Returns the job's word,
+// to be shown now: a job started from here on holds its own.
+std::string EndSpeedBackWait() {
+    std::string word = TakeDoneWord();
     std::lock_guard lock(FrameLock());
     g_SpeedBackTime = 0;
     g_SpeedBackPending = false;
+    return word;
 }
 }  // namespace
 
@@ -248,17 +290,19 @@ void BringBackFromTransferSpeed(BYTE code) {
 }
 
 void ReReadLoadedProgramme() {
-    EndSpeedBackWait();
+    const std::string word = EndSpeedBackWait();
     BYTE command = 0;
     if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
-    if (command == 0) return;
-    ClearProgrammeFlags();
-    SleepOrEndParse(kBeforeProgrammeReReadMs);
-    SendShared(g_CommandFrame, kCommandFrameSize, [command] {
-        moving_head::FillReadStepPageHeld(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
-                                               g_StepPageRecord[moving_head::kStep], 1);
-    });
+    if (command != 0) {
+        ClearProgrammeFlags();
+        SleepOrEndParse(kBeforeProgrammeReReadMs);
+        SendShared(g_CommandFrame, kCommandFrameSize, [command] {
+            moving_head::FillReadStepPageHeld(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
+                                                   g_StepPageRecord[moving_head::kStep], 1);
+        });
+    }
+    ShowDoneWord(word);
 }
 
 void FailTransferJob(const std::string& text) {
@@ -280,10 +324,11 @@ void AbandonTransferJob() {
     // No request back to the normal speed was answered: the user is told,
     // and the port waits at the normal speed for the restarted controller.
     if (!g_SpeedBackPending.load()) return;
-    EndSpeedBackWait();
+    const std::string word = EndSpeedBackWait();
     ClearProgrammeFlags();
     SetPortRate(NormalBaudRate());
     platform::MessageBox(g_LinkKind == kLinkNet ? kJobNoAnswerText : kSpeedNotBackText);
+    ShowDoneWord(word);
 }
 
 void EndTransferJobBeforeDisconnect() {
@@ -304,9 +349,10 @@ void EndTransferJobBeforeDisconnect() {
 }
 
 void EndTransferJobOnDisconnect() {
-    EndSpeedBackWait();
+    const std::string word = EndSpeedBackWait();
     if (!g_TransferFile.IsOpen()) {
         ClearProgrammeFlags();
+        ShowDoneWord(word);
         return;
     }
     const bool saving = g_TransferFile.IsSaving();

@@ -57,9 +57,9 @@ std::optional<int> SendJobFrame(const platform::Byte* frame, int n, Fill&& fill,
 void ArmSaveWatch();
 void ArmLoadWatch();
 // For a job's speed request, at the job's start (from here on the job may
-// send): nothing is re-sent before the controller has
-// answered it (a re-send would go out at the old speed), but a controller
-// that never answers still ends the job some nine seconds on.
+// send): the receive worker asks for the transfer speed again until the
+// controller answers, and fails the job when it never does; the job's own
+// watch starts with that answer.
 void ArmSaveGiveUpOnly();
 void ArmLoadGiveUpOnly();
 
@@ -81,6 +81,10 @@ void AskNormalSpeed(bool rewriteModel);
 // A normal-speed answer: a job's end waiting for it is over, and after a
 // programme load page 1 of the step shown is read again.
 void ReReadLoadedProgramme();
+
+// The word of a job that ended well ("保存完成!", "加载完成!"): shown once
+// the line is back at the normal speed, or its end gave up on that.
+void HoldDoneWord(const std::string& text);
 
 // A job that cannot go on: text shown (none when empty), the file closed (a
 // save's temporary file removed), the controls back, the normal speed asked

@@ -95,6 +95,24 @@ bool Asked(BYTE command, BYTE kind, int block) {
     return r.command == command && r.kind == kind && r.block == block;
 }
 
+// Answers still to come to the watchdog's copies of requests the save has
+// had answered (parser thread only). While they come, the controller is busy
+// with them and the request in flight waits behind them: each one restarts
+// its watch, so it is not asked again, and sent again, on their account.
+int g_copiesDue = 0;
+
+void CountCopiesOfAnswered() { g_copiesDue += g_SaveResends.exchange(0); }
+
+// A save's answer that is not the one asked for: dropped; one owed to an
+// earlier copy restarts the watch.
+bool DropSaveAnswer() {
+    if (g_copiesDue > 0) {
+        --g_copiesDue;
+        ArmSaveWatch();
+    }
+    return true;
+}
+
 // A record could not be written: the save fails and the chosen file stays.
 void FailWrite(const std::string& reason) {
     FailTransferJob(std::string(kSaveFailedText) + "\n" + g_TransferFile.Path() + "\n" + reason);
@@ -109,10 +127,10 @@ void EndSave() {
     const bool saved = g_TransferFile.Commit(&reason);
     HideMainProgress();
     if (saved)
-        platform::MessageBox(kSaveDoneText, kHintTitle);
+        HoldDoneWord(kSaveDoneText);
     else
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
-    // The port follows when the controller answers.
+    // The port follows when the controller answers; the word after that.
     AskNormalSpeed(true);
 }
 
@@ -130,11 +148,13 @@ void NextAreaOrEnd(BYTE kind, int recordSize) {
 // Count answers of both protocols: byte 5 and 6.
 bool TakeCount(int n, BYTE askedCommand, BYTE requestCommand, int recordSize) {
     const TransferRequest asked = LastTransferRequest();
-    if (!SaveRuns(recordSize) || asked.command != askedCommand) return true;
+    if (!SaveRuns(recordSize)) return true;
+    if (asked.command != askedCommand) return DropSaveAnswer();
     if (!SumMatches(n)) {
         Resend(g_CommandFrame, kCommandFrameSize);
         return false;
     }
+    CountCopiesOfAnswered();
     const int count = BlockNumber(b + 5);
     g_BlockCount = count;
     ShowMainStatus(kSavingText);
@@ -181,7 +201,7 @@ void EndProgrammeJob(const char* doneText) {
         g_TransferFile.Close();
     EndProgrammeDisplay();
     if (done)
-        platform::MessageBox(doneText, kHintTitle);
+        HoldDoneWord(doneText);
     else
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
 }
@@ -216,10 +236,10 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     EndLoadPending();
     ShowMainCounter(counterLow);
     HideMainProgress();
-    platform::MessageBox(kLoadDoneText, kHintTitle);
+    HoldDoneWord(kLoadDoneText);
     SleepOrEndParse(kAfterLoadEndMs);
     // The controller answers at the transfer speed: the port follows the
-    // answer, not before.
+    // answer, not before; the word after that.
     AskNormalSpeed(true);
     RefreshHostWindow();
 }
@@ -359,13 +379,14 @@ bool ParseMemoryBlockReply() {
     if (!programme && !SaveRuns(kMemoryBlockSize)) return true;
     const BYTE kind = b[memory_block::kKind];
     const int block = BlockNumber(b + memory_block::kBlockHigh);
-    if (!Asked(CMD_READ_BLOCK, kind, block)) return true;
+    if (!Asked(CMD_READ_BLOCK, kind, block)) return DropSaveAnswer();
     const bool whole = SumMatches(memory_block::kSum + 1) && b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89;
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
         SleepOrEndParse(kAfterResendMs);
         return false;
     }
+    CountCopiesOfAnswered();
     BYTE stored[kMemoryBlockSize];
     {
         std::lock_guard lock(FrameLock());
@@ -395,12 +416,13 @@ bool ParseSmallBlockReply() {
     if (!SaveRuns(kSmallBlockSize)) return true;
     const BYTE kind = b[small_block::kKind];
     const int block = BlockNumber(b + small_block::kBlockHigh);
-    if (!Asked(CMD_READ_SMALL_BLOCK, kind, block)) return true;
+    if (!Asked(CMD_READ_SMALL_BLOCK, kind, block)) return DropSaveAnswer();
     if (!SumMatches(kSmallBlockSize)) {
         Resend(g_CommandFrame, kCommandFrameSize);
         SleepOrEndParse(kAfterResendMs);
         return false;
     }
+    CountCopiesOfAnswered();
     BYTE stored[kSmallBlockSize];
     {
         std::lock_guard lock(FrameLock());
@@ -488,6 +510,11 @@ bool ParseSmallBlockAckReply() {
     return NextLoadRecord({g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
                            small_block::kBlockHigh, SealSmall},
                           b[4], due);
+}
+
+void StartSaveLedger() {
+    g_copiesDue = 0;
+    g_SaveResends = 0;
 }
 
 void StartLoadAckLedger() {

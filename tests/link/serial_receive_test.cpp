@@ -336,10 +336,12 @@ struct WatchCase {
 
 TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
     const WatchCase cases[] = {
-        {250, false, 69, 10005},  // 255..595
-        {251, false, 70, 10001},  // 251..596
-        {254, false, 70, 10004},  // 254..599
-        {251, true, 70, 10001},
+        // Every pass of 255..595, then once in each later window of 600 ms
+        // (from 851, 1451, ... 9851): 16 more.
+        {250, false, 69 + 16, 10005},
+        {251, false, 70 + 16, 10001},  // 251..596
+        {254, false, 70 + 16, 10004},  // 254..599
+        {251, true, 70 + 16, 10001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstElapsed);
@@ -366,9 +368,11 @@ TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
 
 TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
     const WatchCase cases[] = {
-        {301, false, 4, 10001},  // 301, 506, 711, 916
-        {999, false, 1, 10004},
-        {1000, false, 0, 10005},
+        // 301, 506, 711, 916, then once in each later window of 1000 ms
+        // (from 1301, 2301, ... 9301): 9 more.
+        {301, false, 4 + 9, 10001},
+        {999, false, 1 + 9, 10004},
+        {1000, false, 0 + 9, 10005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstElapsed);
@@ -567,7 +571,7 @@ TEST_F(SerialReceiveTest, SmallBlockLoadWatchdogResendsTheSmallRecord) {
         Start();
         ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1; }));
         const auto frames = FramesSent();
-        ASSERT_EQ(frames.size(), 4u);
+        ASSERT_EQ(frames.size(), 4u + 9u);  // the window's four, then one a second
         for (const auto& f : frames) {
             ASSERT_EQ(f.size(), 72u);
             EXPECT_EQ(f[2], 0xC7);

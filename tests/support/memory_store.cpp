@@ -1,6 +1,7 @@
 #include "tests/support/memory_store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -28,15 +29,34 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
         long waitUs = 0;
         {
             std::lock_guard lock(mu_);
+            const bool transfer = f[5] >= 0xA1 && f[5] <= 0xA6;
+            if (transfer && speedRequestsLost_ > 0) {
+                --speedRequestsLost_;
+                if (!speedAnswersOnlyLost_) return std::vector<Bytes>{};
+                // Heard and obeyed; only the answer does not come back.
+                speed_ = transferAnswer_ != 0 && (f[5] == 0xA5 || f[5] == 0xA6) ? transferAnswer_ : f[5];
+                model_.SetLineRate(BaudOf(speed_));
+                return std::vector<Bytes>{};
+            }
+            if (transfer) waitUs += std::exchange(speedAnswerDelayUs_, 0);
             if (transferAnswer_ != 0 && (f[5] == 0xA5 || f[5] == 0xA6)) r[5] = transferAnswer_;
             // Asked and answered at the speed agreed before; the new one
             // holds from the next frame on.
-            if (paced_) waitUs = static_cast<long>((f.size() + r.size()) * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
+            if (paced_) waitUs += static_cast<long>((f.size() + r.size()) * 10'000'000 / static_cast<std::size_t>(BaudOf(speed_)));
             speed_ = r[5];
             if (speed_ == 0x48 || speed_ == 0x96) normalSpeed_ = speed_;
         }
         model_.DelayAnswer(waitUs);
-        return std::vector<Bytes>{Sealed(r)};
+        Bytes answer = Sealed(r);
+        {
+            std::lock_guard lock(mu_);
+            int& corrupt = f[5] >= 0xA1 && f[5] <= 0xA6 ? corruptTransferSpeed_ : corruptNormalSpeed_;
+            if (corrupt > 0) {
+                --corrupt;
+                answer.back() ^= 0x5A;
+            }
+        }
+        return std::vector<Bytes>{answer};
     });
     auto count = [this](const Bytes& f) {
         int n;
@@ -97,6 +117,10 @@ std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answ
     long waitUs = 0;
     {
         std::lock_guard lock(mu_);
+        bool lost = false;
+        for (int& n : loseIn_) lost = --n == 0 || lost;
+        std::erase_if(loseIn_, [](int n) { return n <= 0; });
+        if (lost) return {};
         frames_.push_back(frame);
         ticks_.push_back(platform::GetTickCount());
         if (stallAfter_ == 0) {
@@ -172,6 +196,27 @@ void MemoryStore::SlowAnswer(int n, int ms) {
 void MemoryStore::SlowAnswerTo(std::uint8_t kind, int block, int ms) {
     std::lock_guard lock(mu_);
     slowRecords_.push_back({kind, block, ms});
+}
+
+void MemoryStore::SlowSpeedAnswer(long us) {
+    std::lock_guard lock(mu_);
+    speedAnswerDelayUs_ = us;
+}
+
+void MemoryStore::LoseSpeedRequests(int count, bool answersOnly) {
+    std::lock_guard lock(mu_);
+    speedRequestsLost_ = count;
+    speedAnswersOnlyLost_ = answersOnly;
+}
+
+void MemoryStore::CorruptSpeedAnswers(bool normal, int count) {
+    std::lock_guard lock(mu_);
+    (normal ? corruptNormalSpeed_ : corruptTransferSpeed_) = count;
+}
+
+void MemoryStore::LoseTransferFrame(int n) {
+    std::lock_guard lock(mu_);
+    loseIn_.push_back(n);
 }
 
 void MemoryStore::Pace(bool on) {

@@ -51,6 +51,18 @@ public:
     // Every answer (the speed writes' too) waits the wire time of its request
     // and itself at the line speed last agreed.
     void Pace(bool on);
+    // The next answer to a transfer-speed write (0xA1..0xA6) comes us later.
+    void SlowSpeedAnswer(long us);
+    // The next `count` transfer-speed writes are lost on the way: the
+    // controller never hears them and stays at its speed. With answersOnly,
+    // the controller hears them and switches, but their answers are lost.
+    void LoseSpeedRequests(int count, bool answersOnly = false);
+    // The next `count` answers to speed writes, of the transfer speeds or of
+    // the normal ones as `normal` tells, carry a wrong sum.
+    void CorruptSpeedAnswers(bool normal, int count);
+    // The n-th transfer frame from now (1: the next) is lost on the way:
+    // the controller neither records nor answers it.
+    void LoseTransferFrame(int n);
     // Transfer frames received (reads, counts, records), in order, and the
     // tick (platform clock) each came at.
     std::vector<Bytes> TransferFrames() const;
@@ -79,6 +91,11 @@ private:
     };
     std::vector<SlowRecord> slowRecords_;
     bool paced_ = false;
+    long speedAnswerDelayUs_ = 0;
+    int speedRequestsLost_ = 0;
+    bool speedAnswersOnlyLost_ = false;
+    std::vector<int> loseIn_;
+    int corruptTransferSpeed_ = 0, corruptNormalSpeed_ = 0;
     std::vector<Bytes> frames_;
     std::vector<std::uint32_t> ticks_;
 };

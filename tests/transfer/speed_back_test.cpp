@@ -85,7 +85,7 @@ TEST_F(SpeedBackTest, EveryEndOfAJobBringsBothEndsBackToTheNormalSpeed) {
         {"load, its end's request lost twice", true, 2, 0, false, {"加载完成!"}, true},
         {"load, its end's answer lost", true, 0, 1, false, {"加载完成!"}, true},
         {"save given up by the watchdog", false, 0, 0, true, {"保存配置失败！"}, true},
-        {"save, the controller never answers its end", false, 100, 0, false, {"保存完成!", kNotBack}, false},
+        {"save, the controller never answers its end", false, 100, 0, false, {kNotBack, "保存完成!"}, false},
     };
     const std::string loadPath = dir_ + "speed_back_load.qlt";
     WriteFile(loadPath, FileOf({{1, 1}}));
