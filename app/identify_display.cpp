@@ -53,13 +53,9 @@ void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
     for (int id : {ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn, ids::kAllOff}) dlg.Item(id).Enable(true);
     dlg.Item(ids::kNetConnect).Enable(false);
 
-    g_LightFunction.EnableSceneButtons();
     const bool network = g_LinkKind != kLinkSerial;
     std::string name = dlg.ModelName(network);
-    if (network)
-        g_LightFunction.ApplyModelCodeNetwork(model, &name);
-    else
-        g_LightFunction.ApplyModelCode(model, &name);
+    g_LightFunction.ApplyModelCodeFromStart(model, &name, network);
     dlg.SetModelName(network, name);
 
     const bool smallModel = IsSmallModel(model);
@@ -110,7 +106,7 @@ bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
     std::string name;
     if (addressed) {
         name = dlg.ModelName(true);
-        g_LightFunction.ApplyModelCode(model, &name);
+        g_LightFunction.ApplyModelCodeFromStart(model, &name, false);
     } else if (const char* known = ModelName(model)) {
         name = known;
     }
@@ -118,8 +114,14 @@ bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
     if (row >= 0) StoreDiscoveredModel(row, model, name);
     if (!addressed) return false;
     g_DeviceType = model;
+    {
+        std::lock_guard lock(FrameLock());
+        g_CommandFrame[3] = model;
+        g_CommandFrame10[3] = model;
+    }
     dlg.SetModelName(true, name);
     dlg.UpdateData(false);
+    dlg.RereadShownPageIfDue();
     return true;
 }
 
