@@ -76,6 +76,8 @@ void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
         dlg.Item(ids::kLoadEffectConfig).Show(true);
         dlg.Item(ids::kSaveEffectConfig).Show(true);
         g_Dialog4.ShowCheerBooControls(true);
+        // A central-control-only controller before this one numbered them.
+        g_Dialog4.ShowNamedCodeGroups();
     }
 
     dlg.UpdateData(false);

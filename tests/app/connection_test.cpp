@@ -382,3 +382,28 @@ TEST_F(SerialConnectTest, EachModelsRulesStartCleanAfterTheMostRestrictiveModels
         }
     });
 }
+
+// After a central-control-only controller, the next model's central page
+// names its 202 groups again and shows its cheer and boo controls.
+TEST_F(SerialConnectTest, AModelAfterACentralOnlyControllerHasTheNamedGroupsBack) {
+    constexpr int kCentralPage = 132, kGroupList = 1387;
+    WithMainWindow([&](platform::Dialog& dlg) {
+        for (std::uint8_t model : {0xB0, 0xA7}) {
+            SCOPED_TRACE(int{model});
+            emu.Model().SetModel(model);
+            emu.Model().ClearReceived();
+            Connect(dlg, emu.SlavePath());
+            Bytes read{0xFA, 0x08, 0xD5, model, 0x00, 0x00, 0x00, 0x00};
+            testsupport::SealFrame(read);
+            ASSERT_TRUE(Await([&] { return HasFrame(emu, read); }));
+            ASSERT_TRUE(Await(testsupport::LineSettled()));
+            const bool centralOnly = model == 0xB0;
+            EXPECT_EQ(g_CentralOnlyMode.load(), centralOnly ? 1 : 0);
+            EXPECT_EQ(PageItem(kCentralPage, kGroupList).GetCount(), centralOnly ? 210 : 202);
+            for (int id : {1672, 1673, 1679, 1681, 1682})
+                EXPECT_EQ(PageItem(kCentralPage, id).IsVisible(), !centralOnly) << id;
+            t::Click(dlg, kSerialConnect);
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
+        }
+    });
+}

@@ -855,6 +855,12 @@ bool HasFrame(UdpEmulator& emu, const Bytes& frame) {
     return false;
 }
 
+// A discovery answer sent by the test is greeted once the discovery worker,
+// which waits in real time, has handled it: the clock stands still meanwhile.
+bool GreetedInRealTime(UdpEmulator& emu) {
+    return t::WaitUntil([&] { return !emu.Model().ReceivedFrames().empty(); }, 3000);
+}
+
 // The model code the network identify answer stored for a row.
 std::uint8_t RowModel(int row) {
     std::lock_guard lock(FrameLock());
@@ -921,6 +927,7 @@ TEST_F(DiscoveryTest, ALaterDiscoveryAnswerKeepsTheAddressedModelsRules) {
         StartIn(Lan().otherPeer, second);
         auto socket = SocketIn(Lan().otherPeer);
         SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+        ASSERT_TRUE(GreetedInRealTime(second));
         ASSERT_TRUE(Until([] { return RowModel(1) == 0xA7; }, 3000));
         g_net->RunFor(50);
         {
@@ -929,7 +936,7 @@ TEST_F(DiscoveryTest, ALaterDiscoveryAnswerKeepsTheAddressedModelsRules) {
         }
         auto hosts = StrangerHosts(1);
         SendText(*hosts[0], 8090, StrangerAnswer(0));
-        ASSERT_TRUE(Until([&] { return Rows(dlg).size() == 3; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 3; }, 3000));
         g_net->RunFor(50);
         {
             SCOPED_TRACE("a stranger");
@@ -959,6 +966,7 @@ TEST_F(DiscoveryTest, ChoosingAnotherControllerForgetsTheOneBefore) {
         StartIn(Lan().otherPeer, mt360);
         auto socket = SocketIn(Lan().otherPeer);
         SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        ASSERT_TRUE(GreetedInRealTime(mt360));
         ASSERT_TRUE(Until([] { return RowModel(1) == 0xAD; }, 3000));
         ASSERT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
 
@@ -1026,14 +1034,14 @@ TEST_F(DiscoveryTest, AChoiceIsNotTakenOverByALaterAnswer) {
         // Both started after the probe: each answers only what it is sent.
         StartIn(Lan().otherPeer, foreign);
         SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("NOTOUR", "MT-320"));
-        ASSERT_TRUE(Until([&] { return Rows(dlg).size() == 1; }, 3000));
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1; }, 3000));
         EXPECT_EQ(g_DeviceAddr.load().addr, 0u);
         t::ChooseItem(dlg, kIpList, 0);
         EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kOtherPeer, 8089}));
 
         StartIn(Lan().peer, later);
         SendText(*SocketIn(Lan().peer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
-        ASSERT_TRUE(WaitFrames(later, 1));
+        ASSERT_TRUE(GreetedInRealTime(later));
         EXPECT_EQ(later.Model().ReceivedFrames().front(), kIdentify);
         ASSERT_TRUE(Until([] { return RowModel(1) == 0xA7; }, 3000));
         g_net->RunFor(100);
