@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
@@ -20,6 +21,7 @@
 #include "display/light_function.h"
 #include "link/link_state.h"
 #include "protocol/string_control.h"
+#include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
 #include "transfer/block_transfer.h"
 
@@ -48,6 +50,39 @@ void DisablePagesUnconnected() {
     g_LightFunction.DisableLightControls();
     g_LightFunction.DisableSceneButtons();
     g_AirConditionerControl.DisableAcControls();
+}
+
+// What the tool learnt of a controller: its model and every record it sent.
+// A connection, and a choice of another controller, start without them, so
+// nothing of one controller is ever built into a frame for another.
+void ForgetController() {
+    g_DeviceType = 0;
+    g_ParameterRecordArrived = false;
+    g_AcFirstStatusDone = false;
+    std::lock_guard lock(FrameLock());
+    for (auto [record, size] : {std::pair<BYTE*, std::size_t>{g_ParameterRecord, sizeof g_ParameterRecord},
+                                {g_SceneEffectsRecord, sizeof g_SceneEffectsRecord},
+                                {g_CopyFrame, sizeof g_CopyFrame},
+                                {g_CodeFrame, sizeof g_CodeFrame},
+                                {g_EffectStepFrame, sizeof g_EffectStepFrame},
+                                {g_SceneRecord, sizeof g_SceneRecord},
+                                {g_GlideFrame, sizeof g_GlideFrame},
+                                {g_DimmingUpperRecord, sizeof g_DimmingUpperRecord},
+                                {g_SceneCopyRecord, sizeof g_SceneCopyRecord},
+                                {g_StepPageRecord, sizeof g_StepPageRecord},
+                                {g_StepCopyRecord, sizeof g_StepCopyRecord},
+                                {g_CodeTableFrame, sizeof g_CodeTableFrame},
+                                {g_SmallBlockRecord, sizeof g_SmallBlockRecord},
+                                {g_MemoryBlockRecord, sizeof g_MemoryBlockRecord},
+                                {g_AcParameterReply, sizeof g_AcParameterReply}})
+        std::memset(record, 0, size);
+}
+
+// The device-information page as before any line came.
+void BlankDeviceInfo() {
+    for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
+    g_Dialog11.Item(res::device_info_page::kAllOnTest).Enable(false);
+    g_Dialog11.Item(res::device_info_page::kAllOffTest).Enable(false);
 }
 
 // A new connection counts from zero and has no query to time out.
@@ -98,7 +133,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         ResetCounters();
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
-        g_ParameterRecordArrived = false;
+        ForgetController();
         g_LinkKind = kLinkSerial;
 
         // The list has an edit field, so a typed device path counts too.
@@ -184,7 +219,8 @@ void CVantorDlg::OnBnClickedNetConnect() {
         ResetCounters();
         g_PendingCommand = PENDING_IDLE;
         g_CentralOnlyMode = 0;
-        g_ParameterRecordArrived = false;
+        ForgetController();
+        m_ShownPageRereadDue = false;
         g_LinkKind = kLinkNet;
         // A new connection addresses no controller until one answers.
         g_DeviceAddr = platform::SockAddr{0, kControllerPort};
@@ -224,7 +260,20 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     platform::Control list = Item(ids::kIpList);
     const int row = list.GetCurSel();
     if (row < 0) return;
-    g_DeviceAddr = platform::SockAddr{platform::SockAddr::ParseIp(list.GetLBText(row)), kControllerPort};
+    const std::uint32_t addr = platform::SockAddr::ParseIp(list.GetLBText(row));
+
+    // Another controller: a job on the one before ends there first, and
+    // what was learnt of it goes; its pages wait for the chosen one's
+    // records as after a connect.
+    if (g_DeviceAddr.load().addr != addr) EndTransferJobBeforeDisconnect();
+    if (ChooseController(addr)) {
+        g_PendingCommand = PENDING_IDLE;
+        g_QueryFrameCount = kNoQuery;
+        ForgetController();
+        DisablePagesUnconnected();
+        BlankDeviceInfo();
+        m_ShownPageRereadDue = true;
+    }
 
     // Rows past the table have no stored model: no name, nothing sent. The
     // name comes from the row's model code, since a long one does not fit the
@@ -239,8 +288,14 @@ void CVantorDlg::OnCbnSelchangeIpList() {
             name = full;
         else
             name.assign(stored, strnlen(stored, kDiscoveredRowSize - 1));
+        // Every frame from now on carries the chosen controller's model.
+        g_DeviceType = code;
         g_CommandFrame[3] = code;
+        g_CommandFrame10[3] = code;
     }
+    // The row's model rules at once; its identify answer applies them again.
+    std::string ruled;
+    g_LightFunction.ApplyModelCodeFromStart(g_DeviceType.load(), &ruled, false);
     SetModelName(true, name);
     UpdateData(false);
 
@@ -248,13 +303,11 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     const std::size_t makerLength = std::strlen(g_MakerDeviceName);
     if (name.compare(0, makerLength, g_MakerDeviceName) != 0) return;
     platform::Sleep(kSelectPauseMs);
-    BYTE identify[kCommandFrameSize];
-    {
-        std::lock_guard lock(FrameLock());
-        FillIdentify(g_CommandFrame);
-        g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
-        std::memcpy(identify, g_CommandFrame, kCommandFrameSize);
-    }
-    // The list holds network controllers, whichever link is selected.
-    g_SendSocket.SendTo(g_DeviceAddr.load(), identify, kCommandFrameSize);
+    // The list holds network controllers, whichever link is selected. The
+    // identify is a constant: the request buffer keeps the chosen model.
+    g_SendSocket.SendTo(g_DeviceAddr.load(), kIdentifyFrame, kCommandFrameSize);
+}
+
+void CVantorDlg::RereadShownPageIfDue() {
+    if (m_ShownPageRereadDue.exchange(false)) OnTcnSelchangeTab();
 }

@@ -53,13 +53,9 @@ void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
     for (int id : {ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn, ids::kAllOff}) dlg.Item(id).Enable(true);
     dlg.Item(ids::kNetConnect).Enable(false);
 
-    g_LightFunction.EnableSceneButtons();
     const bool network = g_LinkKind != kLinkSerial;
     std::string name = dlg.ModelName(network);
-    if (network)
-        g_LightFunction.ApplyModelCodeNetwork(model, &name);
-    else
-        g_LightFunction.ApplyModelCode(model, &name);
+    g_LightFunction.ApplyModelCodeFromStart(model, &name, network);
     dlg.SetModelName(network, name);
 
     const bool smallModel = IsSmallModel(model);
@@ -80,6 +76,8 @@ void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
         dlg.Item(ids::kLoadEffectConfig).Show(true);
         dlg.Item(ids::kSaveEffectConfig).Show(true);
         g_Dialog4.ShowCheerBooControls(true);
+        // A central-control-only controller before this one numbered them.
+        g_Dialog4.ShowNamedCodeGroups();
     }
 
     dlg.UpdateData(false);
@@ -110,7 +108,7 @@ bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
     std::string name;
     if (addressed) {
         name = dlg.ModelName(true);
-        g_LightFunction.ApplyModelCode(model, &name);
+        g_LightFunction.ApplyModelCodeFromStart(model, &name, false);
     } else if (const char* known = ModelName(model)) {
         name = known;
     }
@@ -118,8 +116,14 @@ bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
     if (row >= 0) StoreDiscoveredModel(row, model, name);
     if (!addressed) return false;
     g_DeviceType = model;
+    {
+        std::lock_guard lock(FrameLock());
+        g_CommandFrame[3] = model;
+        g_CommandFrame10[3] = model;
+    }
     dlg.SetModelName(true, name);
     dlg.UpdateData(false);
+    dlg.RereadShownPageIfDue();
     return true;
 }
 

@@ -43,7 +43,10 @@ void AppLinkEvents::ControllerListed(int row, const std::string& ip) {
         list.InsertString(row, ip);
         // The selection stays on the controller addressed.
         if (platform::SockAddr::ParseIp(ip) == g_DeviceAddr.load().addr) list.SetCurSel(row);
-        g_LightFunction.EnableSceneButtons();
+        // The scene buttons come with a listed controller, yet only as the
+        // addressed controller's model has them.
+        std::string name;
+        g_LightFunction.ApplyModelCodeFromStart(g_DeviceType.load(), &name, false);
     });
 }
 

@@ -49,6 +49,9 @@ public:
     void OnBnClickedSerialConnect();
     void OnBnClickedNetConnect();
     void OnCbnSelchangeIpList();
+    // Once the controller chosen from the list has answered its identify:
+    // the page shown reads its record again, from that controller.
+    void RereadShownPageIfDue();
 
     // One received reply: what the port held, or one datagram. Runs on the
     // one receive worker of the link in use, which alone writes g_RxBuffer.
@@ -83,6 +86,8 @@ private:
     std::string m_PortName;
     std::string m_NetModelName;
     std::string m_SerialModelName;
+    // Another controller was chosen and its records are not read yet.
+    std::atomic<bool> m_ShownPageRereadDue{false};
 
     void BindHandlers();
     // The three link workers, created suspended.

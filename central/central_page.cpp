@@ -140,9 +140,7 @@ Dialog4::Dialog4() : Dialog(res::kCentralPageTemplate) {
 }
 
 bool Dialog4::OnInitDialog() {
-    platform::Control groups = Item(ids::kCodeGroupList);
-    for (int i = 0; i < kNamedCodeGroups; ++i) groups.InsertString(i, CodeGroupName(i));
-    groups.SetCurSel(0);
+    FillNamedCodeGroups();
 
     platform::Control frequencies = Item(ids::kIrFreqList);
     for (int i = 0; i < kIrFrequencyMax; ++i) frequencies.InsertString(i, g_StringControl.NumberToDigits(i + 1));
@@ -186,6 +184,19 @@ void Dialog4::ShowCheerBooControls(bool show) {
     platform::RunOnGuiThread([&] {
         for (int id : {ids::kCheerLabel, ids::kBooLabel, ids::kCheerList, ids::kBooList, ids::kCheerBooSettings})
             Item(id).Show(show);
+    });
+}
+
+void Dialog4::FillNamedCodeGroups() {
+    platform::Control groups = Item(ids::kCodeGroupList);
+    groups.ResetContent();
+    for (int i = 0; i < kNamedCodeGroups; ++i) groups.InsertString(i, CodeGroupName(i));
+    groups.SetCurSel(0);
+}
+
+void Dialog4::ShowNamedCodeGroups() {
+    platform::RunOnGuiThread([&] {
+        if (Item(ids::kCodeGroupList).GetCount() != kNamedCodeGroups) FillNamedCodeGroups();
     });
 }
 

@@ -50,8 +50,14 @@ public:
     // A central-control-only controller names its groups by number: "0" to
     // "209", the first selected.
     void ShowNumberedCodeGroups();
+    // The named groups again, as the page starts, where the numbered ones
+    // of a central-control-only controller are shown.
+    void ShowNamedCodeGroups();
     // The selected row of the code-group list (-1: none).
     int SelectedCodeGroup();
+
+private:
+    void FillNamedCodeGroups();
 };
 
 extern Dialog4 g_Dialog4;

@@ -35,11 +35,16 @@ void CentralSettingsDisplay::ShowAcUplinkMask(Byte mask) {
     platform::RunOnGuiThread([&] { ShowRadioPair(mask, central::kAcUplinkOpen, central::kAcUplinkMask); });
 }
 
-void CentralSettingsDisplay::DisableCheerBoo() {
+namespace {
+void CheerBoo(bool enable) {
     SetEnabled(central::kDialogId,
                {central::kCheerList, central::kBooList, central::kCheerBooSettings, central::kCheerLabel,
                 central::kBooLabel},
-               false);
+               enable);
 }
+}  // namespace
+
+void CentralSettingsDisplay::DisableCheerBoo() { CheerBoo(false); }
+void CentralSettingsDisplay::EnableCheerBoo() { CheerBoo(true); }
 
 void CentralSettingsDisplay::HideCentralPage() { HidePage(central::kDialogId); }

@@ -18,5 +18,7 @@ protected:
     // For the models without them, on the GUI thread: the cheer and boo
     // lists, their labels and their settings button; the whole page.
     static void DisableCheerBoo();
+    // The cheer and boo group back as the page starts, on the GUI thread.
+    static void EnableCheerBoo();
     static void HideCentralPage();
 };

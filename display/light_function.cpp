@@ -29,9 +29,13 @@ void LightFunction::DisableLightOnlyModel() {
 
 // The two links' tables share their body: the name first, then the
 // light-only set or the link's own restrictions, in one hand-over.
-void LightFunction::ApplyModel(platform::Byte code, std::string* name, bool network) {
+void LightFunction::ApplyModel(platform::Byte code, std::string* name, bool network, bool fromStart) {
     if (const char* model = ModelName(code)) *name = model;
     platform::RunOnGuiThread([&] {
+        if (fromStart) {
+            EnableSceneButtons();
+            EnableCheerBoo();
+        }
         if (IsLightOnlyModel(code)) {
             DisableLightOnlyModel();
             return;
@@ -50,6 +54,10 @@ void LightFunction::ApplyModel(platform::Byte code, std::string* name, bool netw
     });
 }
 
-void LightFunction::ApplyModelCode(platform::Byte code, std::string* name) { ApplyModel(code, name, false); }
+void LightFunction::ApplyModelCode(platform::Byte code, std::string* name) { ApplyModel(code, name, false, false); }
 
-void LightFunction::ApplyModelCodeNetwork(platform::Byte code, std::string* name) { ApplyModel(code, name, true); }
+void LightFunction::ApplyModelCodeNetwork(platform::Byte code, std::string* name) { ApplyModel(code, name, true, false); }
+
+void LightFunction::ApplyModelCodeFromStart(platform::Byte code, std::string* name, bool network) {
+    ApplyModel(code, name, network, true);
+}

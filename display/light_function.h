@@ -28,9 +28,14 @@ public:
     // where the table gives one, then apply the model's restrictions.
     void ApplyModelCode(platform::Byte code, std::string* name);
     void ApplyModelCodeNetwork(platform::Byte code, std::string* name);
+    // A connection's rules, whichever model came before: what only a model's
+    // rules enable or disable starts as the window does (scene buttons,
+    // dimming button, cheer and boo enabled), then the link's table above
+    // disables what this model lacks. The name as above.
+    void ApplyModelCodeFromStart(platform::Byte code, std::string* name, bool network);
 
 private:
-    void ApplyModel(platform::Byte code, std::string* name, bool network);
+    void ApplyModel(platform::Byte code, std::string* name, bool network, bool fromStart);
     void DisableLightOnlyModel();
 };
 

@@ -58,6 +58,7 @@ struct Discovery {
     bool started = false;
     int rows = 0;
     std::uint32_t addrs[kDiscoveredRows] = {};
+    bool greeted[kDiscoveredRows] = {};
 };
 Discovery g_Discovery;
 
@@ -70,6 +71,7 @@ int RowOfLocked(std::uint32_t addr) {
 struct Placement {
     int row = -1;
     bool added = false;
+    bool greet = false;  // the first answer of ours from this row
 };
 
 // Where an answer goes: its listed row, a new row, or nowhere (outside the
@@ -85,9 +87,20 @@ Placement Place(std::uint32_t addr, bool ours) {
         if (g_Discovery.rows == kDiscoveredRows) return p;
         p.row = g_Discovery.rows++;
         g_Discovery.addrs[p.row] = addr;
+        g_Discovery.greeted[p.row] = false;
         p.added = true;
     }
-    if (ours && g_DeviceAddr.load().addr == platform::kAnyAddress) g_DeviceAddr = platform::SockAddr{addr, kControllerPort};
+    p.greet = ours && !g_Discovery.greeted[p.row];
+    if (p.greet) g_Discovery.greeted[p.row] = true;
+    // From the empty address only: a choice the user made meanwhile stays.
+    // The expected value is the one loaded, padding and all, so the
+    // exchange fails only when someone addressed a controller meanwhile.
+    if (ours) {
+        platform::SockAddr seen = g_DeviceAddr.load();
+        while (seen.addr == platform::kAnyAddress &&
+               !g_DeviceAddr.compare_exchange_weak(seen, platform::SockAddr{addr, kControllerPort})) {
+        }
+    }
     return p;
 }
 
@@ -102,12 +115,14 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     const std::string ip = from.IpText();
     // Addressed before it is listed, so the list selects its row.
     if (p.added) events.ControllerListed(p.row, ip);
-    // Every controller of ours is greeted: its answer names the model of its
-    // row, whichever controller is addressed.
+    // Every controller of ours is greeted once: its answer names the model
+    // of its row, whichever controller is addressed. An answer repeated
+    // reuses the row and asks nothing more; an identify left unanswered is
+    // asked again by the receive pass.
     // The send socket stays as it is: the parser and the window send on it
     // meanwhile, and a request sent while it was being made anew would be
     // lost.
-    if (ours) g_SendSocket.SendTo({from.addr, kControllerPort}, kIdentifyFrame, kCommandFrameSize);
+    if (p.greet) g_SendSocket.SendTo({from.addr, kControllerPort}, kIdentifyFrame, kCommandFrameSize);
 }
 
 }  // namespace
@@ -124,6 +139,12 @@ void StartDiscovery() {
     g_Discovery.rows = 0;
     // Nothing is addressed until a controller of ours answers or is chosen.
     g_DeviceAddr = platform::SockAddr{platform::kAnyAddress, kControllerPort};
+}
+
+bool ChooseController(std::uint32_t addr) {
+    std::lock_guard lock(g_Discovery.mu);
+    const platform::SockAddr before = g_DeviceAddr.exchange(platform::SockAddr{addr, kControllerPort});
+    return before.addr != addr;
 }
 
 int DiscoveredRowOf(std::uint32_t addr) {

@@ -33,6 +33,11 @@ constexpr std::uint32_t kDiscoveryWindowMs = 2000;
 // Called as the probe goes out: no controller listed, none addressed, and
 // answers taken for kDiscoveryWindowMs from now.
 void StartDiscovery();
+// The user's choice of a listed controller, under the same lock as the
+// discovery's first addressing (which goes only from the empty address), so
+// neither overwrites the other. Returns whether another controller was
+// addressed before.
+bool ChooseController(std::uint32_t addr);
 // The address-list row of a controller that answered this discovery; -1 for
 // any other host.
 int DiscoveredRowOf(std::uint32_t addr);

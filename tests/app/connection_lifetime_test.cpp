@@ -90,7 +90,8 @@ TEST_F(ConnectionLifetimeTest, ADisconnectEndsAParseInItsPause) {
             Driven().AdvanceTo(sent + 700);
             {
                 std::lock_guard lock(FrameLock());
-                EXPECT_EQ(Bytes(g_SceneRecord, g_SceneRecord + 64), Bytes(64, 0x5A))
+                // The connect forgot the record; the old parse wrote nothing after it.
+                EXPECT_EQ(Bytes(g_SceneRecord, g_SceneRecord + 64), Bytes(64, 0x00))
                     << "the parse went on into the next connection";
             }
         },

@@ -29,6 +29,7 @@
 #include "tests/support/emulator.h"
 #include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/model_rules.h"
 
 using testsupport::Bytes;
 using testsupport::SerialEmulator;
@@ -352,5 +353,57 @@ TEST_F(SerialConnectTest, AControllerLeftAtATransferSpeedIsFoundAndBroughtBack) 
         EXPECT_EQ(asked[5], 0x96);
         EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "断开");
         EXPECT_TRUE(boxes.Texts().empty());
+    });
+}
+
+// Each model's rules start from the window's own state, whatever model the
+// port was connected to before: what the model has is enabled again, what
+// it lacks disabled (an MT-310 after an MT-340 has its cheer and boo back).
+TEST_F(SerialConnectTest, EachModelsRulesStartCleanAfterTheMostRestrictiveModels) {
+    WithMainWindow([&](platform::Dialog& dlg) {
+        for (const testsupport::ModelRules& m : testsupport::EveryModel()) {
+            SCOPED_TRACE(testing::Message() << "model 0x" << std::hex << int{m.code});
+            std::vector<std::uint8_t> sequence(std::begin(testsupport::kMostRestrictive),
+                                               std::end(testsupport::kMostRestrictive));
+            sequence.push_back(m.code);
+            for (std::uint8_t model : sequence) {
+                emu.Model().SetModel(model);
+                emu.Model().ClearReceived();
+                Connect(dlg, emu.SlavePath());
+                // The parameter read follows the identify answer's display.
+                Bytes read{0xFA, 0x08, 0xD5, model, 0x00, 0x00, 0x00, 0x00};
+                testsupport::SealFrame(read);
+                ASSERT_TRUE(Await([&] { return HasFrame(emu, read); })) << "model 0x" << std::hex << int{model};
+                ASSERT_TRUE(Await(testsupport::LineSettled()));
+                if (model == m.code) testsupport::ExpectModelRules(m, true);
+                t::Click(dlg, kSerialConnect);
+                ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
+            }
+        }
+    });
+}
+
+// After a central-control-only controller, the next model's central page
+// names its 202 groups again and shows its cheer and boo controls.
+TEST_F(SerialConnectTest, AModelAfterACentralOnlyControllerHasTheNamedGroupsBack) {
+    constexpr int kCentralPage = 132, kGroupList = 1387;
+    WithMainWindow([&](platform::Dialog& dlg) {
+        for (std::uint8_t model : {0xB0, 0xA7}) {
+            SCOPED_TRACE(int{model});
+            emu.Model().SetModel(model);
+            emu.Model().ClearReceived();
+            Connect(dlg, emu.SlavePath());
+            Bytes read{0xFA, 0x08, 0xD5, model, 0x00, 0x00, 0x00, 0x00};
+            testsupport::SealFrame(read);
+            ASSERT_TRUE(Await([&] { return HasFrame(emu, read); }));
+            ASSERT_TRUE(Await(testsupport::LineSettled()));
+            const bool centralOnly = model == 0xB0;
+            EXPECT_EQ(g_CentralOnlyMode.load(), centralOnly ? 1 : 0);
+            EXPECT_EQ(PageItem(kCentralPage, kGroupList).GetCount(), centralOnly ? 210 : 202);
+            for (int id : {1672, 1673, 1679, 1681, 1682})
+                EXPECT_EQ(PageItem(kCentralPage, id).IsVisible(), !centralOnly) << id;
+            t::Click(dlg, kSerialConnect);
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
+        }
     });
 }

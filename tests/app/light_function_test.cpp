@@ -49,6 +49,10 @@ Ids operator+(Ids a, const Ids& b) {
     a.insert(b.begin(), b.end());
     return a;
 }
+Ids operator-(Ids a, const Ids& b) {
+    for (const auto& id : b) a.erase(id);
+    return a;
+}
 
 // --- What the rules name, written out.
 const Ids kEffectFiles = On(102, {1001, 1003});
@@ -298,13 +302,28 @@ TEST_F(LightFunctionTest, Network330LeavesDimmingLampsThreeAndFourAlone) {
     });
 }
 
-TEST_F(LightFunctionTest, RestrictionsAccumulateAcrossModels) {
+// The file handlers' look-up of a name applies the rules over what is there;
+// a connection applies them from the window's own state, so the scene
+// buttons, the dimming button and cheer and boo come back for a model that
+// has them. The controls that wait for a record of the controller (the
+// air-conditioner page) and the main window's files stay as they were.
+TEST_F(LightFunctionTest, RulesAccumulateForANameAndStartCleanForAConnection) {
     WithPages([&] {
         std::string name;
         g_LightFunction.ApplyModelCode(0xAB, &name);
         g_LightFunction.ApplyModelCode(0xAC, &name);
         EXPECT_EQ(name, "MT-340");
         EXPECT_EQ(Disabled({102, 129, 130, 131, 132}), kAcControls + kEffectFiles + kCheerBoo + kDimmingButton);
+
+        g_LightFunction.ApplyModelCodeFromStart(0xA5, &name, false);
+        EXPECT_EQ(Disabled({102, 129, 130, 131, 132}), kLightOnly + kEffectFiles);
+        for (bool network : {false, true}) {
+            SCOPED_TRACE(network);
+            g_LightFunction.ApplyModelCodeFromStart(0xAC, &name, network);
+            g_LightFunction.ApplyModelCodeFromStart(0xA7, &name, network);
+            EXPECT_EQ(name, "MT-310");
+            EXPECT_EQ(Disabled({102, 129, 130, 131, 132}), kLightOnly - kSceneButtons + kEffectFiles);
+        }
     });
 }
 

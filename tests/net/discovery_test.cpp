@@ -33,6 +33,7 @@
 #include "tests/support/quiet_link_events.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/model_rules.h"
 #include "tests/support/netns.h"
 #include "tests/support/driven_net.h"
 #include "tests/support/file_dialog_answerer.h"
@@ -299,7 +300,9 @@ TEST_F(DiscoveryTest, ChoosingARowAddressesItAndGreetsOnlyTheMakersModels) {
             }
         }
         std::lock_guard lock(FrameLock());
-        EXPECT_EQ(g_CommandFrame[3], 0x00);  // the identify's own byte after the greeting
+        // The greeting is the identify constant: the request buffer keeps the
+        // model of the last row with one, the MT-310's.
+        EXPECT_EQ(g_CommandFrame[3], 0xA7);
     }, true);
 }
 
@@ -668,23 +671,23 @@ TEST_F(DiscoveryTest, AStrangerNeitherTakesTheLinkOverNorFillsTheListPastItsRows
         auto hosts = StrangerHosts(12);
 
         // One answer carrying our identification, then a flood from thirteen
-        // hosts, each many times over.
+        // hosts, each many times over, that answer among it again and again.
         SendText(*own, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
-        for (int round = 0; round < 40; ++round) {
-            SendText(*own, 8090, StrangerAnswer(round));
-            for (auto& h : hosts) SendText(*h, 8090, StrangerAnswer(round));
-        }
-        // Greeted once more when this is handled: every answer before it has
-        // been. Sent again while a flooded socket may have dropped it. The
-        // discovery worker waits in real time, and the clock stands still.
         const auto greeted = [&] { return !stranger.Model().ReceivedFrames().empty(); };
         ASSERT_TRUE(t::WaitUntil(greeted, 3000));
-        stranger.Model().ClearReceived();
-        EXPECT_TRUE(t::WaitUntil([&] {
+        for (int round = 0; round < 40; ++round) {
+            SendText(*own, 8090, StrangerAnswer(round));
             SendText(*own, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-320"));
-            return t::WaitUntil(greeted, 20);
-        }, 5000));
+            for (auto& h : hosts) SendText(*h, 8090, StrangerAnswer(round));
+        }
+        // The discovery worker waits in real time, and the clock stands
+        // still: the list is full once the first round is handled, and a
+        // flooded socket may have dropped some of the rest.
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 10; }, 3000));
         g_net->ForgetDropped();
+        g_net->RunFor(50);
+        // Greeted once, however often it answered.
+        EXPECT_EQ(stranger.Model().ReceivedFrames(), std::vector<Bytes>{kIdentify});
 
         const std::vector<std::string> rows = Rows(dlg);
         ASSERT_EQ(rows.size(), 10u);
@@ -831,5 +834,236 @@ TEST_F(DiscoveryTest, ALostIdentifyLeavesNoPageSendingAHeadlessFrame) {
                 EXPECT_EQ(got, c.expected);
             }
         }
+    }, true);
+}
+
+// ------------------------------------------------- one controller at a time
+
+namespace {
+
+// The parameter read that follows an identify answer of `model`, as the
+// identify leaves the request buffer.
+Bytes ParameterRead(std::uint8_t model) {
+    Bytes read{0xFA, 0x08, 0xD5, model, 0x00, 0x00, 0x00, 0x00};
+    testsupport::SealFrame(read);
+    return read;
+}
+
+bool HasFrame(UdpEmulator& emu, const Bytes& frame) {
+    for (const auto& f : emu.Model().ReceivedFrames())
+        if (f == frame) return true;
+    return false;
+}
+
+// A discovery answer sent by the test is greeted once the discovery worker,
+// which waits in real time, has handled it: the clock stands still meanwhile.
+bool GreetedInRealTime(UdpEmulator& emu) {
+    return t::WaitUntil([&] { return !emu.Model().ReceivedFrames().empty(); }, 3000);
+}
+
+// The model code the network identify answer stored for a row.
+std::uint8_t RowModel(int row) {
+    std::lock_guard lock(FrameLock());
+    return g_DiscoveredDevices[row][0];
+}
+
+std::vector<Bytes> FramesWith(UdpEmulator& emu, std::uint8_t command) {
+    std::vector<Bytes> got;
+    for (const auto& f : emu.Model().ReceivedFrames())
+        if (f.size() > 2 && f[2] == command) got.push_back(f);
+    return got;
+}
+
+}  // namespace
+
+// Over the network as over the port: each model's rules start from the
+// window's own state, whichever model the link was connected to before.
+// The link is connected again and again, so this runs on the real clock: a
+// light-only model's rules pause the window while the receive worker waits
+// for it, which the network's clock driver does not step over. Each model
+// comes after the MT-360 (a light-only one before it is the serial test's).
+TEST_F(DiscoveryTest, EachModelsRulesStartCleanAfterTheMostRestrictiveModel) {
+    constexpr std::uint8_t kMt360 = testsupport::kMostRestrictive[0];
+    UdpEmulator ours{kMt360, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        bool connected = true;  // to the first model of the first sequence
+        for (const testsupport::ModelRules& m : testsupport::EveryModel()) {
+            SCOPED_TRACE(testing::Message() << "model 0x" << std::hex << int{m.code});
+            std::vector<std::uint8_t> sequence{kMt360};
+            if (m.code != kMt360) sequence.push_back(m.code);
+            for (std::uint8_t model : sequence) {
+                if (!connected) {
+                    t::Click(dlg, kNetConnect);
+                    ASSERT_EQ(dlg.Item(kNetConnect).GetText(), "连接");
+                    ours.Model().SetModel(model);
+                    ours.Model().ClearReceived();
+                    t::Click(dlg, kNetConnect);
+                }
+                connected = false;
+                // The parameter read goes once the identify answer is shown.
+                ASSERT_TRUE(Until([&] { return HasFrame(ours, ParameterRead(model)); }, 3000))
+                    << "model 0x" << std::hex << int{model};
+                if (model == m.code) testsupport::ExpectModelRules(m, false);
+            }
+        }
+    });
+}
+
+// A controller listed after the one addressed, ours or a stranger's, leaves
+// the addressed model's rules as they are: an MT-340 keeps its dimming and
+// its cheer and boo off.
+TEST_F(DiscoveryTest, ALaterDiscoveryAnswerKeepsTheAddressedModelsRules) {
+    UdpEmulator ours{0xAC, "VANTOR"};
+    UdpEmulator second{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(Until([&] { return HasFrame(ours, ParameterRead(0xAC)); }, 3000));
+        g_net->RunFor(50);
+        const testsupport::ModelRules mt340{0xAC, true, false, false, true};
+        testsupport::ExpectModelRules(mt340, false);
+
+        // Started after the probe: it answers only what it is sent.
+        StartIn(Lan().otherPeer, second);
+        auto socket = SocketIn(Lan().otherPeer);
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+        ASSERT_TRUE(GreetedInRealTime(second));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xA7; }, 3000));
+        g_net->RunFor(50);
+        {
+            SCOPED_TRACE("a second controller of ours");
+            testsupport::ExpectModelRules(mt340, false);
+        }
+        auto hosts = StrangerHosts(1);
+        SendText(*hosts[0], 8090, StrangerAnswer(0));
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 3; }, 3000));
+        g_net->RunFor(50);
+        {
+            SCOPED_TRACE("a stranger");
+            testsupport::ExpectModelRules(mt340, false);
+        }
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "MT-340");
+    }, true);
+}
+
+// Choosing another controller forgets the one before: its model, its
+// parameter record and its pages' records. The pages wait, disabled, for the
+// chosen controller's own records; every frame carries the chosen model; a
+// row without the maker's name is sent nothing when it is chosen; and a
+// shown page reads again once the chosen controller has answered.
+TEST_F(DiscoveryTest, ChoosingAnotherControllerForgetsTheOneBefore) {
+    static constexpr int kLamp1Slider = 1386, kModeList = 1376, kLed1Slider = 1073;
+    UdpEmulator mt310{0xA7, "VANTOR"};
+    UdpEmulator mt360{0xAD, "VANTOR"};
+    testsupport::StepStore steps(mt310.Model());
+    Bytes record(48, 0x00);
+    record[6] = 0x10;  // lamp 1 at 16
+    steps.Put(1, 1, record);
+    StartIn(Lan().peer, mt310);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(mt310));
+        StartIn(Lan().otherPeer, mt360);
+        auto socket = SocketIn(Lan().otherPeer);
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        ASSERT_TRUE(GreetedInRealTime(mt360));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xAD; }, 3000));
+        ASSERT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
+
+        // The MT-310's sound page, read from it.
+        t::ChooseTab(dlg, 1013, 1);
+        ASSERT_TRUE(Until([] { return g_Dialog3.Item(kLamp1Slider).GetPos() == 100 - 0x10; }, 3000));
+        ASSERT_TRUE(g_Dialog3.Item(kLamp1Slider).IsEnabled());
+        g_net->RunFor(50);
+        mt310.Model().ClearReceived();
+        mt360.Model().ClearReceived();
+
+        // The MT-360 chosen: not the maker's name, so nothing is sent.
+        t::ChooseItem(dlg, kIpList, 1);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kOtherPeer, 8089}));
+        EXPECT_FALSE(Until([&] {
+            return !mt310.Model().ReceivedFrames().empty() || !mt360.Model().ReceivedFrames().empty();
+        }, 300));
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "MT-360");
+        EXPECT_EQ(g_DeviceType.load(), 0xAD);
+        EXPECT_FALSE(g_ParameterRecordArrived.load());
+        {
+            std::lock_guard lock(FrameLock());
+            EXPECT_EQ(Bytes(g_EffectStepFrame, g_EffectStepFrame + 48), Bytes(48, 0x00));
+            EXPECT_EQ(Bytes(g_ParameterRecord, g_ParameterRecord + 20), Bytes(20, 0x00));
+        }
+        for (int id : {kLamp1Slider, kModeList, kLed1Slider})
+            EXPECT_FALSE(g_Dialog3.Item(id).IsEnabled()) << "sound page " << id;
+        testsupport::ExpectModelRules({0xAD, true, false, false, true}, false);
+
+        // Its own requests carry its model byte; its sound page has no steps.
+        t::ChooseTab(dlg, 1013, 4);
+        ASSERT_TRUE(WaitFrames(mt360, 1));
+        EXPECT_EQ(mt360.Model().ReceivedFrames(),
+                  (std::vector<Bytes>{{0xFA, 0x0A, 0xFE, 0xAD, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xAD}}));
+        t::ChooseTab(dlg, 1013, 1);
+        g_net->RunFor(100);
+        EXPECT_EQ(mt360.Model().ReceivedFrames().size(), 1u);
+        EXPECT_FALSE(g_Dialog3.Item(kLamp1Slider).IsEnabled());
+
+        // The MT-310 chosen again: greeted, and once it has answered, its
+        // sound page reads again from it, and its rules are back.
+        mt360.Model().ClearReceived();
+        t::ChooseItem(dlg, kIpList, 0);
+        ASSERT_TRUE(Until([&] { return FramesWith(mt310, 0xD5).size() == 1; }, 3000)) << "no parameter read";
+        EXPECT_EQ(mt310.Model().ReceivedFrames().front(), kIdentify);
+        EXPECT_EQ(FramesWith(mt310, 0xE2),
+                  (std::vector<Bytes>{{0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D}}));
+        for (const Bytes& f : mt310.Model().ReceivedFrames()) EXPECT_TRUE(f == kIdentify || f[3] == 0xA7);
+        EXPECT_TRUE(Until([] { return g_Dialog3.Item(kLamp1Slider).IsEnabled(); }, 3000));
+        g_net->RunFor(50);
+        testsupport::ExpectModelRules({0xA7, true, true, true, false}, false);
+        // Nothing at all went to the MT-360 meanwhile, and no write to either.
+        EXPECT_TRUE(mt360.Model().ReceivedFrames().empty());
+        EXPECT_TRUE(steps.Writes().empty());
+    }, true);
+}
+
+// A choice made while no controller of ours is addressed stays: an answer
+// of ours that comes later is listed and greeted, and leaves the address
+// alone.
+TEST_F(DiscoveryTest, AChoiceIsNotTakenOverByALaterAnswer) {
+    UdpEmulator foreign{0xA9, "NOTOUR"};
+    UdpEmulator later{0xA7, "VANTOR"};
+    Connected([&](platform::Dialog& dlg) {
+        // Both started after the probe: each answers only what it is sent.
+        StartIn(Lan().otherPeer, foreign);
+        SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("NOTOUR", "MT-320"));
+        ASSERT_TRUE(t::WaitUntil([&] { return Rows(dlg).size() == 1; }, 3000));
+        EXPECT_EQ(g_DeviceAddr.load().addr, 0u);
+        t::ChooseItem(dlg, kIpList, 0);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kOtherPeer, 8089}));
+
+        StartIn(Lan().peer, later);
+        SendText(*SocketIn(Lan().peer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+        ASSERT_TRUE(GreetedInRealTime(later));
+        EXPECT_EQ(later.Model().ReceivedFrames().front(), kIdentify);
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xA7; }, 3000));
+        g_net->RunFor(100);
+        EXPECT_EQ(g_DeviceAddr.load(), (SockAddr{kOtherPeer, 8089}));
+        EXPECT_EQ(dlg.Item(kIpList).GetCurSel(), 0);
+        EXPECT_EQ(later.Model().ReceivedFrames(), std::vector<Bytes>{kIdentify});
+    }, true);
+}
+
+// A controller that answers the probe again and again keeps its one row
+// and is greeted once: one identify, one parameter read.
+TEST_F(DiscoveryTest, ARepeatedDiscoveryAnswerIsGreetedOnce) {
+    UdpEmulator ours{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(Until([&] { return HasFrame(ours, ParameterRead(0xA7)); }, 3000));
+        auto socket = SocketIn(Lan().peer);
+        for (int i = 0; i < 7; ++i) {
+            SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+            g_net->RunFor(250);
+        }
+        EXPECT_EQ(Rows(dlg), std::vector<std::string>{"10.77.0.2"});
+        EXPECT_EQ(ours.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, ParameterRead(0xA7)}));
     }, true);
 }
