@@ -8,6 +8,7 @@
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "protocol/aircon_frames.h"
@@ -36,10 +37,12 @@ constexpr int kSplitType = 3;  // item of "分体式中央空调"
 
 // Each frame of the family goes out with the transmit purge.
 void SendConfigField(int field, Byte value) {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillConfigField(g_AcFrame, field, value); });
 }
 
 void SendUnitField(Byte unit, int field, Byte value) {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillUnitField(g_AcFrame, unit, field, value); });
 }
 
@@ -114,10 +117,12 @@ bool Dialog2::PreTranslateMessage(const platform::Msg& msg) {
 }
 
 void Dialog2::OnBnClickedReadParameters() {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
 }
 
 void Dialog2::OnBnClickedSetPowerOnDefault() {
+    if (!LineFreeForPage()) return;
     if (g_PowerOnDefaultCleared == 0) {
         platform::MessageBox(kDefaultStoredText, kDefaultStoredTitle, platform::MB_OK);
         return;
@@ -126,6 +131,7 @@ void Dialog2::OnBnClickedSetPowerOnDefault() {
 }
 
 void Dialog2::OnBnClickedCancelPowerOnDefault() {
+    if (!LineFreeForPage()) return;
     g_PowerOnDefaultCleared = 1;
     SendConfigField(acframe::kFieldPowerOnDefault, acframe::kCancelPowerOnDefault);
 }
@@ -135,12 +141,14 @@ void Dialog2::OnBnClickedFactoryReset() { SendConfigField(acframe::kFieldPowerOn
 void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(acframe::kFieldControlMode, mode); }
 
 void Dialog2::OnCbnSelchangeAcType() {
+    if (!LineFreeForPage()) return;
     const int item = Item(ids::kAcTypeList).GetCurSel();
     Item(ids::kSplitAcTestButton).Enable(item == kSplitType);
     SendConfigField(acframe::kFieldAcType, static_cast<Byte>(item + 1));
 }
 
 void Dialog2::OnBnClickedPanelTempSource(Byte source) {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [source] { acframe::FillPanelTempSource(g_AcFrame, source); });
 }
 
@@ -149,6 +157,7 @@ void Dialog2::OnCbnSelchangeCentralAcMode() {
 }
 
 void Dialog2::OnCbnSelchangeRs485Address() {
+    if (!LineFreeForPage()) return;
     const int item = Item(ids::kRs485AddressList).GetCurSel();
     const Byte address = item <= 0 ? acframe::kAddressZero : static_cast<Byte>(item);
     SendShared(g_AcFrame, kAcFrameSize, [address] { acframe::FillAddress(g_AcFrame, g_AcParameterReply, address); });
@@ -180,6 +189,7 @@ void Dialog2::OnBnClickedExhaust2() {
 }
 
 void Dialog2::OnBnClickedSplitAcTest() {
+    if (!LineFreeForPage()) return;
     g_AirtestLineCount = 0;
     g_AirtestDialog.DoModal();
 }
