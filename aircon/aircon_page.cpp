@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "aircon/aircon_replies.h"
 #include "aircon/instructions_viewer.h"
 #include "aircon/split_aircon_test.h"
 #include "display/aircon_control.h"
@@ -36,8 +37,16 @@ constexpr const char* kAcTypes[] = {"盘管式单线阀", "盘管式双线阀", 
 constexpr int kSplitType = 3;  // item of "分体式中央空调"
 
 // Each frame of the family goes out with the transmit purge.
+// Refused while a job owns the line: the configuration shows again as the
+// controller reported it.
+bool ConfigLineFree() {
+    if (LineFreeForPage()) return true;
+    ShowHeldAcConfiguration();
+    return false;
+}
+
 void SendConfigField(int field, Byte value) {
-    if (!LineFreeForPage()) return;
+    if (!ConfigLineFree()) return;
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillConfigField(g_AcFrame, field, value); });
 }
 
@@ -131,7 +140,7 @@ void Dialog2::OnBnClickedSetPowerOnDefault() {
 }
 
 void Dialog2::OnBnClickedCancelPowerOnDefault() {
-    if (!LineFreeForPage()) return;
+    if (!ConfigLineFree()) return;
     g_PowerOnDefaultCleared = 1;
     SendConfigField(acframe::kFieldPowerOnDefault, acframe::kCancelPowerOnDefault);
 }
@@ -141,14 +150,14 @@ void Dialog2::OnBnClickedFactoryReset() { SendConfigField(acframe::kFieldPowerOn
 void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(acframe::kFieldControlMode, mode); }
 
 void Dialog2::OnCbnSelchangeAcType() {
-    if (!LineFreeForPage()) return;
+    if (!ConfigLineFree()) return;
     const int item = Item(ids::kAcTypeList).GetCurSel();
     Item(ids::kSplitAcTestButton).Enable(item == kSplitType);
     SendConfigField(acframe::kFieldAcType, static_cast<Byte>(item + 1));
 }
 
 void Dialog2::OnBnClickedPanelTempSource(Byte source) {
-    if (!LineFreeForPage()) return;
+    if (!ConfigLineFree()) return;
     SendShared(g_AcFrame, kAcFrameSize, [source] { acframe::FillPanelTempSource(g_AcFrame, source); });
 }
 
@@ -157,7 +166,7 @@ void Dialog2::OnCbnSelchangeCentralAcMode() {
 }
 
 void Dialog2::OnCbnSelchangeRs485Address() {
-    if (!LineFreeForPage()) return;
+    if (!ConfigLineFree()) return;
     const int item = Item(ids::kRs485AddressList).GetCurSel();
     const Byte address = item <= 0 ? acframe::kAddressZero : static_cast<Byte>(item);
     SendShared(g_AcFrame, kAcFrameSize, [address] { acframe::FillAddress(g_AcFrame, g_AcParameterReply, address); });

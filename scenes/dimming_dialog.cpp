@@ -166,6 +166,10 @@ bool Dialog5::LineFree() {
         g_LightFunction.ShowDimmingLevelsA(lower + rec::kLampLevel);
     }
     if (m_UpperShown) g_LightFunction.ShowDimmingLevelsB(upper + rec::kLampLevel);
+    for (int lamp = 0; lamp < kLamps; ++lamp) {
+        OnNMCustomdrawSlider(kLower, lamp);
+        OnNMCustomdrawSlider(kUpper, lamp);
+    }
     return false;
 }
 

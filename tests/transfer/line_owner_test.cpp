@@ -9,6 +9,7 @@
 
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
+#include "scenes/dimming_dialog.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -17,6 +18,7 @@
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
 #include "sound/sound_page.h"
+#include "tests/support/scene_store.h"
 #include "tests/support/step_store.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/transfer_job.h"
@@ -29,7 +31,7 @@ using Seq = std::vector<std::vector<int>>;
 constexpr const char* kBusy = "正在传输数据，请等待当前任务结束！";
 constexpr int kScene3Button = 1006, kCodeGroupList = 1387, kSoundModeList = 1376, kEffectLightList = 1706,
               kEffectLightScenes = 1531, kAcReadParameters = 1453, kAllOn = 1907, kRestart = 1708, kTab = 1013,
-              kSettingsTab = 4;
+              kSettingsTab = 4, kLamp9LowerList = 1681, kLamp9LowerSlider = 1299, kAcTypeList = 1368;
 
 // A page action and the request it sends once the line is free.
 struct PageCase {
@@ -41,6 +43,8 @@ struct PageCase {
     std::function<void(platform::Dialog& main)> close;
     // The selection the press changes, which a refusal puts back (none: 0).
     std::function<int(platform::Dialog& main)> shown = [](platform::Dialog&) { return 0; };
+    // What the page waits for once open (a dialog's records).
+    std::function<bool()> ready = [] { return true; };
 };
 
 std::vector<PageCase> PageCases() {
@@ -77,11 +81,34 @@ std::vector<PageCase> PageCases() {
         {"air-conditioner read", [](platform::Dialog&) { g_Dialog2.Item(kAcReadParameters).Enable(true); },
          [](platform::Dialog&) { pt::Click(g_Dialog2, kAcReadParameters); },
          {0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0}, false, [](platform::Dialog&) {}},
+        // The type the controller reported (item 0) shows again.
+        {"air-conditioner type",
+         [](platform::Dialog&) {
+             {
+                 std::lock_guard lock(FrameLock());
+                 const Bytes reported = {0xCA, 0x0A, 0x01, 0x01, 0x00, 0x01, 0x01, 0x00};
+                 std::copy(reported.begin(), reported.end(), g_AcParameterReply);
+             }
+             g_Dialog2.Item(kAcTypeList).SetCurSel(0);
+             g_Dialog2.Item(kAcTypeList).Enable(true);
+         },
+         [](platform::Dialog&) { pt::ChooseItem(g_Dialog2, kAcTypeList, 2); }, {0xCF, 0x0A, 0x00, 0x03}, false,
+         [](platform::Dialog&) {}, [](platform::Dialog&) { return g_Dialog2.Item(kAcTypeList).GetCurSel(); }},
         {"all on", [](platform::Dialog& main) { main.Item(kAllOn).Enable(true); },
          [](platform::Dialog& main) { pt::Click(main, kAllOn); }, {0xFB, 0x0C, 0xC0}, false, [](platform::Dialog&) {}},
         {"restart", [](platform::Dialog& main) { main.Item(kRestart).Enable(true); },
          [](platform::Dialog& main) { pt::Click(main, kRestart); }, {0xFA, 0x08, 0xD9, 0xA7}, false,
          [](platform::Dialog&) {}},
+        // Lamp 9's lower limit 40 (its record holds 26).
+        {"dimming limit",
+         [](platform::Dialog& main) {
+             ASSERT_TRUE(g_Dialog5.Create(main));
+             ASSERT_TRUE(TakePendingForPage(1025));
+         },
+         [](platform::Dialog&) { pt::ChooseItem(g_Dialog5, kLamp9LowerList, 20); }, {0xFA, 0x40, 0xC2, 0xA7, 0x19},
+         false, [](platform::Dialog&) { g_Dialog5.DestroyWindow(); },
+         [](platform::Dialog&) { return g_Dialog5.Item(kLamp9LowerList).GetCurSel() * 1000 + g_Dialog5.Item(kLamp9LowerSlider).GetPos(); },
+         [] { return g_Dialog5.Item(kLamp9LowerList).IsEnabled(); }},
         // The page whose first query would go out is not shown.
         {"settings tab", [](platform::Dialog&) {}, [](platform::Dialog& main) { pt::ChooseTab(main, kTab, kSettingsTab); },
          {0xFA, 0x0A, 0xFE, 0xA7}, false, [](platform::Dialog& main) { pt::ChooseTab(main, kTab, 0); },
@@ -102,8 +129,9 @@ protected:
         for (const Bytes& f : emu_.Model().ReceivedFrames()) n += StartsWith(f, head);
         return n;
     }
-    // The sound page's reads are answered.
+    // The sound page's and the dimming dialog's reads are answered.
     testsupport::StepStore steps_{emu_.Model()};
+    testsupport::SceneStore scenes_{emu_.Model()};
 };
 
 // A job of each kind: a configuration save and load of three areas, and a
@@ -147,6 +175,7 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
             const std::size_t before = Mark();
             const auto body = [&](platform::Dialog& dlg) {
                 c.open(dlg);
+                ASSERT_TRUE(Await(c.ready, 5000));
                 if (c.opensDialog) closeWhenOpen();
                 if (job.programme) {
                     g_Dialog8.OnBnClickedSaveModeFile();
