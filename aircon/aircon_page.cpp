@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "aircon/aircon_replies.h"
 #include "aircon/instructions_viewer.h"
 #include "aircon/split_aircon_test.h"
 #include "display/aircon_control.h"
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "protocol/aircon_frames.h"
@@ -35,11 +37,21 @@ constexpr const char* kAcTypes[] = {"盘管式单线阀", "盘管式双线阀", 
 constexpr int kSplitType = 3;  // item of "分体式中央空调"
 
 // Each frame of the family goes out with the transmit purge.
+// Refused while a job owns the line: the configuration shows again as the
+// controller reported it.
+bool ConfigLineFree() {
+    if (LineFreeForPage()) return true;
+    ShowHeldAcConfiguration();
+    return false;
+}
+
 void SendConfigField(int field, Byte value) {
+    if (!ConfigLineFree()) return;
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillConfigField(g_AcFrame, field, value); });
 }
 
 void SendUnitField(Byte unit, int field, Byte value) {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillUnitField(g_AcFrame, unit, field, value); });
 }
 
@@ -114,10 +126,12 @@ bool Dialog2::PreTranslateMessage(const platform::Msg& msg) {
 }
 
 void Dialog2::OnBnClickedReadParameters() {
+    if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
 }
 
 void Dialog2::OnBnClickedSetPowerOnDefault() {
+    if (!LineFreeForPage()) return;
     if (g_PowerOnDefaultCleared == 0) {
         platform::MessageBox(kDefaultStoredText, kDefaultStoredTitle, platform::MB_OK);
         return;
@@ -126,6 +140,7 @@ void Dialog2::OnBnClickedSetPowerOnDefault() {
 }
 
 void Dialog2::OnBnClickedCancelPowerOnDefault() {
+    if (!ConfigLineFree()) return;
     g_PowerOnDefaultCleared = 1;
     SendConfigField(acframe::kFieldPowerOnDefault, acframe::kCancelPowerOnDefault);
 }
@@ -135,12 +150,14 @@ void Dialog2::OnBnClickedFactoryReset() { SendConfigField(acframe::kFieldPowerOn
 void Dialog2::OnBnClickedControlMode(Byte mode) { SendConfigField(acframe::kFieldControlMode, mode); }
 
 void Dialog2::OnCbnSelchangeAcType() {
+    if (!ConfigLineFree()) return;
     const int item = Item(ids::kAcTypeList).GetCurSel();
     Item(ids::kSplitAcTestButton).Enable(item == kSplitType);
     SendConfigField(acframe::kFieldAcType, static_cast<Byte>(item + 1));
 }
 
 void Dialog2::OnBnClickedPanelTempSource(Byte source) {
+    if (!ConfigLineFree()) return;
     SendShared(g_AcFrame, kAcFrameSize, [source] { acframe::FillPanelTempSource(g_AcFrame, source); });
 }
 
@@ -149,6 +166,7 @@ void Dialog2::OnCbnSelchangeCentralAcMode() {
 }
 
 void Dialog2::OnCbnSelchangeRs485Address() {
+    if (!ConfigLineFree()) return;
     const int item = Item(ids::kRs485AddressList).GetCurSel();
     const Byte address = item <= 0 ? acframe::kAddressZero : static_cast<Byte>(item);
     SendShared(g_AcFrame, kAcFrameSize, [address] { acframe::FillAddress(g_AcFrame, g_AcParameterReply, address); });
@@ -180,6 +198,7 @@ void Dialog2::OnBnClickedExhaust2() {
 }
 
 void Dialog2::OnBnClickedSplitAcTest() {
+    if (!LineFreeForPage()) return;
     g_AirtestLineCount = 0;
     g_AirtestDialog.DoModal();
 }

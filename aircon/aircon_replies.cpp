@@ -112,6 +112,15 @@ bool ParseAcStatusReply() {
     return true;
 }
 
+void ShowHeldAcConfiguration() {
+    Byte r[kCommandFrameSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(r, g_AcParameterReply, kCommandFrameSize);
+    }
+    if (r[0] == acframe::kStatusStart) ShowConfiguration(r);
+}
+
 bool ParseAcBaudReport() {
     if (g_RxBuffer[acframe::kBaudMarkerOffset] != acframe::kBaudMarker) return true;
     struct Rate {

@@ -6,3 +6,6 @@
 bool ParseAcStatusReply();
 bool ParseAcBaudReport();
 bool ParseAcTrafficDump();
+// The configuration controls as the controller last reported them (nothing
+// before its first report); on the GUI thread.
+void ShowHeldAcConfiguration();

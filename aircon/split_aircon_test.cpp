@@ -11,6 +11,7 @@
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/message_box.h"
 #include "protocol/frames.h"
 #include "res/build_settings.h"
@@ -194,6 +195,7 @@ void CAirtestDialog::OnBnClickedTest() {
 }
 
 void CAirtestDialog::StartTest() {
+    if (!LineFreeForPage()) return;
     g_AirtestIdle = 0;
     // Blank until the next logged byte shows the whole log again.
     Item(ids::kLogEdit).SetText("");

@@ -153,6 +153,8 @@ void CVantorDlg::OnBnClickedSerialConnect() {
     // A job on this port ends first, and the controller goes back to its
     // normal speed, so that the next connect finds it there.
     EndTransferJobBeforeDisconnect();
+    // Also when the job's end was never answered: the disconnect ends it.
+    const OwnSendScope ending;
     SendShared(
         g_CommandFrame, kCommandFrameSize,
         [] {
@@ -258,6 +260,12 @@ void CVantorDlg::OnBnClickedNetConnect() {
 
 void CVantorDlg::OnCbnSelchangeIpList() {
     platform::Control list = Item(ids::kIpList);
+    // The job's controller stays the one addressed.
+    if (!LineFreeForPage()) {
+        for (int row = 0; row < list.GetCount(); ++row)
+            if (platform::SockAddr::ParseIp(list.GetLBText(row)) == g_DeviceAddr.load().addr) list.SetCurSel(row);
+        return;
+    }
     const int row = list.GetCurSel();
     if (row < 0) return;
     const std::uint32_t addr = platform::SockAddr::ParseIp(list.GetLBText(row));

@@ -25,6 +25,7 @@ constexpr int kInfoTextMax = kInfoLineSize - 7;
 // Bytes 4 to 6 stay as the last command left them (FF FF FF after the
 // information query). The controller does not answer, so nothing is purged.
 void SendTest(BYTE command) {
+    if (!LineFreeForPage()) return;
     SendShared(
         g_CommandFrame, kCommandFrameSize,
         [command] {

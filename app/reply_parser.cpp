@@ -238,6 +238,7 @@ bool DispatchReply(CVantorDlg& dlg) {
 // g_RxBuffer is the parser's own: only the one receive worker that runs the
 // parser writes it, so it needs no lock.
 void CVantorDlg::ParseDeviceReply(const BYTE* bytes, int n) {
+    const OwnSendScope answering;
     std::memset(g_RxBuffer, 0, kRxBufferSize);
     if (bytes != nullptr && n > 0) std::memcpy(g_RxBuffer, bytes, static_cast<std::size_t>(std::min(n, kRxBufferSize)));
     // Whatever came after the reply is thrown away with the input queue,

@@ -91,6 +91,7 @@ void CStaticSetDialog::OnCbnSelchangeBaudRate() {
 }
 
 void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
+    if (!LineFreeForPage()) return;
     const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();
     const int frameInterval = Item(ids::kDmxFrameIntervalList).GetCurSel();
     SendShared(g_CommandFrame10, kCommandFrame10Size, [byteInterval, frameInterval] {

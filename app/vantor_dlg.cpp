@@ -116,6 +116,18 @@ void FitTabToPages(platform::Dialog& window, const std::array<TabPage, kTabCount
     window.MoveWindow(frame);
 }
 
+// The tabs whose page sends a query when it is chosen.
+bool TabQueries(int tab) {
+    switch (tab) {
+    case kTabSound: return !IsSmallModel(g_DeviceType);
+    case kTabAircon:
+    case kTabCentral:
+    case kTabSettings:
+    case kTabDeviceInfo: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
@@ -283,6 +295,13 @@ void CVantorDlg::OnTcnSelchangeTab() {
     if (g_CentralOnlyMode == 1) return;
     const auto tabs = Tabs();
     const int sel = Item(ids::kTab).GetCurSel();
+    // A page whose first query would go out is not shown while a job owns
+    // the line: the tab goes back to the page shown.
+    if (TabQueries(sel) && !LineFreeForPage()) {
+        for (int tab = 0; tab < kTabCount; ++tab)
+            if (tabs[static_cast<std::size_t>(tab)].page->IsWindowVisible()) Item(ids::kTab).SetCurSel(tab);
+        return;
+    }
     for (int tab = 0; tab < kTabCount; ++tab) tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == sel);
 
     const BYTE model = g_DeviceType;
@@ -336,6 +355,7 @@ void CVantorDlg::OnBnClickedHighSpeed() { g_HighSpeedTransfer = 1; }
 void CVantorDlg::OnBnClickedLowSpeed() { g_HighSpeedTransfer = 0; }
 
 void CVantorDlg::OnBnClickedRestartDevice() {
+    if (!LineFreeForPage()) return;
     // The same set the scene-button rule disables: buttons, dimming, names.
     g_LightFunction.DisableSceneButtons();
     SendRestartCommand();
@@ -351,9 +371,13 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     g_LightFunction.EnableSceneButtons();
 }
 
-void CVantorDlg::OnBnClickedAllOn() { SendAllOutputs(kAllOutputsOn); }
+void CVantorDlg::OnBnClickedAllOn() {
+    if (LineFreeForPage()) SendAllOutputs(kAllOutputsOn);
+}
 
-void CVantorDlg::OnBnClickedAllOff() { SendAllOutputs(kAllOutputsOff); }
+void CVantorDlg::OnBnClickedAllOff() {
+    if (LineFreeForPage()) SendAllOutputs(kAllOutputsOff);
+}
 
 bool CVantorApp::InitInstance() {
     res::InitResources();

@@ -9,6 +9,7 @@
 #include "display/pages.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/message_box.h"
 #include "protocol/central_records.h"
 #include "protocol/frames.h"
@@ -93,9 +94,12 @@ bool Dialog7::PreTranslateMessage(const platform::Msg& msg) {
     return msg.type == platform::Msg::KeyDown && msg.key == platform::VK_RETURN;
 }
 
-void Dialog7::OnBnClickedLearnCode(int row) { SendLearnRequest(RowGroup(row), CODE_ROW_IR); }
+void Dialog7::OnBnClickedLearnCode(int row) {
+    if (LineFreeForPage()) SendLearnRequest(RowGroup(row), CODE_ROW_IR);
+}
 
 void Dialog7::OnBnClickedWriteCode(int row) {
+    if (!LineFreeForPage()) return;
     BYTE code[kIrCodeLength] = {};
     int count = 0;
     std::vector<int> badColumns;
@@ -110,6 +114,7 @@ void Dialog7::OnBnClickedWriteCode(int row) {
 }
 
 void Dialog7::OnBnClickedEraseCode(int row) {
+    if (!LineFreeForPage()) return;
     if (!ConfirmCodeChange(kEraseRowQuestion, kWarningTitle)) return;
     SendCodeErase(RowGroup(row), CODE_ROW_IR);
 }
@@ -118,6 +123,7 @@ void Dialog7::OnBnClickedEraseCode(int row) {
 // in a row with a code an empty box gives 00. A box that is not a byte is
 // refused, and then nothing goes out.
 void Dialog7::OnBnClickedWriteAllCodes() {
+    if (!LineFreeForPage()) return;
     if (!ConfirmCodeChange(kWriteAllQuestion, kWarningTitle)) return;
     BYTE codes[code_table::kCodeBytes];
     std::vector<BoxPlace> bad;
@@ -142,6 +148,7 @@ void Dialog7::OnBnClickedWriteAllCodes() {
 }
 
 void Dialog7::OnBnClickedEraseAllCodes() {
+    if (!LineFreeForPage()) return;
     if (!ConfirmCodeChange(kEraseAllQuestion, kWarningTitle)) return;
     BYTE codes[code_table::kCodeBytes];
     std::fill(std::begin(codes), std::end(codes), BYTE{0xFF});

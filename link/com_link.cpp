@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "link/link_state.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
@@ -90,6 +91,9 @@ void ComLink::CloseSerial() {
 
 int ComLink::Send(const platform::Byte* buffer, int length) {
     if (buffer == nullptr || length <= 0) return 0;
+    // The last net under the pages' own refusals: nothing but the job's own
+    // frames and what replies call for reaches a line the job owns.
+    if (!SendMayTakeLine()) return 0;
     if (g_LinkKind == kLinkNet) {
         // No controller found yet: nobody to send to.
         const platform::SockAddr to = g_DeviceAddr.load();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/message_box.h"
+#include "platform/thread.h"
 
 
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
@@ -43,6 +44,8 @@ bool MovePending(std::initializer_list<int> from, int to) {
 namespace {
 std::atomic<LineJob (*)()> g_lineJobTest{nullptr};
 
+thread_local int t_ownSends = 0;
+
 void TellLineBusy() { platform::MessageBox(kJobRunningText, kJobRunningTitle); }
 }  // namespace
 
@@ -71,5 +74,14 @@ bool TakePendingForPage(int code) {
     while (!IsJobPending(p))
         if (g_PendingCommand.compare_exchange_weak(p, code)) return true;
     TellLineBusy();
+    return false;
+}
+
+OwnSendScope::OwnSendScope() { ++t_ownSends; }
+OwnSendScope::~OwnSendScope() { --t_ownSends; }
+
+bool SendMayTakeLine() {
+    if (t_ownSends > 0 || !platform::IsGuiThread() || !JobOwnsLine()) return true;
+    platform::ReportProgrammingError("a page sent a frame while a job owns the line");
     return false;
 }

@@ -54,6 +54,19 @@ bool LineFreeForPage();
 // only; false, after telling the user, while a job owns the line or holds
 // the slot.
 bool TakePendingForPage(int code);
+// While a job owns the line the link lets a GUI-thread send through only
+// inside one of these: the job's own (its speed requests and frames), and
+// what a reply's parse sends in answer to it. Any other is a page's send
+// that slipped past its refusal, and a programming error.
+class OwnSendScope {
+public:
+    OwnSendScope();
+    ~OwnSendScope();
+    OwnSendScope(const OwnSendScope&) = delete;
+    OwnSendScope& operator=(const OwnSendScope&) = delete;
+};
+// Whether a send made now may go out (reported when it may not).
+bool SendMayTakeLine();
 inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
 inline constexpr const char* kJobRunningTitle = "提示";
 

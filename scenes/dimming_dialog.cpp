@@ -1,10 +1,13 @@
 #include "scenes/dimming_dialog.h"
 
+#include <cstring>
 #include <mutex>
 
+#include "display/light_function.h"
 #include "display/pages.h"
 #include "display/record_watchdog.h"
 #include "link/frame_buffers.h"
+#include "link/link_state.h"
 #include "platform/message_box.h"
 #include "link/device_commands.h"
 #include "protocol/commands.h"
@@ -113,6 +116,7 @@ bool Dialog5::PreTranslateMessage(const platform::Msg& msg) {
 
 // The close box restarts the controller so it takes up the new limits.
 void Dialog5::OnClose() {
+    if (!LineFree()) return;
     SendRestartCommand();
     Dialog::OnClose();
 }
@@ -145,6 +149,28 @@ void Dialog5::UpperRecordShown() {
 bool Dialog5::RecordsReadyLocked() const {
     return m_LowerShown && m_UpperShown && g_DimmingLowerRecord[rec::kScene] == rec::kDimmingLowerRecord &&
            g_DimmingUpperRecord[rec::kScene] == rec::kDimmingUpperRecord;
+}
+
+// A change refused while a job owns the line: the controls show the records
+// as they are again.
+bool Dialog5::LineFree() {
+    if (LineFreeForPage()) return true;
+    BYTE lower[rec::kSize], upper[rec::kSize];
+    {
+        std::lock_guard lock(FrameLock());
+        std::memcpy(lower, g_DimmingLowerRecord, rec::kSize);
+        std::memcpy(upper, g_DimmingUpperRecord, rec::kSize);
+    }
+    if (m_LowerShown) {
+        g_LightFunction.ShowDimmingModes(lower + rec::kLampSwitch);
+        g_LightFunction.ShowDimmingLevelsA(lower + rec::kLampLevel);
+    }
+    if (m_UpperShown) g_LightFunction.ShowDimmingLevelsB(upper + rec::kLampLevel);
+    for (int lamp = 0; lamp < kLamps; ++lamp) {
+        OnNMCustomdrawSlider(kLower, lamp);
+        OnNMCustomdrawSlider(kUpper, lamp);
+    }
+    return false;
 }
 
 // ---- Limits and modes.
@@ -195,6 +221,7 @@ void Dialog5::WriteRecord(const DimmingSide& side, const Changes& changes, const
 }
 
 void Dialog5::OnSliderReleased(const DimmingSide& side, int lamp) {
+    if (!LineFree()) return;
     OrderCheck(side, lamp);
     Changes changes;
     AddModes(changes);
@@ -202,6 +229,7 @@ void Dialog5::OnSliderReleased(const DimmingSide& side, int lamp) {
 }
 
 void Dialog5::OnValueList(const DimmingSide& side, int lamp) {
+    if (!LineFree()) return;
     const int index = Item(side.lists[lamp]).GetCurSel();
     if (index < 0) return;
     Item(side.sliders[lamp]).SetPos(rec::kLevelMax - 2 * index);
@@ -216,6 +244,7 @@ void Dialog5::OnCbnSelchangeLowerValue(int lamp) { OnValueList(kLower, lamp); }
 
 // Record 25 only: record 26's mode bytes follow with the next upper release.
 void Dialog5::OnCbnSelchangeLampMode(int lamp) {
+    if (!LineFree()) return;
     const int mode = ModeByte(lamp);
     if (mode < 0) return;
     m_ModeChosen[lamp] = true;

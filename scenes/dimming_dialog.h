@@ -52,6 +52,7 @@ private:
     void ReleaseIfBothShown();
     // Under the frame lock: both buffers hold the controller's records.
     bool RecordsReadyLocked() const;
+    bool LineFree();
     // False when the lamp's lower limit lies above its upper one; the
     // slider of `side` then goes back to its reset position.
     bool OrderCheck(const DimmingSide& side, int lamp);

@@ -164,6 +164,7 @@ int NormalBaudRate() { return TheTransferHost().NormalBaudIndex() == 1 ? 9600 : 
 BYTE TransferSpeedCode() { return TheTransferHost().HighSpeedChosen() ? LINK_SPEED_HIGH : LINK_SPEED_LOW; }
 
 void SendSpeedRequest(BYTE code, bool rewriteModel) {
+    const OwnSendScope own;
     SendShared(g_ParameterRecord, kRecord20Size, [code, rewriteModel] {
         if (rewriteModel)
             FillSpeedRequest(g_ParameterRecord, code, g_DeviceType.load());

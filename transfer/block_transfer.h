@@ -43,6 +43,7 @@ bool JobSendsOn();
 // still send: one it had under way when it ended does not go out.
 template <class Fill>
 std::optional<int> SendJobFrame(const platform::Byte* frame, int n, Fill&& fill, bool purge = true) {
+    const OwnSendScope own;
     return SendSharedIf(
         frame, n,
         [&fill] {
