@@ -117,10 +117,14 @@ TEST_F(TransferTest, TheStartsRequestIsAskedAgainUntilTheControllerAnswers) {
             pt::Click(dlg, kHighSpeed);
         });
         const bool done = c.texts[0] == "保存完成!" || c.texts[0] == "加载完成!";
-        if (!c.load) EXPECT_EQ(done, ReadFile(savePath) == file);
+        if (!c.load) {
+            EXPECT_EQ(done, ReadFile(savePath) == file);
+        }
         // Heard at the normal speed (a lost request) or at the transfer speed
         // (a lost answer): half of the six sends each.
-        if (!done) EXPECT_EQ(TransferSpeedRequests(emu_.Model()), c.answersOnly ? 4 : 3);
+        if (!done) {
+            EXPECT_EQ(TransferSpeedRequests(emu_.Model()), c.answersOnly ? 4 : 3);
+        }
         if (c.load && done) {
             EXPECT_EQ(store_.Block(1, 2), DataOf(Stored(1, 2)));
             EXPECT_EQ(store_.Block(3, 1), DataOf(Stored(3, 1)));

@@ -220,8 +220,11 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
                 if (job.programme) WithDialogs(dlg, 2, [&] { body(dlg); });
                 else body(dlg);
             });
-            if (job.programme) EXPECT_EQ(ReadFile(path), FileOf(Blocks(4, 41, 32)));
-            else if (job.save) EXPECT_EQ(ReadFile(path), file);
+            if (job.programme) {
+                EXPECT_EQ(ReadFile(path), FileOf(Blocks(4, 41, 32)));
+            } else if (job.save) {
+                EXPECT_EQ(ReadFile(path), file);
+            }
         }
     }
 }
