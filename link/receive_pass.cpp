@@ -30,6 +30,7 @@ constexpr int kAskAgainPasses = 20;
 constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
 constexpr int kQueryTimeoutPasses = 20;
 
+constexpr int kNormalLineRate = 9600;
 constexpr int kSlowLineRate = 4800;
 
 // A controller that an earlier job's end never brought back answers at none
@@ -39,6 +40,16 @@ constexpr int kTransferSpeedsFrom = kAskAgainPasses + 80;
 constexpr int kTransferSpeedEvery = 40;
 constexpr int kTransferRates[] = {115200, 38400, 56000, 19200, 14400};
 constexpr int kTransferRateCount = static_cast<int>(sizeof kTransferRates / sizeof kTransferRates[0]);
+
+// A controller that answers late (a busy USB adapter, up to a second) sent
+// its answer while the line was already at another speed: the two normal
+// speeds are tried once more, each with a long wait, and only then is
+// nobody answering told.
+constexpr int kLateTriesFrom = kTransferSpeedsFrom + kTransferRateCount * kTransferSpeedEvery;
+constexpr int kLateTryPasses = 250;  // at least 1.25 s
+constexpr int kLateRates[] = {kNormalLineRate, kSlowLineRate};
+constexpr int kLateRateCount = static_cast<int>(sizeof kLateRates / sizeof kLateRates[0]);
+constexpr int kNoAnswerOnSpeedLinePasses = kLateTriesFrom + kLateRateCount * kLateTryPasses;
 
 // Characters that came since the last look at the input. The first look of
 // a pass counts anything waiting, so bytes the parser left behind are parsed
@@ -88,12 +99,23 @@ void AskAgain(LinkTransport& line, int rate) {
     SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
 }
 
-// The transfer speed to try on this pass of an unanswered connect, 0 for none.
-int TransferRateToTry(const LinkTransport& line, int sinceAddressed) {
+// The speed to try on this pass of an unanswered connect after the slow
+// line's turn, 0 for none: the transfer speeds, then the normal speeds again.
+int ScanRateToTry(const LinkTransport& line, int sinceAddressed) {
     if (line.Speed() == 0) return 0;
     const int step = sinceAddressed - kTransferSpeedsFrom;
-    if (step < 0 || step % kTransferSpeedEvery != 0 || step / kTransferSpeedEvery >= kTransferRateCount) return 0;
-    return kTransferRates[step / kTransferSpeedEvery];
+    if (step >= 0 && step % kTransferSpeedEvery == 0 && step / kTransferSpeedEvery < kTransferRateCount)
+        return kTransferRates[step / kTransferSpeedEvery];
+    const int late = sinceAddressed - kLateTriesFrom;
+    if (late >= 0 && late % kLateTryPasses == 0 && late / kLateTryPasses < kLateRateCount)
+        return kLateRates[late / kLateTryPasses];
+    return 0;
+}
+
+// Passes after the identify went out by which nobody answering is told: a
+// line with a speed has had every speed's turn by then.
+int NoAnswerPasses(const LinkTransport& line) {
+    return line.Speed() != 0 ? kNoAnswerOnSpeedLinePasses : kNoAnswerPasses;
 }
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
@@ -209,9 +231,9 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
         if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;
         if (unanswered && addressedAfter >= 0) {
             if (passes == addressedAfter + kAskAgainPasses) AskAgain(line, kSlowLineRate);
-            if (const int rate = TransferRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
+            if (const int rate = ScanRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
         }
-        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + kNoAnswerPasses) {
+        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + NoAnswerPasses(line)) {
             told = true;
             events.NoControllerAnswered();
         }

@@ -40,7 +40,9 @@ public:
 
 // The worker procedure over one transport; returns when the worker ends.
 // A connect's identify that 20 passes go by without a controller's frame is
-// sent once more (at 4800 baud on a port); about two seconds later nobody
+// sent once more (at 4800 baud on a port); a port then tries each transfer
+// speed and, with a long wait each, 9600 and 4800 again. When the last try
+// goes unanswered (about two seconds after the repeat on the network) nobody
 // answering is told once.
 void RunReceivePass(LinkTransport& line, LinkEvents& events);
 

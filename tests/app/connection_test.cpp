@@ -303,12 +303,13 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
                 line.Inject(c.arriving);
                 ASSERT_TRUE(Await([] { return g_RxFrameCount.load() == 1; })) << "the noise was not read";
             }
-            // The worker's passes run on the clock: seconds of silence at once.
-            ASSERT_TRUE(Await([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
+            // The worker's passes run on the clock: seconds of silence at once,
+            // and the word comes within a few of them.
+            ASSERT_TRUE(Await([&] { return boxes.Count() >= 1; }, 6000)) << "no word of the silence";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
-            // At 9600, at 4800 and at each transfer speed.
-            ASSERT_TRUE(WaitFrames(line, 7));
-            EXPECT_EQ(line.Model().ReceivedFrames(), std::vector<Bytes>(7, kIdentify));
+            // At 9600, at 4800, at each transfer speed, then at 9600 and 4800 again.
+            ASSERT_TRUE(WaitFrames(line, 9));
+            EXPECT_EQ(line.Model().ReceivedFrames(), std::vector<Bytes>(9, kIdentify));
             EXPECT_EQ(g_PortOpen.load(), 0);
             EXPECT_TRUE(PortIsFree(line.SlavePath()));
             EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
@@ -317,6 +318,35 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
             for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
         }, &line);
         g_ComLink.CloseSerial();
+    }
+}
+
+// A controller that answers late (a busy adapter) sends its answer while the
+// tool's end already listens at another speed: the normal speeds get a
+// second, longer turn, and the controller is connected at either speed.
+TEST_F(SerialConnectTest, AControllerThatAnswersLateIsStillConnected) {
+    struct Case {
+        int rate;
+        int delayMs;
+    };
+    for (const Case c : {Case{9600, 250}, Case{9600, 1000}, Case{4800, 250}, Case{4800, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " baud, answers after " + std::to_string(c.delayMs) + " ms");
+        SerialEmulator line{0xA7};
+        ASSERT_TRUE(line.Start());
+        line.ModelLine(true);
+        line.Model().SetLineRate(c.rate);
+        line.SetReplyDelayMs(c.delayMs);
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, line.SlavePath());
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 8000))
+                << "never connected";
+            EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "MT-310");
+            EXPECT_EQ(line.ToolRate(), c.rate);
+            EXPECT_TRUE(boxes.Texts().empty());
+        }, &line);
+        g_ComLink.CloseSerial();
+        g_PortOpen = 0;
     }
 }
 
