@@ -13,6 +13,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "central/central_replies.h"
+#include "link/receive_pass.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -101,12 +102,13 @@ bool RequestAgain(int n, bool (*branch)()) {
 
 // ---- Identification, parameter, device-information and global-settings replies.
 
-// FA 08 D5 model, bytes 4..6 as left.
+// FA 08 D5 model, bytes 4..6 as left; asked again while it goes unanswered.
 void SendParameterRead(BYTE model, bool purge) {
     SendShared(
         g_CommandFrame, kCommandFrameSize,
         [model] { FillParameterRead(g_CommandFrame, model); },
         purge);
+    WatchParameterRead(model);
 }
 
 bool ParseIdentifySerialReply(CVantorDlg& dlg) {

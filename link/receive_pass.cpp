@@ -12,6 +12,7 @@
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "protocol/string_control.h"
 
 std::atomic<int> g_NetPassCount{0};
@@ -29,6 +30,11 @@ constexpr int kAskAgainPasses = 20;
 // About two seconds of silence after the second identify: nobody there.
 constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
 constexpr int kQueryTimeoutPasses = 20;
+
+// The parameter read is asked again when this many passes (at least half
+// a second) go by without the record, a few times, before it is given up.
+constexpr int kParameterAskAgainPasses = 100;
+constexpr int kParameterAsksAgain = 3;
 
 constexpr int kNormalLineRate = 9600;
 constexpr int kSlowLineRate = 4800;
@@ -145,7 +151,59 @@ void SendPendingRequest() {
     }
 }
 
+// The parameter read to watch: its model byte and the link epoch of its
+// connection; each arming counts one up.
+std::atomic<unsigned> g_parameterArms{0};
+std::atomic<platform::Byte> g_parameterModel{0};
+std::atomic<unsigned> g_parameterEpoch{0};
+// The link epoch whose reads were given up on, and whether any were.
+std::atomic<bool> g_readsGivenUp{false};
+std::atomic<unsigned> g_readsGivenUpEpoch{0};
+
+void GiveUpConnectReads(unsigned epoch) {
+    g_readsGivenUpEpoch = epoch;
+    g_readsGivenUp = true;
+}
+
 }  // namespace
+
+void WatchParameterRead(platform::Byte model) {
+    g_readsGivenUp = false;
+    g_parameterModel = model;
+    g_parameterEpoch = LinkEpoch();
+    g_parameterArms.fetch_add(1);
+}
+
+bool ConnectReadsGivenUp() {
+    return g_readsGivenUp.load() && g_readsGivenUpEpoch.load() == LinkEpoch() && !g_ParameterRecordArrived.load();
+}
+
+void ParameterReadWatch::Pass(LinkEvents& events) {
+    const unsigned arms = g_parameterArms.load();
+    if (arms != arms_) {
+        arms_ = arms;
+        watching_ = true;
+        passes_ = 0;
+        asked_ = 0;
+    }
+    if (!watching_) return;
+    const unsigned epoch = g_parameterEpoch.load();
+    if (g_ParameterRecordArrived.load() || epoch != LinkEpoch()) {
+        watching_ = false;
+        return;
+    }
+    if (++passes_ < kParameterAskAgainPasses) return;
+    passes_ = 0;
+    if (asked_ < kParameterAsksAgain) {
+        ++asked_;
+        const platform::Byte model = g_parameterModel.load();
+        SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillParameterRead(g_CommandFrame, model); });
+        return;
+    }
+    watching_ = false;
+    GiveUpConnectReads(epoch);
+    events.ParametersNotRead();
+}
 
 void MarkPageQuery() {
     if (g_LinkKind == kLinkNet) {
@@ -178,6 +236,7 @@ void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrame
 void RunReceivePass(LinkTransport& line, LinkEvents& events) {
     ArrivalTest arrival;
     QueryWatch queryWatch;
+    ParameterReadWatch parameterWatch;
     // Of this connection: the replies that were no controller's frame, the
     // pass before the identify went to a controller (-1 before), and whether
     // nobody answering has been told.
@@ -235,11 +294,13 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
         }
         if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + NoAnswerPasses(line)) {
             told = true;
+            GiveUpConnectReads(epoch);
             events.NoControllerAnswered();
         }
 
         WatchTransfers(events);
         queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load());
+        parameterWatch.Pass(events);
         SendPendingRequest();
     }
 }

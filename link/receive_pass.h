@@ -46,6 +46,16 @@ public:
 // answering is told once.
 void RunReceivePass(LinkTransport& line, LinkEvents& events);
 
+// The connect's parameter read (FA 08 D5 model) has gone out: while no
+// parameter record comes, the pass asks it again like the identify and, when
+// it never comes, tells the user to connect again. Any thread.
+void WatchParameterRead(platform::Byte model);
+// Whether this connection's reads were given up on (the parameter record
+// never came, or nobody answered at all): waiting no longer helps.
+bool ConnectReadsGivenUp();
+
+inline constexpr const char* kParametersNotReadText = "未能读取控制器参数，请重新连接！";
+
 // Passes of the UDP receive worker since the network connect; on that link
 // g_RxLoopCount counts the datagrams parsed and g_RxFrameCount numbers the
 // address list's rows.
@@ -60,6 +70,18 @@ void MarkPageQuery();
 // passes of its worker go by without a frame times out, once per query.
 // frames and passes are the worker's counters, queryFrames and queryPasses
 // the same two as the query's snapshot holds them.
+// The watch of the connect's parameter read, run once a pass.
+class ParameterReadWatch {
+public:
+    void Pass(LinkEvents& events);
+
+private:
+    unsigned arms_ = 0;  // the watch's arming this pass follows
+    bool watching_ = false;
+    int passes_ = 0;     // since the last ask
+    int asked_ = 0;      // asks again so far
+};
+
 class QueryWatch {
 public:
     void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);

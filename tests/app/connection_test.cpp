@@ -253,6 +253,61 @@ TEST_F(SerialConnectTest, AnImmediateParameterAnswerIsKeptAndThePortFollowsItsSp
     }
 }
 
+// The parameter read of the connect is asked again while its record does not
+// come; when it never comes the user is told to connect again, and a file
+// job's refusal says to wait only while the read is still being asked.
+TEST_F(SerialConnectTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) {
+    constexpr int kSaveConfig = 1415;
+    const Bytes kParameterRead{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
+    const std::string kWait = "尚未收到控制器参数，请稍候再试！";
+    const std::string kReconnect = "未能读取控制器参数，请重新连接！";
+    struct Case {
+        const char* name;
+        int lost;                // reads the controller does not answer
+        std::size_t reads;       // that reach it
+        bool arrives;
+    };
+    const Case cases[] = {{"one lost", 1, 2, true}, {"three lost", 3, 4, true}, {"never answered", 1000, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lost = c.lost;
+        const Bytes answer = ParameterAnswer(0x96);
+        emu.Model().SetHandler(0xD5, [&](const Bytes&) {
+            if (lost > 0) {
+                --lost;
+                return std::vector<Bytes>{};
+            }
+            return std::vector<Bytes>{answer};
+        });
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, emu.SlavePath());
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; })) << "not connected";
+            if (!c.arrives) {
+                t::Click(dlg, kSaveConfig);
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kWait});
+            }
+            ASSERT_TRUE(Await([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 2; }, 5000));
+            // Nothing more is asked once the watch is over.
+            clock_->RunFor(2000);
+            std::size_t reads = 0;
+            for (const auto& f : emu.Model().ReceivedFrames()) reads += f == kParameterRead ? 1 : 0;
+            EXPECT_EQ(reads, c.reads);
+            EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
+            if (c.arrives) {
+                EXPECT_TRUE(boxes.Texts().empty());
+            } else {
+                EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kWait, kReconnect}));
+                t::Click(dlg, kSaveConfig);
+                EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kWait, kReconnect, kReconnect}));
+                EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "断开");
+            }
+            t::Click(dlg, kSerialConnect);
+        });
+        emu.Model().ClearReceived();
+    }
+}
+
 // While a port is open and unanswered the network button is out of reach;
 // a port that vanishes under a connection brings the window back to
 // unconnected and says so.

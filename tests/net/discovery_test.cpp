@@ -110,6 +110,19 @@ void SetDiscoveredRow(int row, std::uint8_t model, const char* name) {
     std::strncpy(reinterpret_cast<char*>(&g_DiscoveredDevices[row][1]), name, kDiscoveredRowSize - 2);
 }
 
+// FD 14 D5: the controller's parameter record, at 9600.
+Bytes ParameterRecord(std::uint8_t model) {
+    Bytes r{0xFD, 0x14, 0xD5, model, 0x00, 0x96, 0x00, 0x01, 0x01, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    testsupport::SealFrame(r);
+    return r;
+}
+
+// The controller answers the parameter read with its record.
+void AnswersParameters(UdpEmulator& emu, std::uint8_t model = 0xA7) {
+    emu.Model().SetHandler(0xD5, [model](const Bytes&) { return std::vector<Bytes>{ParameterRecord(model)}; });
+}
+
 class DiscoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -502,6 +515,44 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
     }
 }
 
+// The connect's parameter read lost on the way is asked again, as the
+// identify is; when it never comes the user is told to connect again, and a
+// file job's refusal says so too.
+TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) {
+    constexpr int kSaveConfig = 1415;
+    struct Case {
+        const char* name;
+        int lost;
+        bool arrives;
+    };
+    const Case cases[] = {{"one lost", 1, true}, {"all lost", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        AnswersParameters(ours);
+        ours.Lose(0xD5, c.lost);
+        StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 5000));
+            g_net->RunFor(2000);
+            EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
+            if (c.arrives) {
+                EXPECT_TRUE(boxes.Texts().empty());
+                EXPECT_EQ(ours.LostCount(), 1);
+                return;
+            }
+            // Asked four times in all, then told once.
+            EXPECT_EQ(ours.LostCount(), 4);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器参数，请重新连接！"});
+            dlg.Item(kSaveConfig).Enable(true);
+            t::Click(dlg, kSaveConfig);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>(2, "未能读取控制器参数，请重新连接！"));
+        }, true);
+        ours.Stop();
+    }
+}
+
 // ---------------------------------------------------------------- watchdogs
 
 namespace {
@@ -711,6 +762,7 @@ TEST_F(DiscoveryTest, AStrangerNeitherTakesTheLinkOverNorFillsTheListPastItsRows
 TEST_F(DiscoveryTest, AnAnswerAfterTheDiscoveryWindowChangesNothing) {
     UdpEmulator ours{0xA7, "VANTOR"};
     UdpEmulator late{0xA9, "VANTOR"};
+    AnswersParameters(ours);
     StartIn(Lan().peer, ours);
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(ConnectedTo(ours));
