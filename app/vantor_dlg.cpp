@@ -50,8 +50,6 @@ std::atomic<int> g_HighSpeedTransfer{0};
 
 namespace {
 
-// The controller takes about this long to come back after a restart.
-constexpr std::uint32_t kRestartHoldMs = 3000;
 // Models with air conditioners get a short gap on the line before the
 // air-conditioner query of their page.
 constexpr std::uint32_t kAcQueryGapMs = 5;
@@ -343,7 +341,7 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     EnableWindow(false);
     {
         platform::HandOverHold hold;
-        platform::Sleep(kRestartHoldMs);
+        platform::Sleep(kRestartTimeMs);
     }
     EnableWindow(true);
     g_LightFunction.EnableSceneButtons();

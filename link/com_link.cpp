@@ -1,4 +1,5 @@
 #include "link/com_link.h"
+#include "link/device_commands.h"
 
 #include <atomic>
 #include <cstdio>
@@ -90,6 +91,8 @@ void ComLink::CloseSerial() {
 
 int ComLink::Send(const platform::Byte* buffer, int length) {
     if (buffer == nullptr || length <= 0) return 0;
+    // A restarting controller hears nothing.
+    WaitOutRestart();
     if (g_LinkKind == kLinkNet) {
         // No controller found yet: nobody to send to.
         const platform::SockAddr to = g_DeviceAddr.load();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/device_commands.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
@@ -144,6 +145,8 @@ void TimedSend(int pending, const PendingFill& fill) {
 // comes later, else on the next pass.
 void SendPendingRequest() {
     if (!MayHavePendingRead(g_PendingCommand.load())) return;
+    // A read left while the controller restarts waits for the restart's end.
+    if (RestartTimeLeftMs() > 0) return;
     for (const PendingReadEntry& entry : PendingReads()) {
         const int pending = g_PendingCommand.load();
         if (pending < entry.first || pending > entry.last || !entry.read) continue;
@@ -206,6 +209,8 @@ void ParameterReadWatch::Pass(LinkEvents& events) {
 }
 
 void MarkPageQuery() {
+    // The query goes once a restart is over: its watch counts from then.
+    WaitOutRestart();
     if (g_LinkKind == kLinkNet) {
         g_QueryFrameCount = g_RxLoopCount.load();
         g_QueryLoopCount = g_NetPassCount.load();
