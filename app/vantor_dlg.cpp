@@ -295,6 +295,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
     case kTabAircon: {
         if (!HasExhaustFanOnly(model)) platform::Sleep(kAcQueryGapMs);
         SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
+        g_Dialog2.WatchQuery();
         if (HasExhaustFanOnly(model)) g_AirConditionerControl.DisableAcControls();
         return;
     }
@@ -318,6 +319,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         } else {
             SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillDeviceInfoRead(g_CommandFrame, model); });
         }
+        g_Dialog11.WatchInfoRead();
         return;
     default:
         return;

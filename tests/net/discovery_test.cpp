@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/device_info_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
@@ -147,8 +148,10 @@ protected:
         NetNamespace::Leave();
     }
 
-    // Starts a controller emulator inside ns.
+    // Starts a controller emulator inside ns; it answers the parameter read
+    // with its record, as a controller does (a test may set its own handler).
     static void StartIn(NetNamespace& ns, UdpEmulator& emu) {
+        AnswersParameters(emu, emu.Model().Model());
         bool ok = false;
         ns.RunInNamespace([&] { ok = emu.Start(); });
         ASSERT_TRUE(ok);
@@ -503,7 +506,7 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
                 EXPECT_EQ(boxes.Count(), 0u);
             } else {
                 ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
-                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器！"});
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器后重新连接！"});
                 EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
             }
             std::vector<Bytes> identifies;
@@ -530,7 +533,6 @@ TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) 
         SCOPED_TRACE(c.name);
         testsupport::MessageBoxRecorder boxes;
         UdpEmulator ours{0xA7, "VANTOR"};
-        AnswersParameters(ours);
         ours.Lose(0xD5, c.lost);
         StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog& dlg) {
@@ -542,8 +544,8 @@ TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) 
                 EXPECT_EQ(ours.LostCount(), 1);
                 return;
             }
-            // Asked four times in all, then told once.
-            EXPECT_EQ(ours.LostCount(), 4);
+            // Asked four times in all (more when the identify went twice), then told once.
+            EXPECT_GE(ours.LostCount(), 4);
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器参数，请重新连接！"});
             dlg.Item(kSaveConfig).Enable(true);
             t::Click(dlg, kSaveConfig);
@@ -625,6 +627,32 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
             EXPECT_EQ(boxes.Texts(), c.messages);
         }, true);
     }
+}
+
+// A controller that vanishes while the tool is idle: the device-information
+// page's query goes unanswered, and the user is told instead of looking at
+// empty lines.
+TEST_F(DiscoveryTest, AControllerThatVanishesWhileIdleIsToldByThePageThatAsksIt) {
+    constexpr int kTab = 1013, kInfoTab = 5;
+    constexpr int kWatchdogMs = 5000;
+    testsupport::MessageBoxRecorder boxes;
+    UdpEmulator ours{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        ASSERT_TRUE(Until([] { return g_ParameterRecordArrived.load(); }, 1000));
+        ours.Model().SetSilent(true);
+        ours.Model().ClearReceived();
+        t::ChooseTab(dlg, kTab, kInfoTab);
+        ASSERT_TRUE(WaitFrames(ours, 1));
+        EXPECT_EQ(ours.Model().ReceivedFrames().front(),
+                  (Bytes{0xFA, 0x0A, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x83}));
+        ASSERT_TRUE(Until([&] { return boxes.Count() > 0; }, kWatchdogMs + 100)) << "never told";
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+        EXPECT_EQ(g_Dialog11.Item(1796).GetText(), "");
+        EXPECT_FALSE(g_Dialog11.Item(1801).IsEnabled());
+    }, true);
+    ours.Stop();
 }
 
 // A block request or record lost on the way is sent again and the job
@@ -762,7 +790,6 @@ TEST_F(DiscoveryTest, AStrangerNeitherTakesTheLinkOverNorFillsTheListPastItsRows
 TEST_F(DiscoveryTest, AnAnswerAfterTheDiscoveryWindowChangesNothing) {
     UdpEmulator ours{0xA7, "VANTOR"};
     UdpEmulator late{0xA9, "VANTOR"};
-    AnswersParameters(ours);
     StartIn(Lan().peer, ours);
     Connected([&](platform::Dialog& dlg) {
         ASSERT_TRUE(ConnectedTo(ours));
