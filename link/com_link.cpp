@@ -1,9 +1,9 @@
 #include "link/com_link.h"
-#include "link/device_commands.h"
 
 #include <atomic>
 #include <cstdio>
 
+#include "link/device_commands.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"

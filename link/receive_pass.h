@@ -63,13 +63,24 @@ extern std::atomic<int> g_NetPassCount;
 
 // A page sent a query whose answer it waits for: the snapshot the page-query
 // watch compares with, in the counters of the link in use. Taken before the
-// request goes out, so that an answer that comes at once counts.
+// request goes out, so that an answer that comes at once counts; a restart
+// under way is waited out first, since the request waits for it too.
 void MarkPageQuery();
 
 // The page-query time-out: a code-group or step query that more than 20
 // passes of its worker go by without a frame times out, once per query.
 // frames and passes are the worker's counters, queryFrames and queryPasses
 // the same two as the query's snapshot holds them.
+class QueryWatch {
+public:
+    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);
+
+private:
+    bool tripped_ = false;
+    int trippedLoop_ = 0;
+    int trippedFrame_ = 0;
+};
+
 // The watch of the connect's parameter read, run once a pass.
 class ParameterReadWatch {
 public:
@@ -80,14 +91,4 @@ private:
     bool watching_ = false;
     int passes_ = 0;     // since the last ask
     int asked_ = 0;      // asks again so far
-};
-
-class QueryWatch {
-public:
-    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);
-
-private:
-    bool tripped_ = false;
-    int trippedLoop_ = 0;
-    int trippedFrame_ = 0;
 };
