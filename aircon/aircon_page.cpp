@@ -1,6 +1,8 @@
 #include "aircon/aircon_page.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "aircon/aircon_replies.h"
 #include "aircon/instructions_viewer.h"
@@ -128,6 +130,25 @@ bool Dialog2::PreTranslateMessage(const platform::Msg& msg) {
 void Dialog2::OnBnClickedReadParameters() {
     if (!LineFreeForPage()) return;
     SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
+    WatchQuery();
+}
+
+void Dialog2::WatchQuery() {
+    statusArrived_ = false;
+    watchdog_.Restart(*this);
+}
+
+// No status came: what the page would show from it shows nothing, the
+// controls stay disabled, and choosing the page again asks again.
+void Dialog2::OnTimer(int id) {
+    if (!watchdog_.Fired(*this, id) || statusArrived_) return;
+    std::vector<int> unread = {ids::kControlModeIndependent, ids::kControlModeSynchronised, ids::kAcTypeList,
+                               ids::kPanelTempFromPanel, ids::kPanelTempFromAc, ids::kCentralAcModeList,
+                               ids::kRs485AddressList, ids::kRunModeCooling, ids::kRunModeHeating,
+                               ids::kRunModeFanOnly, ids::kAc1SetTempList, ids::kAc2SetTempList};
+    unread.insert(unread.end(), std::begin(ids::kAc1FanSpeed), std::end(ids::kAc1FanSpeed));
+    unread.insert(unread.end(), std::begin(ids::kAc2FanSpeed), std::end(ids::kAc2FanSpeed));
+    watchdog_.GiveUp(*this, unread);
 }
 
 void Dialog2::OnBnClickedSetPowerOnDefault() {

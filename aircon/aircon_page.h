@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 
+#include "display/record_watchdog.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
@@ -13,6 +14,13 @@ public:
 
     bool OnInitDialog() override;
     bool PreTranslateMessage(const platform::Msg& msg) override;
+    void OnTimer(int id) override;
+
+    // The configuration query went out: a status frame is watched for, and
+    // when none comes in the watchdog's time the user is told.
+    void WatchQuery();
+    // A status frame arrived (any thread).
+    void StatusArrived() { statusArrived_ = true; }
 
     void OnBnClickedReadParameters();
     void OnBnClickedSetPowerOnDefault();
@@ -32,6 +40,10 @@ public:
     void OnBnClickedExhaust2();
     void OnBnClickedSplitAcTest();
     void OnBnClickedFunctionIntro();
+
+private:
+    RecordWatchdog watchdog_;
+    std::atomic<bool> statusArrived_{false};
 };
 
 extern Dialog2 g_Dialog2;

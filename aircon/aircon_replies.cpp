@@ -70,6 +70,7 @@ bool ParseAcStatusReply() {
     Byte r[kAcFrameSize];
     std::memcpy(r, g_RxBuffer, kAcFrameSize);
     const Byte unit = r[acframe::kStatusUnit];
+    g_Dialog2.StatusArrived();
 
     if (unit == acframe::kTargetConfig) {
         {

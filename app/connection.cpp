@@ -34,7 +34,7 @@ constexpr std::uint32_t kSelectPauseMs = 50;
 constexpr std::size_t kRxClearSize = 612;
 constexpr const char* kPortLostText = "串口连接已断开，请检查串口线后重新连接！";
 constexpr const char* kNoAnswerText = "该串口没有控制器应答，请检查连线和串口！";
-constexpr const char* kNoNetAnswerText = "网络上没有控制器应答，请检查网线和控制器！";
+constexpr const char* kNoNetAnswerText = "网络上没有控制器应答，请检查网线和控制器后重新连接！";
 constexpr const char* kBindFailedText = "网络端口被占用，无法连接：";
 
 // The controls of both links and of the files that only a connection enables.

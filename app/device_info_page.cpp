@@ -48,9 +48,21 @@ bool Dialog11::OnInitDialog() {
     return true;
 }
 
+void Dialog11::WatchInfoRead() {
+    lineArrived_ = false;
+    watchdog_.Restart(*this);
+}
+
+// No line came: the lines stay empty, the tests disabled, and choosing the
+// page again asks again.
+void Dialog11::OnTimer(int id) {
+    if (watchdog_.Fired(*this, id) && !lineArrived_) watchdog_.GiveUp(*this, {});
+}
+
 // A length that would run past the line is cut at its last text byte; the
 // text also ends at a zero byte.
 void Dialog11::ShowInfoLine(const BYTE* line) {
+    lineArrived_ = true;
     Item(ids::kAllOnTest).Enable(true);
     Item(ids::kAllOffTest).Enable(true);
     const int number = line[4];

@@ -5,6 +5,8 @@
 #include "central/central_replies.h"
 #include "display/light_function.h"
 #include "link/com_link.h"
+#include "link/receive_pass.h"
+#include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "res/dialogs/main_window.h"
@@ -57,3 +59,5 @@ void AppLinkEvents::PortLost() {
 void AppLinkEvents::NoControllerAnswered() {
     platform::RunOnGuiThread([] { g_MainDlg.OnNoControllerAnswered(); });
 }
+
+void AppLinkEvents::ParametersNotRead() { platform::MessageBox(kParametersNotReadText); }

@@ -11,6 +11,7 @@ public:
     void ControllerListed(int row, const std::string& ip) override;
     void PortLost() override;
     void NoControllerAnswered() override;
+    void ParametersNotRead() override;
 };
 
 extern AppLinkEvents g_AppLinkEvents;

@@ -16,6 +16,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/receive_pass.h"
 #include "movinghead/moving_head_replies.h"
 #include "platform/message_box.h"
 #include "platform/thread.h"
@@ -108,12 +109,13 @@ bool RequestAgain(int n, bool (*branch)()) {
 
 // ---- Identification, parameter, device-information and global-settings replies.
 
-// FA 08 D5 model, bytes 4..6 as left.
+// FA 08 D5 model, bytes 4..6 as left; asked again while it goes unanswered.
 void SendParameterRead(BYTE model, bool purge) {
     SendShared(
         g_CommandFrame, kCommandFrameSize,
         [model] { FillParameterRead(g_CommandFrame, model); },
         purge);
+    WatchParameterRead(model);
 }
 
 bool ParseIdentifySerialReply(CVantorDlg& dlg) {

@@ -51,8 +51,6 @@ std::atomic<int> g_HighSpeedTransfer{0};
 
 namespace {
 
-// The controller takes about this long to come back after a restart.
-constexpr std::uint32_t kRestartHoldMs = 3000;
 // Models with air conditioners get a short gap on the line before the
 // air-conditioner query of their page.
 constexpr std::uint32_t kAcQueryGapMs = 5;
@@ -318,6 +316,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
     case kTabAircon: {
         if (!HasExhaustFanOnly(model)) platform::Sleep(kAcQueryGapMs);
         SendShared(g_AcFrame, kAcFrameSize, [] { acframe::FillConfigQuery(g_AcFrame); });
+        g_Dialog2.WatchQuery();
         if (HasExhaustFanOnly(model)) g_AirConditionerControl.DisableAcControls();
         return;
     }
@@ -341,6 +340,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         } else {
             SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillDeviceInfoRead(g_CommandFrame, model); });
         }
+        g_Dialog11.WatchInfoRead();
         return;
     default:
         return;
@@ -365,7 +365,7 @@ void CVantorDlg::OnBnClickedRestartDevice() {
     EnableWindow(false);
     {
         platform::HandOverHold hold;
-        platform::Sleep(kRestartHoldMs);
+        platform::Sleep(kRestartTimeMs);
     }
     EnableWindow(true);
     g_LightFunction.EnableSceneButtons();

@@ -38,6 +38,18 @@ public:
     void Reset() { gaveUp_ = false; }
     void Arm(platform::Dialog& dlg) const { dlg.SetTimer(kTimer, kRecordWatchdogMs); }
     void Stop(platform::Dialog& dlg) const { dlg.KillTimer(kTimer); }
+    // A read asked anew: the watch starts over.
+    void Restart(platform::Dialog& dlg) {
+        Reset();
+        Arm(dlg);
+    }
+    // A dialog's timer call: true (once, the timer stopped) when it is this
+    // watchdog's.
+    bool Fired(platform::Dialog& dlg, int timerId) const {
+        if (timerId != kTimer) return false;
+        Stop(dlg);
+        return true;
+    }
     // The watchdog gave up on this opening's records.
     bool GaveUp() const { return gaveUp_; }
 

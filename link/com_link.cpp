@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/link_state.h"
+#include "link/device_commands.h"
 #include "link/net_workers.h"
 #include "link/workers.h"
 #include "platform/clock.h"
@@ -94,6 +95,8 @@ int ComLink::Send(const platform::Byte* buffer, int length) {
     // The last net under the pages' own refusals: nothing but the job's own
     // frames and what replies call for reaches a line the job owns.
     if (!SendMayTakeLine()) return 0;
+    // A restarting controller hears nothing.
+    WaitOutRestart();
     if (g_LinkKind == kLinkNet) {
         // No controller found yet: nobody to send to.
         const platform::SockAddr to = g_DeviceAddr.load();

@@ -1,8 +1,11 @@
 #include "link/device_commands.h"
 
+#include <atomic>
+
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
@@ -11,6 +14,12 @@
 
 namespace {
 constexpr const char* kNoParametersText = "尚未读到设备参数，请连接设备后重试！";
+
+// The last restart: when its restart time ends, and the link epoch of its
+// connection (a new connection has no restart under way).
+std::atomic<bool> g_restarted{false};
+std::atomic<std::uint32_t> g_restartEndsAt{0};
+std::atomic<unsigned> g_restartEpoch{0};
 }  // namespace
 
 // Without a parameter answer of this connection nothing is sent: the rest of
@@ -38,4 +47,17 @@ void SendRestartCommand() {
     } else {
         SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillRestart(g_CommandFrame, model); });
     }
+    g_restartEpoch = LinkEpoch();
+    g_restartEndsAt = platform::GetTickCount() + kRestartTimeMs;
+    g_restarted = true;
+}
+
+std::uint32_t RestartTimeLeftMs() {
+    if (!g_restarted.load() || g_restartEpoch.load() != LinkEpoch()) return 0;
+    const auto left = static_cast<std::int32_t>(g_restartEndsAt.load() - platform::GetTickCount());
+    return left > 0 ? static_cast<std::uint32_t>(left) : 0;
+}
+
+void WaitOutRestart() {
+    if (const std::uint32_t left = RestartTimeLeftMs()) platform::Sleep(left);
 }

@@ -24,4 +24,6 @@ public:
     // Nothing answered the identify on a freshly opened port, at either
     // speed; the port is still open.
     virtual void NoControllerAnswered() = 0;
+    // The connect's parameter read went unanswered, asked again as well.
+    virtual void ParametersNotRead() = 0;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/device_commands.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
@@ -14,6 +15,7 @@
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/requests.h"
 #include "protocol/string_control.h"
 
 namespace {
@@ -32,6 +34,12 @@ constexpr int kAskAgainPasses = 20;
 constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
 constexpr int kQueryTimeoutPasses = 20;
 
+// The parameter read is asked again when this many passes (at least half
+// a second) go by without the record, a few times, before it is given up.
+constexpr int kParameterAskAgainPasses = 100;
+constexpr int kParameterAsksAgain = 3;
+
+constexpr int kNormalLineRate = 9600;
 constexpr int kSlowLineRate = 4800;
 
 // A controller that an earlier job's end never brought back answers at none
@@ -41,6 +49,16 @@ constexpr int kTransferSpeedsFrom = kAskAgainPasses + 80;
 constexpr int kTransferSpeedEvery = 40;
 constexpr int kTransferRates[] = {115200, 38400, 56000, 19200, 14400};
 constexpr int kTransferRateCount = static_cast<int>(sizeof kTransferRates / sizeof kTransferRates[0]);
+
+// A controller that answers late (a busy USB adapter, up to a second) sent
+// its answer while the line was already at another speed: the two normal
+// speeds are tried once more, each with a long wait, and only then is
+// nobody answering told.
+constexpr int kLateTriesFrom = kTransferSpeedsFrom + kTransferRateCount * kTransferSpeedEvery;
+constexpr int kLateTryPasses = 250;  // at least 1.25 s
+constexpr int kLateRates[] = {kNormalLineRate, kSlowLineRate};
+constexpr int kLateRateCount = static_cast<int>(sizeof kLateRates / sizeof kLateRates[0]);
+constexpr int kNoAnswerOnSpeedLinePasses = kLateTriesFrom + kLateRateCount * kLateTryPasses;
 
 // Characters that came since the last look at the input. The first look of
 // a pass counts anything waiting, so bytes the parser left behind are parsed
@@ -148,12 +166,23 @@ void AskAgain(LinkTransport& line, int rate) {
     SendShared(g_CommandFrame, kCommandFrameSize, [] { FillIdentify(g_CommandFrame); });
 }
 
-// The transfer speed to try on this pass of an unanswered connect, 0 for none.
-int TransferRateToTry(const LinkTransport& line, int sinceAddressed) {
+// The speed to try on this pass of an unanswered connect after the slow
+// line's turn, 0 for none: the transfer speeds, then the normal speeds again.
+int ScanRateToTry(const LinkTransport& line, int sinceAddressed) {
     if (line.Speed() == 0) return 0;
     const int step = sinceAddressed - kTransferSpeedsFrom;
-    if (step < 0 || step % kTransferSpeedEvery != 0 || step / kTransferSpeedEvery >= kTransferRateCount) return 0;
-    return kTransferRates[step / kTransferSpeedEvery];
+    if (step >= 0 && step % kTransferSpeedEvery == 0 && step / kTransferSpeedEvery < kTransferRateCount)
+        return kTransferRates[step / kTransferSpeedEvery];
+    const int late = sinceAddressed - kLateTriesFrom;
+    if (late >= 0 && late % kLateTryPasses == 0 && late / kLateTryPasses < kLateRateCount)
+        return kLateRates[late / kLateTryPasses];
+    return 0;
+}
+
+// Passes after the identify went out by which nobody answering is told: a
+// line with a speed has had every speed's turn by then.
+int NoAnswerPasses(const LinkTransport& line) {
+    return line.Speed() != 0 ? kNoAnswerOnSpeedLinePasses : kNoAnswerPasses;
 }
 
 // Fills the named bytes of g_CommandFrame (fill runs under the frame lock),
@@ -176,6 +205,8 @@ void TimedSend(int pending, const PendingFill& fill) {
 // comes later, else on the next pass.
 void SendPendingRequest() {
     if (!MayHavePendingRead(g_PendingCommand.load())) return;
+    // A read left while the controller restarts waits for the restart's end.
+    if (RestartTimeLeftMs() > 0) return;
     for (const PendingReadEntry& entry : PendingReads()) {
         const int pending = g_PendingCommand.load();
         if (pending < entry.first || pending > entry.last || !entry.read) continue;
@@ -183,9 +214,63 @@ void SendPendingRequest() {
     }
 }
 
+// The parameter read to watch: its model byte and the link epoch of its
+// connection; each arming counts one up.
+std::atomic<unsigned> g_parameterArms{0};
+std::atomic<platform::Byte> g_parameterModel{0};
+std::atomic<unsigned> g_parameterEpoch{0};
+// The link epoch whose reads were given up on, and whether any were.
+std::atomic<bool> g_readsGivenUp{false};
+std::atomic<unsigned> g_readsGivenUpEpoch{0};
+
+void GiveUpConnectReads(unsigned epoch) {
+    g_readsGivenUpEpoch = epoch;
+    g_readsGivenUp = true;
+}
+
 }  // namespace
 
+void WatchParameterRead(platform::Byte model) {
+    g_readsGivenUp = false;
+    g_parameterModel = model;
+    g_parameterEpoch = LinkEpoch();
+    g_parameterArms.fetch_add(1);
+}
+
+bool ConnectReadsGivenUp() {
+    return g_readsGivenUp.load() && g_readsGivenUpEpoch.load() == LinkEpoch() && !g_ParameterRecordArrived.load();
+}
+
+void ParameterReadWatch::Pass(LinkEvents& events) {
+    const unsigned arms = g_parameterArms.load();
+    if (arms != arms_) {
+        arms_ = arms;
+        watching_ = true;
+        passes_ = 0;
+        asked_ = 0;
+    }
+    if (!watching_) return;
+    const unsigned epoch = g_parameterEpoch.load();
+    if (g_ParameterRecordArrived.load() || epoch != LinkEpoch()) {
+        watching_ = false;
+        return;
+    }
+    if (++passes_ < kParameterAskAgainPasses) return;
+    passes_ = 0;
+    if (asked_ < kParameterAsksAgain) {
+        ++asked_;
+        const platform::Byte model = g_parameterModel.load();
+        SendShared(g_CommandFrame, kCommandFrameSize, [model] { FillParameterRead(g_CommandFrame, model); });
+        return;
+    }
+    watching_ = false;
+    GiveUpConnectReads(epoch);
+    events.ParametersNotRead();
+}
+
 void MarkPageQuery() {
+    // The query goes once a restart is over: its watch counts from then.
+    WaitOutRestart();
     g_QueryFrameCount = g_RxFrameCount.load();
     g_QueryLoopCount = g_RxLoopCount.load();
 }
@@ -211,6 +296,7 @@ void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrame
 void RunReceivePass(LinkTransport& line, LinkEvents& events) {
     ArrivalTest arrival;
     QueryWatch queryWatch;
+    ParameterReadWatch parameterWatch;
     // Of this connection: the replies that were no controller's frame, the
     // pass before the identify went to a controller (-1 before), and whether
     // nobody answering has been told.
@@ -274,15 +360,17 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
         if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;
         if (unanswered && addressedAfter >= 0) {
             if (passes == addressedAfter + kAskAgainPasses) AskAgain(line, kSlowLineRate);
-            if (const int rate = TransferRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
+            if (const int rate = ScanRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
         }
-        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + kNoAnswerPasses) {
+        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + NoAnswerPasses(line)) {
             told = true;
+            GiveUpConnectReads(epoch);
             events.NoControllerAnswered();
         }
 
         WatchTransfers(line, events);
         queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load());
+        parameterWatch.Pass(events);
         SendPendingRequest();
     }
 }

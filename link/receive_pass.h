@@ -37,13 +37,26 @@ public:
 
 // The worker procedure over one transport; returns when the worker ends.
 // A connect's identify that 20 passes go by without a controller's frame is
-// sent once more (at 4800 baud on a port); about two seconds later nobody
+// sent once more (at 4800 baud on a port); a port then tries each transfer
+// speed and, with a long wait each, 9600 and 4800 again. When the last try
+// goes unanswered (about two seconds after the repeat on the network) nobody
 // answering is told once.
 void RunReceivePass(LinkTransport& line, LinkEvents& events);
 
+// The connect's parameter read (FA 08 D5 model) has gone out: while no
+// parameter record comes, the pass asks it again like the identify and, when
+// it never comes, tells the user to connect again. Any thread.
+void WatchParameterRead(platform::Byte model);
+// Whether this connection's reads were given up on (the parameter record
+// never came, or nobody answered at all): waiting no longer helps.
+bool ConnectReadsGivenUp();
+
+inline constexpr const char* kParametersNotReadText = "未能读取控制器参数，请重新连接！";
+
 // A page sent a query whose answer it waits for: the snapshot the page-query
 // watch compares with, in the counters of the link in use. Taken before the
-// request goes out, so that an answer that comes at once counts.
+// request goes out, so that an answer that comes at once counts; a restart
+// under way is waited out first, since the request waits for it too.
 void MarkPageQuery();
 
 // The page-query time-out: a code-group or step query that more than 20
@@ -58,4 +71,16 @@ private:
     bool tripped_ = false;
     int trippedLoop_ = 0;
     int trippedFrame_ = 0;
+};
+
+// The watch of the connect's parameter read, run once a pass.
+class ParameterReadWatch {
+public:
+    void Pass(LinkEvents& events);
+
+private:
+    unsigned arms_ = 0;  // the watch's arming this pass follows
+    bool watching_ = false;
+    int passes_ = 0;     // since the last ask
+    int asked_ = 0;      // asks again so far
 };

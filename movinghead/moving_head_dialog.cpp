@@ -106,6 +106,7 @@ bool MovingHeadDialog::OnInitDialog() {
         recordOwner_ = nullptr;
     }
     answered_ = false;
+    watchdog_.Reset();
     mirroredRunTime_ = -1;
     // A copy the controller never finished does not reach into this opening.
     g_CopyState = kCopyIdle;
@@ -144,7 +145,17 @@ bool MovingHeadDialog::OnInitDialog() {
     setup_.rects->push_back(GetWindowRect());
     const int children = static_cast<int>(ChildOrder().size());
     for (int i = 0; i < children; ++i) setup_.rects->push_back(ChildWindowRect(i));
+    if (mode >= 0) watchdog_.Arm(*this);
     return true;
+}
+
+// The first page never came: the lists it would set show nothing, the
+// editor stays disabled, and closing and opening again reads anew.
+void MovingHeadDialog::OnTimer(int id) {
+    if (!watchdog_.Fired(*this, id) || answered_) return;
+    std::vector<int> unread = {mh::kCurrentStepList, mh::kTotalStepsList, mh::kRunModeList};
+    unread.insert(unread.end(), setup_.glideChecks.begin(), setup_.glideChecks.end());
+    watchdog_.GiveUp(*this, unread);
 }
 
 // The controls outside the copy-time editor group that build on the page held.
@@ -165,6 +176,7 @@ void MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<vo
     platform::RunOnGuiThread([&] {
         if (IsOpen() && !answered_ && copy[rec::kMode] == wireMode_.load()) {
             answered_ = true;
+            watchdog_.Stop(*this);
             (g_LightFunction.*setup_.enableEditor)();
             EnableWaitingControls(true);
         }

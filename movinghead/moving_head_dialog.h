@@ -14,6 +14,7 @@
 
 #include "display/moving_head_display.h"
 #include "display/programme_jobs.h"
+#include "display/record_watchdog.h"
 #include "platform/dialog.h"
 #include "protocol/frames.h"
 #include "protocol/moving_head_records.h"
@@ -70,6 +71,8 @@ public:
     bool PreTranslateMessage(const platform::Msg& msg) override;
     void OnClose() override;
     void OnSize(int cx, int cy) override;
+    // The page read's watchdog: no page of this opening by then is told.
+    void OnTimer(int id) override;
     std::optional<platform::Color> OnCtlColor(int id) override;
 
     // Mode on the wire of this opening; -1 when the opener gave none.
@@ -147,6 +150,7 @@ private:
     std::atomic<int> wireMode_{-1};
     // Set when this opening's first page answer arrived (GUI thread).
     bool answered_ = false;
+    RecordWatchdog watchdog_;
     // The run-time slider position the edit last mirrored (GUI thread).
     int mirroredRunTime_ = -1;
     static std::atomic<const MovingHeadDialog*> recordOwner_;

@@ -3,6 +3,7 @@
 #include "display/light_function.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
+#include "link/receive_pass.h"
 #include "platform/message_box.h"
 #include "protocol/frames.h"
 #include "protocol/memory_block.h"
@@ -25,8 +26,9 @@ bool FileJobMayStart() {
         platform::MessageBox(kJobRunningText, kJobRunningTitle);
         return false;
     }
+    // Waiting helps only while the connect's reads are still being asked.
     if (!g_ParameterRecordArrived.load()) {
-        platform::MessageBox(kNoParametersText, kHintTitle);
+        platform::MessageBox(ConnectReadsGivenUp() ? kParametersNotReadText : kNoParametersText, kHintTitle);
         return false;
     }
     return true;

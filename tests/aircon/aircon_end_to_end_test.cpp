@@ -121,6 +121,41 @@ TEST_F(AirconEndToEndTest, TheTabAsksAndThePageShowsWhatTheAdapterHolds) {
     });
 }
 
+// The page's query lost: once the record watchdog's time is up the user is
+// told, what the status would show shows nothing and the page stays
+// disabled; choosing the page again asks again.
+TEST_F(AirconEndToEndTest, ALostQueryIsToldAndTheNextChoiceOfThePageAsksAgain) {
+    constexpr std::uint32_t kWatchdogMs = 5000;
+    constexpr int kSceneTab = 0;
+    const Bytes kQuery{0xCF, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB0};
+    emu_.Model().SetFamilyHandler(0xCF, [](const Bytes&) { return std::vector<Bytes>{}; });
+    testsupport::MessageBoxRecorder boxes;
+    std::optional<AirconModule> answering;  // outlives the window's last frames
+    InWindow(
+        [&](platform::Dialog&) {
+            platform::Dialog& p = g_Dialog2;
+            pt::ChooseTab(g_MainDlg, kTab, kAirconTab);
+            ASSERT_TRUE(Pump([&] { return Sent(emu_, kQuery); })) << "no query";
+            EXPECT_FALSE(Pump([&] { return boxes.Count() > 0; }, kWatchdogMs - 100)) << "told too early";
+            ASSERT_TRUE(Pump([&] { return boxes.Count() > 0; }, 200)) << "never told";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            for (int id : {1368, 1369, 1370, 1457, 1896}) EXPECT_EQ(p.Item(id).GetCurSel(), -1) << id;
+            for (int id : {1447, 1448, 1010, 1049, 1050, 1051, 1056}) EXPECT_EQ(p.Item(id).GetCheck(), 0) << id;
+            for (int id : {1368, 1369, 1010, 1051}) EXPECT_FALSE(p.Item(id).IsEnabled()) << id;
+
+            // The adapter answers again: the next choice of the page shows it.
+            answering.emplace(emu_);
+            emu_.Model().ClearReceived();
+            pt::ChooseTab(g_MainDlg, kTab, kSceneTab);
+            pt::ChooseTab(g_MainDlg, kTab, kAirconTab);
+            ASSERT_TRUE(Pump([&] { return Sent(emu_, kQuery); })) << "not asked again";
+            EXPECT_TRUE(Pump([&] { return p.Item(1369).IsEnabled(); })) << "the status never came";
+            Driven().RunFor(kWatchdogMs + 1000);
+            EXPECT_EQ(boxes.Count(), 1u);
+        },
+        Clock::Driven);
+}
+
 TEST_F(AirconEndToEndTest, EditsWriteTheirFramesAndTheAdapterTakesThem) {
     Run([&](CVantorDlg&) {
         platform::Dialog& p = g_Dialog2;

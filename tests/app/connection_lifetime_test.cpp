@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/device_info_page.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
@@ -140,3 +142,54 @@ TEST_F(WindowJobTest, EscDuringASaveAsksBeforeClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controller's information line n: FD 5A DB model n length text.
+Bytes InfoLine(std::uint8_t n, const std::string& text) {
+    Bytes f(0x5A, 0x00);
+    f[0] = 0xFD, f[1] = 0x5A, f[2] = 0xDB, f[3] = 0xA7, f[4] = n;
+    f[5] = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), f.begin() + 6);
+    testsupport::SealFrame(f);
+    return f;
+}
+
+}  // namespace
+
+// The device-information query lost: once the record watchdog's time is up
+// the user is told, the lines stay empty and the tests disabled; choosing
+// the page again asks again.
+TEST_F(ConnectionLifetimeTest, ALostInformationQueryIsToldAndTheNextChoiceOfThePageAsksAgain) {
+    constexpr int kTabs = 1013, kSceneTab = 0, kInfoTab = 5, kAllOnTest = 1801;
+    constexpr std::uint32_t kWatchdogMs = 5000;
+    const Bytes kQuery{0xFA, 0x08, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x81};
+    std::atomic<bool> answering{false};
+    emu_.Model().SetHandler(0xDB, [&](const Bytes&) {
+        return answering ? std::vector<Bytes>{InfoLine(1, "MT-310 V2.1")} : std::vector<Bytes>{};
+    });
+    testsupport::MessageBoxRecorder boxes;
+    Run(
+        [&] {
+            platform::Dialog& p = g_Dialog11;
+            pt::ChooseTab(g_MainDlg, kTabs, kInfoTab);
+            ASSERT_TRUE(Pump([&] { return emu_.Model().ReceivedFrames().size() >= 1; })) << "no query";
+            EXPECT_EQ(emu_.Model().ReceivedFrames().front(), kQuery);
+            EXPECT_FALSE(Pump([&] { return boxes.Count() > 0; }, kWatchdogMs - 100)) << "told too early";
+            ASSERT_TRUE(Pump([&] { return boxes.Count() > 0; }, 200)) << "never told";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            EXPECT_EQ(p.Item(1796).GetText(), "");
+            EXPECT_FALSE(p.Item(kAllOnTest).IsEnabled());
+
+            answering = true;
+            emu_.Model().ClearReceived();
+            pt::ChooseTab(g_MainDlg, kTabs, kSceneTab);
+            pt::ChooseTab(g_MainDlg, kTabs, kInfoTab);
+            EXPECT_TRUE(Pump([&] { return p.Item(1796).GetText() == "MT-310 V2.1"; })) << "not asked again";
+            EXPECT_EQ(emu_.Model().ReceivedFrames().front(), kQuery);
+            EXPECT_TRUE(p.Item(kAllOnTest).IsEnabled());
+            Driven().RunFor(kWatchdogMs + 1000);
+            EXPECT_EQ(boxes.Count(), 1u);
+        },
+        Clock::Driven);
+}

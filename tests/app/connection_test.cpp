@@ -254,6 +254,61 @@ TEST_F(SerialConnectTest, AnImmediateParameterAnswerIsKeptAndThePortFollowsItsSp
     }
 }
 
+// The parameter read of the connect is asked again while its record does not
+// come; when it never comes the user is told to connect again, and a file
+// job's refusal says to wait only while the read is still being asked.
+TEST_F(SerialConnectTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) {
+    constexpr int kSaveConfig = 1415;
+    const Bytes kParameterRead{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E};
+    const std::string kWait = "尚未收到控制器参数，请稍候再试！";
+    const std::string kReconnect = "未能读取控制器参数，请重新连接！";
+    struct Case {
+        const char* name;
+        int lost;                // reads the controller does not answer
+        std::size_t reads;       // that reach it
+        bool arrives;
+    };
+    const Case cases[] = {{"one lost", 1, 2, true}, {"three lost", 3, 4, true}, {"never answered", 1000, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lost = c.lost;
+        const Bytes answer = ParameterAnswer(0x96);
+        emu.Model().SetHandler(0xD5, [&](const Bytes&) {
+            if (lost > 0) {
+                --lost;
+                return std::vector<Bytes>{};
+            }
+            return std::vector<Bytes>{answer};
+        });
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, emu.SlavePath());
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; })) << "not connected";
+            if (!c.arrives) {
+                t::Click(dlg, kSaveConfig);
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kWait});
+            }
+            ASSERT_TRUE(Await([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 2; }, 5000));
+            // Nothing more is asked once the watch is over.
+            clock_->RunFor(2000);
+            std::size_t reads = 0;
+            for (const auto& f : emu.Model().ReceivedFrames()) reads += f == kParameterRead ? 1 : 0;
+            EXPECT_EQ(reads, c.reads);
+            EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
+            if (c.arrives) {
+                EXPECT_TRUE(boxes.Texts().empty());
+            } else {
+                EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kWait, kReconnect}));
+                t::Click(dlg, kSaveConfig);
+                EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kWait, kReconnect, kReconnect}));
+                EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "断开");
+            }
+            t::Click(dlg, kSerialConnect);
+        });
+        emu.Model().ClearReceived();
+    }
+}
+
 // While a port is open and unanswered the network button is out of reach;
 // a port that vanishes under a connection brings the window back to
 // unconnected and says so.
@@ -304,12 +359,13 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
                 line.Inject(c.arriving);
                 ASSERT_TRUE(Await([] { return g_RxFrameCount.load() == 1; })) << "the noise was not read";
             }
-            // The worker's passes run on the clock: seconds of silence at once.
-            ASSERT_TRUE(Await([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
+            // The worker's passes run on the clock: seconds of silence at once,
+            // and the word comes within a few of them.
+            ASSERT_TRUE(Await([&] { return boxes.Count() >= 1; }, 6000)) << "no word of the silence";
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"该串口没有控制器应答，请检查连线和串口！"});
-            // At 9600, at 4800 and at each transfer speed.
-            ASSERT_TRUE(WaitFrames(line, 7));
-            EXPECT_EQ(line.Model().ReceivedFrames(), std::vector<Bytes>(7, kIdentify));
+            // At 9600, at 4800, at each transfer speed, then at 9600 and 4800 again.
+            ASSERT_TRUE(WaitFrames(line, 9));
+            EXPECT_EQ(line.Model().ReceivedFrames(), std::vector<Bytes>(9, kIdentify));
             EXPECT_EQ(g_PortOpen.load(), 0);
             EXPECT_TRUE(PortIsFree(line.SlavePath()));
             EXPECT_EQ(dlg.Item(kSerialConnect).GetText(), "连接");
@@ -318,6 +374,35 @@ TEST_F(SerialConnectTest, APortWhereNothingAnswersIsLetGoWithAWord) {
             for (int id : kConnectedOnly) EXPECT_FALSE(dlg.Item(id).IsEnabled()) << id;
         }, &line);
         g_ComLink.CloseSerial();
+    }
+}
+
+// A controller that answers late (a busy adapter) sends its answer while the
+// tool's end already listens at another speed: the normal speeds get a
+// second, longer turn, and the controller is connected at either speed.
+TEST_F(SerialConnectTest, AControllerThatAnswersLateIsStillConnected) {
+    struct Case {
+        int rate;
+        int delayMs;
+    };
+    for (const Case c : {Case{9600, 250}, Case{9600, 1000}, Case{4800, 250}, Case{4800, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " baud, answers after " + std::to_string(c.delayMs) + " ms");
+        SerialEmulator line{0xA7};
+        ASSERT_TRUE(line.Start());
+        line.ModelLine(true);
+        line.Model().SetLineRate(c.rate);
+        line.SetReplyDelayMs(c.delayMs);
+        testsupport::MessageBoxRecorder boxes;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            Connect(dlg, line.SlavePath());
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 8000))
+                << "never connected";
+            EXPECT_EQ(dlg.Item(kSerialModel).GetText(), "MT-310");
+            EXPECT_EQ(line.ToolRate(), c.rate);
+            EXPECT_TRUE(boxes.Texts().empty());
+        }, &line);
+        g_ComLink.CloseSerial();
+        g_PortOpen = 0;
     }
 }
 

@@ -218,8 +218,9 @@ protected:
     std::unique_ptr<platform::WorkerThread> worker_;
 };
 
-// A connect nothing answers: the identify goes once more after 20 passes and,
-// about two seconds later, the user is told once. Bytes that are no
+// A connect nothing answers: the identify goes once more after 20 passes
+// (and on a port at the other speeds) and, once the last try is over, the
+// user is told once. Bytes that are no
 // controller's frame (another speed's noise, an earlier answer's tail) are
 // parsed, yet answer nothing; a controller's frame does.
 TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
@@ -241,19 +242,20 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
         TearDown();
         SetUp();
         if (!c.arriving.empty()) far_->Put(c.arriving);
-        RunTo(600);
+        RunTo(900);
         const auto sent = SentAfterStop();
         EXPECT_EQ(events_->parses.size(), c.arriving.empty() ? 0u : 1u);
         if (c.answered) {
             EXPECT_TRUE(sent.empty());
             EXPECT_TRUE(events_->unanswered.empty());
         } else {
-            // A port also tries 4800 and then each transfer speed.
-            EXPECT_EQ(sent, std::vector<Bytes>(serial ? 6 : 1, kIdentify));
-            EXPECT_EQ(events_->unanswered, std::vector<int>{420});
+            // A port also tries 4800, each transfer speed, then 9600 and 4800
+            // again with a long wait each.
+            EXPECT_EQ(sent, std::vector<Bytes>(serial ? 8 : 1, kIdentify));
+            EXPECT_EQ(events_->unanswered, std::vector<int>{serial ? 800 : 420});
         }
         if (serial) {
-            EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 14400);
+            EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 4800);
         }
     }
 }

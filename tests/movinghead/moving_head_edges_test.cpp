@@ -391,6 +391,41 @@ TEST_F(MovingHeadTest, EditsWaitForThisOpeningsPage) {
     });
 }
 
+// A first page that never comes is told once the record watchdog's time is
+// up: the lists it would set show nothing, the editor stays disabled, the
+// close box closes, and the next opening reads again.
+TEST_F(MovingHeadTest, AFirstPageThatNeverComesIsToldAndTheNextOpeningReadsAgain) {
+    constexpr std::uint32_t kWatchdogMs = 5000;
+    store_.PutMode(MovingHeadStore::kScene, 12, 7, 0xC0);
+    testsupport::MessageBoxRecorder boxes;
+    Run([&] {
+        store_.SetAnswering(false);
+        InSceneDialog(13, [&](platform::Dialog& d) {
+            EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x0C, 0x01, 0x01, 0xA9}));
+            EXPECT_FALSE(Until([&] { return boxes.Count() > 0; }, kWatchdogMs - 100)) << "told too early";
+            ASSERT_TRUE(Until([&] { return boxes.Count() > 0; }, 200)) << "never told";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+            for (int id : {kStepList, kTotalSteps, 1667}) EXPECT_EQ(d.Item(id).GetCurSel(), -1) << id;
+            EXPECT_EQ(d.Item(kGlide10).GetCheck(), 0);
+            EXPECT_FALSE(d.Item(kSlider1).IsEnabled());
+            pt::CloseBox(d);
+            EXPECT_TRUE(pt::EndRequested(d));
+        });
+        store_.SetAnswering(true);
+        SkipSent();
+        InSceneDialog(13, [&](platform::Dialog& d) {
+            const Bytes read{0xFA, 0x08, 0xF2, 0xA7, 0x0C, 0x01, 0x01, 0xA9};
+            EXPECT_TRUE(Until([&] {
+                const auto f = store_.Frames();
+                return std::find(f.begin() + static_cast<long>(seen_), f.end(), read) != f.end();
+            })) << "not read again";
+            WaitOpened(d, 7);
+            Driven().RunFor(kWatchdogMs + 1000);
+        });
+    });
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
 namespace mhtest {
 
 // The previous-step copy waits for the chosen step's page; a learning

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/device_info_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
@@ -111,6 +112,19 @@ void SetDiscoveredRow(int row, std::uint8_t model, const char* name) {
     std::strncpy(reinterpret_cast<char*>(&g_DiscoveredDevices[row][1]), name, kDiscoveredRowSize - 2);
 }
 
+// FD 14 D5: the controller's parameter record, at 9600.
+Bytes ParameterRecord(std::uint8_t model) {
+    Bytes r{0xFD, 0x14, 0xD5, model, 0x00, 0x96, 0x00, 0x01, 0x01, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    testsupport::SealFrame(r);
+    return r;
+}
+
+// The controller answers the parameter read with its record.
+void AnswersParameters(UdpEmulator& emu, std::uint8_t model = 0xA7) {
+    emu.Model().SetHandler(0xD5, [model](const Bytes&) { return std::vector<Bytes>{ParameterRecord(model)}; });
+}
+
 class DiscoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,8 +149,10 @@ protected:
         NetNamespace::Leave();
     }
 
-    // Starts a controller emulator inside ns.
+    // Starts a controller emulator inside ns; it answers the parameter read
+    // with its record, as a controller does (a test may set its own handler).
     static void StartIn(NetNamespace& ns, UdpEmulator& emu) {
+        AnswersParameters(emu, emu.Model().Model());
         bool ok = false;
         ns.RunInNamespace([&] { ok = emu.Start(); });
         ASSERT_TRUE(ok);
@@ -493,13 +509,50 @@ TEST_F(DiscoveryTest, AnUnansweredIdentifyIsAskedAgainAndSilenceIsTold) {
                 EXPECT_EQ(boxes.Count(), 0u);
             } else {
                 ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
-                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器！"});
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器后重新连接！"});
                 EXPECT_EQ(dlg.Item(kNetConnect).GetText(), "断开");
             }
             std::vector<Bytes> identifies;
             for (const Bytes& f : ours.Model().ReceivedFrames())
                 if (f == kIdentify) identifies.push_back(f);
             EXPECT_EQ(identifies.size(), c.identifies);
+        }, true);
+        ours.Stop();
+    }
+}
+
+// The connect's parameter read lost on the way is asked again, as the
+// identify is; when it never comes the user is told to connect again, and a
+// file job's refusal says so too.
+TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) {
+    constexpr int kSaveConfig = 1415;
+    struct Case {
+        const char* name;
+        int lost;
+        bool arrives;
+    };
+    const Case cases[] = {{"one lost", 1, true}, {"all lost", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        ours.Lose(0xD5, c.lost);
+        StartIn(Lan().peer, ours);
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 5000));
+            g_net->RunFor(2000);
+            EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
+            if (c.arrives) {
+                EXPECT_TRUE(boxes.Texts().empty());
+                EXPECT_EQ(ours.LostCount(), 1);
+                return;
+            }
+            // Asked four times in all (more when the identify went twice), then told once.
+            EXPECT_GE(ours.LostCount(), 4);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器参数，请重新连接！"});
+            dlg.Item(kSaveConfig).Enable(true);
+            t::Click(dlg, kSaveConfig);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>(2, "未能读取控制器参数，请重新连接！"));
         }, true);
         ours.Stop();
     }
@@ -577,6 +630,32 @@ TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
             EXPECT_EQ(boxes.Texts(), c.messages);
         }, true);
     }
+}
+
+// A controller that vanishes while the tool is idle: the device-information
+// page's query goes unanswered, and the user is told instead of looking at
+// empty lines.
+TEST_F(DiscoveryTest, AControllerThatVanishesWhileIdleIsToldByThePageThatAsksIt) {
+    constexpr int kTab = 1013, kInfoTab = 5;
+    constexpr int kWatchdogMs = 5000;
+    testsupport::MessageBoxRecorder boxes;
+    UdpEmulator ours{0xA7, "VANTOR"};
+    StartIn(Lan().peer, ours);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(ours));
+        ASSERT_TRUE(Until([] { return g_ParameterRecordArrived.load(); }, 1000));
+        ours.Model().SetSilent(true);
+        ours.Model().ClearReceived();
+        t::ChooseTab(dlg, kTab, kInfoTab);
+        ASSERT_TRUE(WaitFrames(ours, 1));
+        EXPECT_EQ(ours.Model().ReceivedFrames().front(),
+                  (Bytes{0xFA, 0x0A, 0xDB, 0xA7, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x83}));
+        ASSERT_TRUE(Until([&] { return boxes.Count() > 0; }, kWatchdogMs + 100)) << "never told";
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读取控制器数据，请重试！"});
+        EXPECT_EQ(g_Dialog11.Item(1796).GetText(), "");
+        EXPECT_FALSE(g_Dialog11.Item(1801).IsEnabled());
+    }, true);
+    ours.Stop();
 }
 
 // A block request or record lost on the way is sent again and the job

@@ -1,3 +1,7 @@
+#include <mutex>
+#include <utility>
+#include <vector>
+
 // The dimming dialog end to end: opened from the scene page, records 25 and
 // 26 read from the emulator over the pty, limits and modes written back.
 #include "link/frame_buffers.h"
@@ -278,6 +282,78 @@ TEST_F(DimmingDialogTest, RecordsThatNeverComeAreReportedAndShownBlank) {
         pt::CloseBox(d);
         EXPECT_TRUE(pt::EndRequested(d));
     });
+}
+
+// The close box restarts the controller: for the restart time the link sends
+// nothing. A read asked at once, whether the page sends it itself (the sound
+// page's step read) or leaves it to the receive worker (the dimming dialog
+// opened again), goes out only once the controller is back.
+TEST_F(DimmingDialogTest, AReadAskedRightAfterTheCloseBoxWaitsForTheRestartsEnd) {
+    constexpr int kTabs = 1013, kSoundTab = 1;
+    constexpr std::uint32_t kRestartMs = 3000;
+    std::mutex mu;
+    std::vector<std::pair<Bytes, std::uint32_t>> heard;  // each frame with the virtual ms it came at
+    const auto awaitRead = [&] {
+        ASSERT_TRUE(Pump(
+            [&] {
+                std::lock_guard lock(mu);
+                return heard.size() >= 4;
+            },
+            kRestartMs + 1000))
+            << "the read never went";
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> ask;  // returns once the read went
+        Bytes read;
+    };
+    const Case cases[] = {
+        {"the sound tab",
+         [&] {
+             pt::ChooseTab(g_MainDlg, kTabs, kSoundTab);
+             awaitRead();
+         },
+         {0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D}},
+        {"the dimming dialog again",
+         [&] {
+             pt::WhenModal([&](platform::Dialog& d) {
+                 awaitRead();
+                 d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
+             });
+             pt::Click(g_Dialog1, kDimming);
+         },
+         {0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        for (std::uint8_t command : {std::uint8_t{0xC1}, std::uint8_t{0xD9}, std::uint8_t{0xE2}}) {
+            emu_.Model().SetHandler(command, [this, &mu, &heard, command](const Bytes& f) {
+                {
+                    std::lock_guard lock(mu);
+                    heard.emplace_back(f, platform::virtual_clock::Now());
+                }
+                return command == 0xC1 ? std::vector<Bytes>{Answer(f[4])} : std::vector<Bytes>{};
+            });
+        }
+        Run([&] {
+            pt::WhenModal([&](platform::Dialog& d) {
+                ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1, 0xA7, 0x1A}).empty(); }));
+                pt::CloseBox(d);
+            });
+            pt::Click(g_Dialog1, kDimming);
+            c.ask();
+            std::lock_guard lock(mu);
+            ASSERT_GE(heard.size(), 4u);
+            // Records 25 and 26, the restart, then the read after the restart time.
+            // (bytes 4 to 6 of the restart as the command buffer held them)
+            EXPECT_EQ(Bytes(heard[2].first.begin(), heard[2].first.begin() + 4), (Bytes{0xFA, 0x08, 0xD9, 0xA7}));
+            EXPECT_EQ(heard[3].first, c.read);
+            EXPECT_GE(heard[3].second - heard[2].second, kRestartMs);
+            EXPECT_LT(heard[3].second - heard[2].second, kRestartMs + 100);
+        });
+        emu_.Model().ClearReceived();
+    }
 }
 
 }  // namespace

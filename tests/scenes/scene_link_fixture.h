@@ -42,6 +42,8 @@ protected:
         std::fill(std::begin(g_SceneEffectsRecord), std::end(g_SceneEffectsRecord), 0);
         std::fill(std::begin(g_DimmingLowerRecord), std::end(g_DimmingLowerRecord), 0);
         std::fill(std::begin(g_DimmingUpperRecord), std::end(g_DimmingUpperRecord), 0);
+        // A moving-head page an earlier test's dialog got is no answer of this one's.
+        std::fill(std::begin(g_StepPageRecord), std::end(g_StepPageRecord), 0);
         g_MicShakeInterval = 0;
         g_MicShakeContinue = 0;
     }

@@ -4,6 +4,7 @@
 #include "movinghead/moving_head_scene_dialog.h"
 #include "tests/scenes/scene_link_fixture.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/moving_head_store.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ TEST_F(SceneLinkTest, EditorRecordsThatNeverComeAreReportedAndShownBlank) {
 // editor: it tells once that dialog is closed.
 TEST_F(SceneLinkTest, TheEditorsWatchdogWaitsForTheMovingHeadDialogToClose) {
     emu_.Model().SetHandler(0xCA, [](const Bytes&) { return std::vector<Bytes>{}; });
+    // The moving-head dialog gets its own page: only the editor's record is missing.
+    testsupport::MovingHeadStore heads{emu_.Model()};
     testsupport::MessageBoxRecorder boxes;
     Run([&] {
         pt::WhenModal([&](platform::Dialog& ed) {

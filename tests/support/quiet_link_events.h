@@ -11,6 +11,7 @@ struct QuietLinkEvents : LinkEvents {
     void ControllerListed(int, const std::string&) override {}
     void PortLost() override {}
     void NoControllerAnswered() override {}
+    void ParametersNotRead() override {}
 };
 
 }  // namespace testsupport

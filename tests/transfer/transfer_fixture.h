@@ -24,6 +24,7 @@
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
 #include "link/link_state.h"
+#include "display/record_watchdog.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/clock.h"
@@ -120,6 +121,10 @@ inline void WithDialogs(platform::Dialog& main, int m, const std::function<void(
     g_Dialog6.Item(res::scene_editor::kEffectLightModeList).SetCurSel(m);
     ASSERT_TRUE(g_Dialog8.Create(main));
     ASSERT_TRUE(g_Dialog9.Create(main));
+    // Opened here only to host the jobs, the dialogs asked for no first
+    // page: their page watch has nothing to wait for.
+    for (platform::Dialog* d : {static_cast<platform::Dialog*>(&g_Dialog8), static_cast<platform::Dialog*>(&g_Dialog9)})
+        d->KillTimer(RecordWatchdog::kTimer);
     fn();
     g_Dialog9.DestroyWindow();
     g_Dialog8.DestroyWindow();
