@@ -368,7 +368,14 @@ void CVantorDlg::OnBnClickedRestartDevice() {
         platform::Sleep(kRestartTimeMs);
     }
     EnableWindow(true);
-    g_LightFunction.EnableSceneButtons();
+    // The buttons come back as the controller's model has them.
+    const BYTE model = g_DeviceType.load();
+    if (model == 0) {
+        g_LightFunction.EnableSceneButtons();
+        return;
+    }
+    std::string name;
+    g_LightFunction.ApplyModelCodeFromStart(model, &name, g_LinkKind != kLinkSerial);
 }
 
 void CVantorDlg::OnBnClickedAllOn() {

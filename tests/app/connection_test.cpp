@@ -468,6 +468,28 @@ TEST_F(SerialConnectTest, EachModelsRulesStartCleanAfterTheMostRestrictiveModels
     });
 }
 
+// A restart gives the scene buttons back as the controller's model has
+// them: an MT-340 gets no dimming from it.
+TEST_F(SerialConnectTest, ARestartGivesBackOnlyWhatTheModelHas) {
+    WithMainWindow([&](platform::Dialog& dlg) {
+        for (const testsupport::ModelRules& m : testsupport::EveryModel()) {
+            SCOPED_TRACE(testing::Message() << "model 0x" << std::hex << int{m.code});
+            emu.Model().SetModel(m.code);
+            emu.Model().ClearReceived();
+            Connect(dlg, emu.SlavePath());
+            Bytes read{0xFA, 0x08, 0xD5, m.code, 0x00, 0x00, 0x00, 0x00};
+            testsupport::SealFrame(read);
+            ASSERT_TRUE(Await([&] { return HasFrame(emu, read); }));
+            ASSERT_TRUE(Await(testsupport::LineSettled()));
+            t::Click(dlg, kRestart);
+            ASSERT_TRUE(Await(testsupport::LineSettled()));
+            testsupport::ExpectModelRules(m, true);
+            t::Click(dlg, kSerialConnect);
+            ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
+        }
+    });
+}
+
 // After a central-control-only controller, the next model's central page
 // names its 202 groups again and shows its cheer and boo controls.
 TEST_F(SerialConnectTest, AModelAfterACentralOnlyControllerHasTheNamedGroupsBack) {
