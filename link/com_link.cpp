@@ -118,9 +118,10 @@ int ComLink::Read(platform::Byte* buffer) {
     return g_ComPort.Read(buffer, want, kReadWaitMs);
 }
 
+bool ComLink::HasLineSpeed() const { return g_LinkKind != kLinkNet; }
+
 void ComLink::SetBaudRate(int rate) {
-    // The network link has no line speed.
-    if (g_LinkKind == kLinkNet) return;
+    if (!HasLineSpeed()) return;
     baudRate_ = rate;
     g_ComPort.SetBaudRate(rate);
 }

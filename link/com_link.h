@@ -36,6 +36,8 @@ public:
     // network link, which has no line speed.
     void SetBaudRate(int rate);
     int BaudRate() const { return baudRate_.load(); }
+    // Whether the link has a line speed a job moves: serial has, UDP not.
+    bool HasLineSpeed() const;
     // Whether a link is up: a serial port open, or the network connected.
     bool IsOpen() const;
     // Appends the serial ports the system has; returns the array's size.

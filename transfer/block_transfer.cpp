@@ -328,7 +328,8 @@ void AbandonTransferJob() {
     const std::string word = EndSpeedBackWait();
     ClearProgrammeFlags();
     SetPortRate(NormalBaudRate());
-    platform::MessageBox(g_LinkKind == kLinkNet ? kJobNoAnswerText : kSpeedNotBackText);
+    // Without a line speed there was no speed to miss: nobody answered.
+    platform::MessageBox(g_ComLink.HasLineSpeed() ? kSpeedNotBackText : kJobNoAnswerText);
     ShowDoneWord(word);
 }
 

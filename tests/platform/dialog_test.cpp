@@ -189,7 +189,7 @@ TEST(DialogControls, RadioGroupsAreExclusiveOnlyWithinTheirGroup) {
 // one that can take the focus; the arrows go round inside the group,
 // choosing as they go, and pass over a radio that cannot take the focus.
 TEST(DialogKeys, ARadioGroupIsOneTabStopWithTheArrowsInside) {
-    constexpr int kTab = 0x09, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+    static constexpr int kTab = 0x09, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
     TestDialog dlg;
     RunModal(dlg, [&](Dialog& d) {
         const auto press = [&](int vk, unsigned flags = 0) {
