@@ -238,9 +238,8 @@ public:
 int RunApplication(int argc, char** argv, App& app);
 
 // Tests: the GUI without running an application (offscreen platform). The
-// offscreen screen is 1920 x 1200 unless a test executable asks for another
-// size before this runs, or QT_QPA_PLATFORM names its own options.
-void UseTestScreen(int width, int height);
+// offscreen screen is 1920 x 1200 unless QT_QPA_PLATFORM names its own
+// options.
 void InitGuiForTests(int argc, char** argv);
 // Runs pending GUI events (timers, queued control calls) once.
 void ProcessEvents();

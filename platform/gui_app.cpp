@@ -158,15 +158,6 @@ int RunApplication(int argc, char** argv, App& app) {
     return 0;
 }
 
-namespace {
-QSize& TestScreen() {
-    static QSize size(1920, 1200);
-    return size;
-}
-}  // namespace
-
-void UseTestScreen(int width, int height) { TestScreen() = QSize(width, height); }
-
 void InitGuiForTests(int argc, char** argv) {
     if (detail::Rt().guiUp.load()) return;
     // The offscreen platform's own screen (800 x 600) is smaller than the
@@ -174,7 +165,7 @@ void InitGuiForTests(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     QTemporaryFile config;
     if (!platform || std::string_view(platform) == "offscreen") {
-        const QSize s = TestScreen();
+        const QSize s(1920, 1200);
         if (config.open()) {
             config.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2}]})")
                              .arg(s.width())
