@@ -144,10 +144,12 @@ int main(int argc, char** argv) {
         pt::Click(dlg, ids::kHighSpeed);
 
         auto job = [&](int button, const char* done) {
-            const std::size_t before = boxes.Count();
             files.Answer(path);
             const auto t0 = Clock::now();
             pt::Click(dlg, button);
+            // A load's question is answered inside the click: the job's word
+            // is the first box after it.
+            const std::size_t before = boxes.Count();
             const bool ended = WaitInEventLoop(
                 [&] { return boxes.Count() > before && store.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; },
                 60000);
