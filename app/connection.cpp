@@ -313,7 +313,7 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     platform::Sleep(kSelectPauseMs);
     // The list holds network controllers, whichever link is selected. The
     // identify is a constant: the request buffer keeps the chosen model.
-    g_SendSocket.SendTo(g_DeviceAddr.load(), kIdentifyFrame, kCommandFrameSize);
+    SendIdentifyTo(g_DeviceAddr.load());
 }
 
 void CVantorDlg::RereadShownPageIfDue() {

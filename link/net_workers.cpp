@@ -1,5 +1,6 @@
 #include "link/net_workers.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -61,6 +62,8 @@ struct Discovery {
     bool greeted[kDiscoveredRows] = {};
 };
 Discovery g_Discovery;
+// The controller addressed when the identify last went to it; 0 before.
+std::atomic<std::uint32_t> g_identifiedAddr{0};
 
 int RowOfLocked(std::uint32_t addr) {
     for (int r = 0; r < g_Discovery.rows; ++r)
@@ -122,7 +125,7 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     // The send socket stays as it is: the parser and the window send on it
     // meanwhile, and a request sent while it was being made anew would be
     // lost.
-    if (p.greet) g_SendSocket.SendTo({from.addr, kControllerPort}, kIdentifyFrame, kCommandFrameSize);
+    if (p.greet) SendIdentifyTo({from.addr, kControllerPort});
 }
 
 }  // namespace
@@ -139,6 +142,12 @@ void StartDiscovery() {
     g_Discovery.rows = 0;
     // Nothing is addressed until a controller of ours answers or is chosen.
     g_DeviceAddr = platform::SockAddr{platform::kAnyAddress, kControllerPort};
+    g_identifiedAddr = 0;
+}
+
+void SendIdentifyTo(const platform::SockAddr& to) {
+    g_SendSocket.SendTo(to, kIdentifyFrame, kCommandFrameSize);
+    if (to.addr == g_DeviceAddr.load().addr) g_identifiedAddr = to.addr;
 }
 
 bool ChooseController(std::uint32_t addr) {
@@ -204,7 +213,10 @@ public:
         return n;
     }
     void Drop() override {}
-    bool Addressed() override { return g_DeviceAddr.load().addr != 0; }
+    bool Addressed() override {
+        const std::uint32_t addr = g_DeviceAddr.load().addr;
+        return addr != 0 && g_identifiedAddr.load() == addr;
+    }
     int Speed() const override { return 0; }
     void SetSpeed(int) override {}
 

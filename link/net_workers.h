@@ -38,6 +38,11 @@ void StartDiscovery();
 // neither overwrites the other. Returns whether another controller was
 // addressed before.
 bool ChooseController(std::uint32_t addr);
+// Sends the identify to a controller: the discovery's greeting and a choice
+// from the list. The receive pass counts an unanswered connect from the
+// identify to the controller addressed, not from the address, which comes a
+// moment before it.
+void SendIdentifyTo(const platform::SockAddr& to);
 // The address-list row of a controller that answered this discovery; -1 for
 // any other host.
 int DiscoveredRowOf(std::uint32_t addr);

@@ -130,8 +130,18 @@ public:
         g_LinkKind = kLinkNet;
         if (!g_DataSocket.Open() || !g_DataSocket.Bind(0, kLoopback) || !g_SendSocket.Open()) return false;
         if (!controller_.Open() || !controller_.Bind(0, kLoopback)) return false;
-        g_DeviceAddr = platform::SockAddr{kLoopback, PortOf(controller_)};
+        Greet();
         return true;
+    }
+    // Addressed and greeted, as the discovery worker does it; the greeting
+    // itself is no frame of the pass.
+    void Address() { g_DeviceAddr = platform::SockAddr{kLoopback, PortOf(controller_)}; }
+    void Greet() {
+        Address();
+        SendIdentifyTo(g_DeviceAddr.load());
+        platform::Byte buf[64];
+        platform::SockAddr from;
+        controller_.RecvFrom(buf, sizeof buf, &from, 1000);
     }
     void Close() override {
         g_DataSocket.Close();
@@ -258,6 +268,22 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
             EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 4800);
         }
     }
+}
+
+// On the network the discovery worker addresses a controller a moment
+// before it greets it: the unanswered connect counts from the identify, so
+// a greeting held up meanwhile is never asked again before it went.
+TEST_P(ReceivePassTest, TheNetworkCountsAnUnansweredConnectFromItsIdentify) {
+    if (std::string(GetParam().name) == "serial") GTEST_SKIP() << "a port is addressed as it opens";
+    auto& udp = static_cast<UdpFar&>(*far_);
+    StartDiscovery();
+    udp.Address();
+    RunTo(100);
+    EXPECT_TRUE(far_->Sent().empty()) << "asked again before the greeting";
+    udp.Greet();
+    const int greetedAt = far_->Passes().load();
+    RunTo(greetedAt + 30);
+    EXPECT_EQ(SentAfterStop(), std::vector<Bytes>{kIdentify});
 }
 
 // A request a page left pending goes out once the line is quiet, on either
