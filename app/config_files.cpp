@@ -94,7 +94,7 @@ void StartLoad(CVantorDlg& dlg, bool movingHeads) {
     ShowMainStatus(kLoadingText);
     // The bar runs once over the whole load, from its start.
     dlg.Item(ids::kProgress).SetPos(0);
-    g_PendingCommand = TRANSFER_LOADING;
+    TakePendingForJob(TRANSFER_LOADING);
     ArmLoadGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), !movingHeads);
 }
@@ -118,7 +118,7 @@ void StartSave(CVantorDlg& dlg, const char* nameText, bool movingHeads) {
     SetTransferRequest({CMD_READ_BLOCK_COUNT, kind, 0});
     g_TransferRecordSize = kMemoryBlockSize;
     g_BlockCount = 0;
-    g_PendingCommand = TRANSFER_SAVING;
+    TakePendingForJob(TRANSFER_SAVING);
     ArmSaveGiveUpOnly();
     SendSpeedRequest(TransferSpeedCode(), true);
 }

@@ -131,7 +131,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         // beside the serial one.
         if (g_LinkKind == kLinkNet || g_DataSocket.IsOpen()) g_ComLink.CloseNet();
         ResetCounters();
-        g_PendingCommand = PENDING_IDLE;
+        ResetPendingForNewController();
         g_CentralOnlyMode = 0;
         ForgetController();
         g_LinkKind = kLinkSerial;
@@ -177,7 +177,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
 // suspended here, since this runs inside its own hand-over.
 void CVantorDlg::OnSerialPortLost() {
     if (g_LinkKind != kLinkSerial) return;
-    g_PendingCommand = PENDING_IDLE;
+    ResetPendingForNewController();
     g_ParameterRecordArrived = false;
     SetModelName(false, {});
     UpdateData(false);
@@ -219,7 +219,7 @@ void CVantorDlg::OnBnClickedNetConnect() {
             return;
         }
         ResetCounters();
-        g_PendingCommand = PENDING_IDLE;
+        ResetPendingForNewController();
         g_CentralOnlyMode = 0;
         ForgetController();
         m_ShownPageRereadDue = false;
@@ -275,7 +275,7 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     // records as after a connect.
     if (g_DeviceAddr.load().addr != addr) EndTransferJobBeforeDisconnect();
     if (ChooseController(addr)) {
-        g_PendingCommand = PENDING_IDLE;
+        ResetPendingForNewController();
         g_QueryFrameCount = kNoQuery;
         ForgetController();
         DisablePagesUnconnected();

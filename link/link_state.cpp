@@ -41,6 +41,31 @@ bool MovePending(std::initializer_list<int> from, int to) {
     return false;
 }
 
+int PendingCode() { return g_PendingCommand.load(); }
+
+bool TakePendingForJob(int code) {
+    int p = g_PendingCommand.load();
+    while (!IsJobPending(p))
+        if (g_PendingCommand.compare_exchange_weak(p, code)) return true;
+    return false;
+}
+
+void ResetPendingForNewController() {
+    g_PendingCommand = PENDING_IDLE;
+    ResetCopy();
+}
+
+int CopyCode() { return g_CopyState.load(); }
+
+bool StartCopy(int code) {
+    int idle = COPY_IDLE;
+    return g_CopyState.compare_exchange_strong(idle, code);
+}
+
+bool MoveCopy(int from, int to) { return g_CopyState.compare_exchange_strong(from, to); }
+
+void ResetCopy() { g_CopyState = COPY_IDLE; }
+
 namespace {
 std::atomic<LineJob (*)()> g_lineJobTest{nullptr};
 

@@ -22,6 +22,9 @@ constexpr int PENDING_CODE_TABLE_READ = 3006;
 
 extern std::atomic<int> g_PendingCommand;
 
+// The pending code as it is now.
+int PendingCode();
+
 // A page may leave a new code at any moment, also while a reply is being
 // parsed: a reply clears or moves only the code it answers, in one atomic
 // step, and a code left meanwhile stays for the worker.
@@ -47,6 +50,12 @@ bool IsJobPending(int code);
 inline bool ClearJobPending() {
     return MovePending({TRANSFER_SAVING, TRANSFER_LOADING, TRANSFER_LOAD_FINISHING}, PENDING_IDLE);
 }
+// A job takes the slot for its code from idle or a page's code (a page's
+// answered mark or a read it left); false while another job holds it.
+bool TakePendingForJob(int code);
+// A new controller (a connect, a lost port, another listed controller):
+// nothing asked of the one before is pending and no copy runs.
+void ResetPendingForNewController();
 // A page action that would send a request: false, after telling the user,
 // while a job owns the line; it then changes nothing.
 bool LineFreeForPage();
@@ -75,6 +84,16 @@ inline constexpr const char* kJobRunningTitle = "提示";
 constexpr int COPY_IDLE = 0;
 constexpr int COPY_SCENE_EFFECTS = 10;
 extern std::atomic<int> g_CopyState;
+// The copy code as it is now.
+int CopyCode();
+// A copy starts from idle only; false while another copy runs.
+bool StartCopy(int code);
+// A copy moves on only from the step it is at; false otherwise.
+bool MoveCopy(int from, int to);
+// A copy ends only while it is still at `code`.
+inline bool EndCopy(int code) { return MoveCopy(code, COPY_IDLE); }
+// Whatever copy runs ends (its editor closed, another controller).
+void ResetCopy();
 // Since the last connect, on whichever link is up: the passes of its
 // receive worker, and the replies that worker handed to the parser.
 extern std::atomic<int> g_RxLoopCount;

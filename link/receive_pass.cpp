@@ -77,7 +77,7 @@ private:
 };
 
 bool InTransfer() {
-    const int p = g_PendingCommand.load();
+    const int p = PendingCode();
     return p == TRANSFER_SAVING || p == TRANSFER_LOADING;
 }
 
@@ -204,11 +204,11 @@ void TimedSend(int pending, const PendingFill& fill) {
 // queued during one's pause goes out later in the same pass if its code
 // comes later, else on the next pass.
 void SendPendingRequest() {
-    if (!MayHavePendingRead(g_PendingCommand.load())) return;
+    if (!MayHavePendingRead(PendingCode())) return;
     // A read left while the controller restarts waits for the restart's end.
     if (RestartTimeLeftMs() > 0) return;
     for (const PendingReadEntry& entry : PendingReads()) {
-        const int pending = g_PendingCommand.load();
+        const int pending = PendingCode();
         if (pending < entry.first || pending > entry.last || !entry.read) continue;
         TimedSend(pending, entry.read(pending));
     }

@@ -109,7 +109,7 @@ bool MovingHeadDialog::OnInitDialog() {
     watchdog_.Reset();
     mirroredRunTime_ = -1;
     // A copy the controller never finished does not reach into this opening.
-    g_CopyState = kCopyIdle;
+    ResetCopy();
     if (mode >= 0) SetWindowText(TitleFor(mode));
 
     for (int id : mh::kChannelSlider) {
@@ -429,7 +429,8 @@ void MovingHeadDialog::StepCopy(int back, bool allPages) {
         return;
     }
     if (!TakePendingForPage(PENDING_NONE)) return;
-    g_CopyState = setup_.stepCopyState;
+    ResetCopy();
+    if (setup_.stepCopyState != kCopyIdle) StartCopy(setup_.stepCopyState);
     g_CopyOwner = setup_.copyOwner;
     Item(setup_.ids->statusText).SetText(setup_.copyingText);
     Item(setup_.ids->statusText).Show(true);

@@ -194,10 +194,9 @@ bool ParseCopyStepDataReply() { return true; }
 bool ParseCopyStepWriteReply() {
     // Each step moves on only from the state it answers: a copy the dialog
     // started or dropped meanwhile keeps its own.
-    const int state = g_CopyState.load();
-    int expected = state;
+    const int state = CopyCode();
     if (state == kCopyWrittenBack) {
-        if (!g_CopyState.compare_exchange_strong(expected, kCopyIdle)) return true;
+        if (!EndCopy(kCopyWrittenBack)) return true;
         // The page the dialog shows, read again with what was written.
         int entry = 0;
         int page = 1;
@@ -216,7 +215,7 @@ bool ParseCopyStepWriteReply() {
         SleepOrEndParse(kCopyWriteBackPauseMs);
         SendShared(g_StepCopyRecord, kRecord64Size,
                    [&] { rec::FillCopyStepWrite(g_StepCopyRecord, data, g_StepPageRecord); });
-        g_CopyState.compare_exchange_strong(expected, kCopyWrittenBack);
+        MoveCopy(kCopyAwaitingData, kCopyWrittenBack);
     }
     return true;
 }

@@ -136,7 +136,7 @@ void ShowEffects() {
 }  // namespace
 
 bool ParseSceneRecordReply() {
-    if (g_CopyState == COPY_SCENE_EFFECTS) SendEffectsRead();
+    if (CopyCode() == COPY_SCENE_EFFECTS) SendEffectsRead();
     const BYTE scene = b[rec::kScene];
 
     // A dimming record is copied before it is shown: the dialog lets its
@@ -192,13 +192,12 @@ bool ParseSceneCopySourceReply() {
         g_SceneCopyRecord[rec::kScene] = g_SceneRecord[rec::kScene];
         rec::SealWrite(g_SceneCopyRecord);
     });
-    g_CopyState = COPY_SCENE_EFFECTS;
+    MoveCopy(COPY_IDLE, COPY_SCENE_EFFECTS);
     return true;
 }
 
 bool ParseSceneEffectsReply() {
-    int copying = COPY_SCENE_EFFECTS;
-    if (g_CopyState.compare_exchange_strong(copying, COPY_IDLE)) {
+    if (EndCopy(COPY_SCENE_EFFECTS)) {
         // The source's effects go back as the edited scene's; the parse
         // ends here.
         SendShared(

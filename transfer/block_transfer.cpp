@@ -124,9 +124,9 @@ bool TakeSpeedStartAnswer() {
     return g_SpeedStartTime.exchange(0) != 0;
 }
 
-bool ConfigSaveRuns() { return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
+bool ConfigSaveRuns() { return PendingCode() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
 bool ConfigLoadRuns() {
-    const int p = g_PendingCommand.load();
+    const int p = PendingCode();
     return (p == TRANSFER_LOADING || p == TRANSFER_LOAD_FINISHING) && g_TransferFile.IsOpen() && !g_TransferFile.IsSaving();
 }
 

@@ -64,12 +64,12 @@ constexpr std::int32_t kLongestHoldMs = 2000;
 BYTE Model() { return g_DeviceType.load(); }
 
 bool SaveRuns(int recordSize) {
-    return g_PendingCommand.load() == TRANSFER_SAVING && g_TransferFile.IsSaving() &&
+    return PendingCode() == TRANSFER_SAVING && g_TransferFile.IsSaving() &&
            g_TransferRecordSize.load() == recordSize;
 }
 
 bool LoadRuns(int recordSize) {
-    const int p = g_PendingCommand.load();
+    const int p = PendingCode();
     return (p == TRANSFER_LOADING || p == TRANSFER_LOAD_FINISHING) && g_TransferFile.IsOpen() &&
            !g_TransferFile.IsSaving() && g_TransferRecordSize.load() == recordSize && !ProgrammeLoadRuns();
 }
