@@ -1,13 +1,19 @@
 #include "link/link_state.h"
 
+#include "link/link_test_hooks.h"
+
 #include <algorithm>
 
 #include "platform/message_box.h"
 #include "platform/thread.h"
 
 
+namespace {
+// Reached only through the functions below, which say who takes them.
 std::atomic<int> g_PendingCommand{PENDING_IDLE};
 std::atomic<int> g_CopyState{COPY_IDLE};
+}  // namespace
+
 std::atomic<int> g_RxLoopCount{0};
 std::atomic<int> g_RxFrameCount{0};
 std::atomic<int> g_QueryLoopCount{0};
@@ -110,3 +116,8 @@ bool SendMayTakeLine() {
     platform::ReportProgrammingError("a page sent a frame while a job owns the line");
     return false;
 }
+
+namespace link_test {
+void SetPending(int code) { g_PendingCommand = code; }
+void SetCopy(int code) { g_CopyState = code; }
+}  // namespace link_test

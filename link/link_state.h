@@ -7,7 +7,7 @@
 
 #include "platform/types.h"
 
-// Codes of g_PendingCommand.
+// Codes of the pending-request slot (private to link_state.cpp).
 constexpr int PENDING_IDLE = 0;
 constexpr int TRANSFER_SAVING = 30;
 constexpr int TRANSFER_LOADING = 31;
@@ -19,8 +19,6 @@ constexpr int PENDING_MH_READ = 3000;
 constexpr int PENDING_SC_READ = 3001;
 constexpr int PENDING_CHEER_BOO_READ = 3005;
 constexpr int PENDING_CODE_TABLE_READ = 3006;
-
-extern std::atomic<int> g_PendingCommand;
 
 // The pending code as it is now.
 int PendingCode();
@@ -83,7 +81,6 @@ inline constexpr const char* kJobRunningTitle = "提示";
 // its record write and its effects write; the moving-head copies use 3 and 4.
 constexpr int COPY_IDLE = 0;
 constexpr int COPY_SCENE_EFFECTS = 10;
-extern std::atomic<int> g_CopyState;
 // The copy code as it is now.
 int CopyCode();
 // A copy starts from idle only; false while another copy runs.

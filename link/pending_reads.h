@@ -1,4 +1,4 @@
-// Requests that wait for a quiet serial line. A page sets g_PendingCommand to
+// Requests that wait for a quiet serial line. A page takes the pending slot for
 // one of its codes; the serial receive worker sends the read registered for
 // that code between frames. The features register their own reads, so the
 // link knows only that a code stands for an 8-byte request.

@@ -197,7 +197,7 @@ void TimedSend(int pending, const PendingFill& fill) {
         if (fill) fill(g_CommandFrame);
         g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1);
     });
-    g_PendingCommand.compare_exchange_strong(pending, PENDING_IDLE);
+    ClearPendingIf(pending);
 }
 
 // The reads the features registered, in order of their codes: a request

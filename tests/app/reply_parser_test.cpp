@@ -29,6 +29,7 @@
 #include "platform/udp_socket.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
@@ -520,18 +521,18 @@ TEST_F(ReplyParserTest, RepliesEndOnlyThePendingCodeTheyAnswer) {
         platform::virtual_clock::Install(true);  // the scene record's pauses
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            g_CopyState = COPY_IDLE;
+            link_test::SetCopy(COPY_IDLE);
             g_LinkKind = c.link;
-            g_PendingCommand = c.before;
+            link_test::SetPending(c.before);
             Arrive(c.reply);
             ParseOnWorker();
-            EXPECT_EQ(g_PendingCommand.load(), c.after);
+            EXPECT_EQ(PendingCode(), c.after);
             g_LinkKind = kLinkNet;
             Sent();
         }
         platform::virtual_clock::Uninstall();
     });
-    g_PendingCommand = PENDING_IDLE;
+    link_test::SetPending(PENDING_IDLE);
 }
 
 // A sound-mode copy's write-back moves the copy on only from the state it
@@ -542,7 +543,7 @@ TEST_F(ReplyParserTest, CopyWriteBackLeavesAStateTheDialogSetMeanwhile) {
     InMainWindow([&] {
         // Once the window's start-up pause is over.
         platform::virtual_clock::Install(false);
-        g_CopyState = 3;  // the dialog asked for the step data
+        link_test::SetCopy(3);  // the dialog asked for the step data
         Arrive(Sealed(data));
         std::atomic<bool> done{false};
         std::thread parser([&] {
@@ -551,13 +552,13 @@ TEST_F(ReplyParserTest, CopyWriteBackLeavesAStateTheDialogSetMeanwhile) {
         });
         // The parse waits before its write-back; the dialog opens again.
         EXPECT_TRUE(testsupport::AwaitSleepers(1));
-        g_CopyState = COPY_IDLE;
+        link_test::SetCopy(COPY_IDLE);
         platform::virtual_clock::Advance(10);
         const bool finished = platform::testing::WaitUntil([&] { return done.load(); }, 5000);
         EXPECT_TRUE(finished) << "the parse never ended";
         platform::virtual_clock::Uninstall();  // wakes a parse still asleep
         parser.join();
-        EXPECT_EQ(g_CopyState.load(), COPY_IDLE);
+        EXPECT_EQ(CopyCode(), COPY_IDLE);
         Sent();
     });
 }
@@ -642,7 +643,7 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     // A save that asked for the lights count.
     std::string reason;
     ASSERT_TRUE(g_TransferFile.Create(::testing::TempDir() + "bad_sum_save.qlt", &reason)) << reason;
-    g_PendingCommand = TRANSFER_SAVING;
+    link_test::SetPending(TRANSFER_SAVING);
     g_TransferRecordSize = kMemoryBlockSize;
     SetTransferRequest({0x82, 1, 0});
     const BYTE request[8] = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
@@ -653,7 +654,7 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     ASSERT_TRUE(emu_.WaitForFrames(1));
     EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C}));
     g_TransferFile.Close();
-    g_PendingCommand = PENDING_IDLE;
+    link_test::SetPending(PENDING_IDLE);
 }
 
 }  // namespace

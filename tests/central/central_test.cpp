@@ -127,7 +127,7 @@ TEST_F(CentralTest, ChoosingAGroupAsksForItAndFillsTheRows) {
         t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
         EXPECT_EQ(Settle(), (std::vector<Bytes>{{0xFA, 0x08, 0xD3, 0xA7, 0x05, 0x00, 0x00, 0x81}}));
         EXPECT_EQ(g_CurrentCodeGroup.load(), 5);
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);
         EXPECT_EQ(Texts(g_Dialog4, ids::kIrBox, 4), (std::vector<std::string>{"12", "34", "56", "78"}));
         EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel1Box, 5), (std::vector<std::string>{"0A", "0B", "0C", "", ""}));
         EXPECT_EQ(Texts(g_Dialog4, ids::kWallPanel2Box, 5), Repeat("", 5));

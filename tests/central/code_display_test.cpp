@@ -20,6 +20,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
 #include "res/dialogs/amplifier_codes_dialog.h"
@@ -169,13 +170,13 @@ TEST_F(CodeDisplayTest, GroupAnswersEnableTheBoxesEvenWithABadSum) {
     Run([&] {
         g_CenterControl.DisableCodeBoxes();
         g_Dialog4.Item(ids::kIrBox1).SetText("AB");
-        g_PendingCommand = PENDING_NONE;  // as the group request left it
+        link_test::SetPending(PENDING_NONE);  // as the group request left it
         Bytes bad = GroupAnswer(12, {0x01, 0x02, 0x03, 0x04});
         bad.back() ^= 0x01;
         Parse(bad);
         for (int id : ids::kCodeBoxesInUse) EXPECT_TRUE(g_Dialog4.Item(id).IsEnabled()) << id;
         EXPECT_EQ(g_Dialog4.Item(ids::kIrBox1).GetText(), "AB");
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);
         // The last request goes out again.
         EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E}));
 
@@ -247,7 +248,7 @@ TEST_F(CodeDisplayTest, AmplifierWritesSendOnlyWhatTheBoxesHold) {
     Run([&] {
         InAmplifierDialog([&](platform::Dialog& dlg) {
             // The worker sends the table request once the line is quiet.
-            ASSERT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; })) << "the table request never went";
+            ASSERT_TRUE(Pump([] { return PendingCode() == PENDING_IDLE; })) << "the table request never went";
             EXPECT_EQ(SentBefore(), (Bytes{0xFA, 0x08, 0xD6, 0xA7, 0x00, 0x00, 0x00, 0x7F}));
             Parse(table);
             // Row 3 with boxes 1 and 2 filled: count 2; box 4 is not read.
@@ -317,12 +318,12 @@ TEST_F(CodeDisplayTest, OnTheNetworkTheOpenersLeaveTheirRequestsToTheLink) {
         t::WhenModal([](platform::Dialog& dlg) { dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT); });
         t::Click(g_Dialog4, ids::kCheerBooSettings);
         EXPECT_EQ(next(), Bytes{});
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_CHEER_BOO_READ);
+        EXPECT_EQ(PendingCode(), PENDING_CHEER_BOO_READ);
         t::WhenModal([](platform::Dialog& dlg) { dlg.EndDialog(platform::Dialog::IDCANCEL_RESULT); });
         t::Click(g_Dialog4, ids::kMultiCodeSettings);
         EXPECT_EQ(next(), Bytes{});
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_CODE_TABLE_READ);
-        g_PendingCommand = PENDING_IDLE;
+        EXPECT_EQ(PendingCode(), PENDING_CODE_TABLE_READ);
+        link_test::SetPending(PENDING_IDLE);
         g_LinkKind = kLinkSerial;
         // The window's last settle counts the serial worker's passes.
         EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);

@@ -1,11 +1,14 @@
 // The pending-request slot: a page takes it from idle or from another page's
-// code, never from a job's; a job's end clears only its own code.
+// code, never from a job's; a job takes it from anything but another job's;
+// a job's end clears only its own code; a new controller clears it and the
+// copy state whatever they hold.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "tests/support/message_box_recorder.h"
 
 TEST(PendingSlot, APageTakesItOnlyFromIdleOrAPageCodeAndAJobsEndClearsOnlyItsOwn) {
@@ -21,14 +24,59 @@ TEST(PendingSlot, APageTakesItOnlyFromIdleOrAPageCodeAndAJobsEndClearsOnlyItsOwn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
         testsupport::MessageBoxRecorder boxes;
-        g_PendingCommand = c.held;
+        link_test::SetPending(c.held);
         EXPECT_EQ(TakePendingForPage(1003), c.pageTakes);
-        EXPECT_EQ(g_PendingCommand.load(), c.pageTakes ? 1003 : c.held);
+        EXPECT_EQ(PendingCode(), c.pageTakes ? 1003 : c.held);
         EXPECT_EQ(boxes.Texts(), c.pageTakes ? std::vector<std::string>{}
                                              : std::vector<std::string>{"正在传输数据，请等待当前任务结束！"});
-        g_PendingCommand = c.held;
+        link_test::SetPending(c.held);
         EXPECT_EQ(ClearJobPending(), c.endClears);
-        EXPECT_EQ(g_PendingCommand.load(), c.endClears ? 0 : c.held);
+        EXPECT_EQ(PendingCode(), c.endClears ? 0 : c.held);
     }
-    g_PendingCommand = 0;
+    link_test::SetPending(0);
+}
+
+TEST(PendingSlot, AJobTakesItFromIdleOrAPageCodeNeverFromAnotherJob) {
+    struct Case {
+        int held;
+        bool jobTakes;
+    };
+    const Case cases[] = {{0, true},   {300, true},  {1003, true}, {3000, true},
+                          {100, true}, {30, false},  {31, false},  {50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        testsupport::MessageBoxRecorder boxes;
+        link_test::SetPending(c.held);
+        EXPECT_EQ(TakePendingForJob(31), c.jobTakes);
+        EXPECT_EQ(PendingCode(), c.jobTakes ? 31 : c.held);
+        // A job says nothing itself: its caller has the word.
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    link_test::SetPending(0);
+}
+
+TEST(PendingSlot, ANewControllerClearsTheSlotAndTheCopyWhateverTheyHold) {
+    for (int held : {0, 300, 1003, 100, 30, 31, 50}) {
+        for (int copy : {COPY_IDLE, 3, 4, COPY_SCENE_EFFECTS}) {
+            SCOPED_TRACE(std::to_string(held) + "/" + std::to_string(copy));
+            link_test::SetPending(held);
+            link_test::SetCopy(copy);
+            ResetPendingForNewController();
+            EXPECT_EQ(PendingCode(), PENDING_IDLE);
+            EXPECT_EQ(CopyCode(), COPY_IDLE);
+        }
+    }
+}
+
+TEST(PendingSlot, ACopyStartsFromIdleMovesOnFromItsOwnStepAndEndsOnlyAtIt) {
+    link_test::SetCopy(COPY_IDLE);
+    EXPECT_TRUE(StartCopy(3));
+    EXPECT_FALSE(StartCopy(COPY_SCENE_EFFECTS));  // another copy runs
+    EXPECT_FALSE(MoveCopy(COPY_SCENE_EFFECTS, 4));
+    EXPECT_EQ(CopyCode(), 3);
+    EXPECT_TRUE(MoveCopy(3, 4));
+    EXPECT_FALSE(EndCopy(3));
+    EXPECT_EQ(CopyCode(), 4);
+    EXPECT_TRUE(EndCopy(4));
+    EXPECT_EQ(CopyCode(), COPY_IDLE);
 }

@@ -17,6 +17,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "link/net_workers.h"
 #include "link/pending_reads.h"
 #include "link/receive_pass.h"
@@ -186,7 +187,7 @@ const Transport kTransports[] = {
 class ReceivePassTest : public ::testing::TestWithParam<Transport> {
 protected:
     void SetUp() override {
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
         g_RxLoopCount = 0;
         g_RxFrameCount = 0;
         g_QueryFrameCount = kNoQuery;
@@ -295,9 +296,9 @@ TEST_P(ReceivePassTest, APendingRequestGoesOutOnce) {
         std::lock_guard lock(FrameLock());
         for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
     }
-    g_PendingCommand = 1503;
+    link_test::SetPending(1503);
     RunTo(50);
-    EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+    EXPECT_EQ(PendingCode(), PENDING_IDLE);
     EXPECT_EQ(SentAfterStop(), std::vector<Bytes>{(Bytes{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x05, 0x06, 0x78})});
 }
 

@@ -22,6 +22,7 @@
 #include "platform/thread.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "link/pending_reads.h"
 #include "display/pages.h"
 #include "link/link_events.h"
@@ -146,7 +147,7 @@ protected:
         ASSERT_TRUE(emu_.Start());
         emu_.Model().SetSilent(true);
         g_LinkKind = kLinkSerial;
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
         g_RxLoopCount = 0;
         g_RxFrameCount = 1;  // a frame came: no fall-back unless a test wants it
         g_QueryFrameCount = 0;
@@ -273,7 +274,7 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheRegisteredBytesAndClearThePending) {
                 std::lock_guard lock(FrameLock());
                 for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
             }
-            g_PendingCommand = c.pending;
+            link_test::SetPending(c.pending);
             g_RxLoopCount = 0;
             if (!started) {
                 Start();
@@ -281,16 +282,16 @@ TEST_F(SerialReceiveTest, TimedSendsWriteTheRegisteredBytesAndClearThePending) {
             }
             if (c.expected.empty()) {
                 ASSERT_TRUE(Wait([] { return g_RxLoopCount.load() > 30; }));
-                EXPECT_EQ(g_PendingCommand.load(), c.pending);
+                EXPECT_EQ(PendingCode(), c.pending);
                 EXPECT_TRUE(emu_.Model().ReceivedFrames().empty());
             } else {
-                ASSERT_TRUE(Wait([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+                ASSERT_TRUE(Wait([] { return PendingCode() == PENDING_IDLE; }));
                 ASSERT_TRUE(emu_.WaitForFrames(1));
                 EXPECT_EQ(emu_.Model().ReceivedFrames(), std::vector<Bytes>{c.expected});
             }
         }
         EXPECT_FALSE(g_askedUnderLock.load());
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
     });
 }
 
@@ -303,12 +304,12 @@ TEST_F(SerialReceiveTest, ARequestQueuedDuringATimedSendsPauseIsKept) {
             std::lock_guard lock(FrameLock());
             for (int i = 0; i < 8; ++i) g_CommandFrame[i] = held[i];
         }
-        g_PendingCommand = 1003;
+        link_test::SetPending(1003);
         // The first pass ends at 5 ms and pauses 12 ms before its send.
-        host_.At(10, [] { g_PendingCommand = 1005; });
+        host_.At(10, [] { link_test::SetPending(1005); });
         Start();
         ASSERT_TRUE(Wait([&] { return emu_.Model().ReceivedFrames().size() >= 2; }));
-        ASSERT_TRUE(Wait([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+        ASSERT_TRUE(Wait([] { return PendingCode() == PENDING_IDLE; }));
         EXPECT_EQ(FramesSent(), (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D},
                                                     {0xFA, 0x08, 0xC1, 0xA7, 0x05, 0x00, 0x00, 0x6F}}));
     });
@@ -331,7 +332,7 @@ struct WatchCase {
         EXPECT_EQ((boxes).Texts(), std::vector<std::string>{text});                               \
         EXPECT_EQ(g_SaveElapsed.load(), (c).failElapsed);                                         \
         EXPECT_EQ((clock).load(), (disarmed));                                                    \
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);                                         \
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);                                         \
     } while (0)
 
 TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
@@ -351,7 +352,7 @@ TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
         g_ComLink.SetBaudRate(115200);
         const platform::Byte request[8] = {0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E};
         for (int i = 0; i < 8; ++i) g_CommandFrame[i] = request[i];
-        g_PendingCommand = TRANSFER_SAVING;
+        link_test::SetPending(TRANSFER_SAVING);
         if (c.acrossWrap) vc::Advance(0xFFFFFFFFu - vc::Now() - 3000);
         Hosted([&] {
             g_SaveRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
@@ -382,7 +383,7 @@ TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
         for (int i = 0; i < kMemoryBlockSize; ++i) g_MemoryBlockRecord[i] = static_cast<platform::Byte>(i);
         g_MemoryBlockRecord[0] = 0xAA;
         g_MemoryBlockRecord[7] = 0x00;
-        g_PendingCommand = TRANSFER_LOADING;
+        link_test::SetPending(TRANSFER_LOADING);
         Hosted([&] {
             g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
             Start();
@@ -454,7 +455,7 @@ TEST_F(SerialReceiveTest, QuietLineStepDependsOnRateAndTransfer) {
         TearDown();
         SetUp();
         g_ComLink.SetBaudRate(c.baud);
-        g_PendingCommand = c.pending;
+        link_test::SetPending(c.pending);
         Arrive(emu_, kIdentifyAnswer);
         Hosted([&] {
             const std::uint32_t t0 = Start();
@@ -564,7 +565,7 @@ TEST_F(SerialReceiveTest, SmallBlockLoadWatchdogResendsTheSmallRecord) {
     g_SmallBlockRecord[1] = 0x48;
     g_SmallBlockRecord[2] = 0xC7;
     g_TransferRecordSize = kSmallBlockSize;
-    g_PendingCommand = TRANSFER_LOADING;
+    link_test::SetPending(TRANSFER_LOADING);
     testsupport::MessageBoxRecorder boxes;
     Hosted([&] {
         g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - 301);

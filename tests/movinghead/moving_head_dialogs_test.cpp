@@ -3,6 +3,7 @@
 #include "link/frame_buffers.h"
 #include "tests/movinghead/moving_head_fixture.h"
 #include "tests/support/step_store.h"
+#include "link/link_test_hooks.h"
 
 using namespace mhtest;
 
@@ -112,7 +113,7 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                 pt::CloseBox(dlg);
                 EXPECT_EQ(Slice(Next(), 0, 7), (Bytes{0xFA, 0x0A, 0x9F, 0xA7, 0x01, 0x05, 0x03, 0x02}));
             });
-            g_PendingCommand = PENDING_MH_READ;
+            link_test::SetPending(PENDING_MH_READ);
             g_Dialog8.DoModal();
             editor.EndDialog(platform::Dialog::IDOK_RESULT);
         });

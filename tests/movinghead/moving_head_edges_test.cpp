@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "sound/cheer_boo_dialog.h"
 #include "tests/movinghead/moving_head_fixture.h"
+#include "link/link_test_hooks.h"
 
 using namespace mhtest;
 
@@ -113,10 +114,10 @@ TEST_F(MovingHeadTest, CopyEndingsAndAStrayCopyWriteAnswer) {
             }
 
             // A copy write answer with no copy running: nothing but the pending code.
-            g_CopyState = 0;
-            g_PendingCommand = PENDING_NONE;
+            link_test::SetCopy(0);
+            link_test::SetPending(PENDING_NONE);
             InjectParsed(PageAnswer(0x93, 0x00, 1, 1, 0, 0x03, 0xE8));
-            EXPECT_EQ(g_PendingCommand.load(), 0);
+            EXPECT_EQ(PendingCode(), 0);
             ExpectNothingSent();
         });
     });
@@ -151,7 +152,7 @@ TEST_F(MovingHeadTest, SoundStepCopyWritesTheDataToThePageShownAndReadsItAgain) 
             // Its answer re-reads the page shown.
             EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x03, 0x01, 0xA6}));
             EXPECT_TRUE(Until([&] { return d.Item(kEdit1).GetText() == "20"; }));
-            EXPECT_EQ(g_CopyState.load(), 0);
+            EXPECT_EQ(CopyCode(), 0);
             ExpectNothingSent();
         });
     });

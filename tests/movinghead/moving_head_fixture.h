@@ -14,6 +14,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "movinghead/moving_head_scene_dialog.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/message_box.h"
@@ -49,7 +50,7 @@ protected:
         std::memset(g_StepPageRecord, 0, sizeof g_StepPageRecord);
         // A batch learning sends byte 6 as the last 10-byte command left it.
         std::memset(g_CommandFrame10, 0, sizeof g_CommandFrame10);
-        g_CopyState = COPY_IDLE;
+        link_test::SetCopy(COPY_IDLE);
         g_MhLastStep = 0;
         g_MhSoundLastStep = 0;
         g_MhPage = 0;
@@ -83,7 +84,7 @@ protected:
                 fn(d);
                 if (!pt::EndRequested(d)) d.EndDialog(platform::Dialog::IDCANCEL_RESULT);
             });
-            g_PendingCommand = PENDING_MH_READ;
+            link_test::SetPending(PENDING_MH_READ);
             g_Dialog8.DoModal();
             editor.EndDialog(platform::Dialog::IDOK_RESULT);
         });

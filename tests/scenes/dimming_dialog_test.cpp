@@ -84,7 +84,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
         ASSERT_TRUE(Pump([&] { return d.Item(kUpper[3]).GetPos() == 24; }));
         EXPECT_EQ(Shown(d, kUpperList[3]), "76");
         ASSERT_TRUE(Pump([&] { return d.Item(kLower[3]).IsEnabled(); }));
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);
 
         struct Case {
             const char* name;

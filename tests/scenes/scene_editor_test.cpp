@@ -12,6 +12,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/testing.h"
@@ -55,8 +56,8 @@ protected:
         g_LinkKind = kLinkSerial;
         g_DeviceType = 0xA7;
         g_RxFrameCount = 1;
-        g_PendingCommand = PENDING_IDLE;
-        g_CopyState = COPY_IDLE;
+        link_test::SetPending(PENDING_IDLE);
+        link_test::SetCopy(COPY_IDLE);
         g_MicShakeInterval = 0;
         g_MicShakeContinue = 0;
         const BYTE cmd[8] = {0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D};
@@ -69,7 +70,7 @@ protected:
         g_ComPort.Close();
         g_PortOpen = 0;
         g_DeviceType = 0;
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
     }
 
     // Opens the editor on `scene` and runs fn inside it; the parser's waits
@@ -246,7 +247,7 @@ TEST_F(SceneEditorTest, DimmingPairAndRecord26) {
         Open(3, [&](platform::Dialog& ed) {
             Sent();
             g_CommandFrame[4] = 3;  // the scene asked for last
-            g_PendingCommand = c.pending;
+            link_test::SetPending(c.pending);
             Bytes r = testsupport::PatternScene(c.record);
             r[5] = 11;   // lamp 1's dimming mode or switch: off
             r[32] = 30;  // lamp 1's limit or level
@@ -255,11 +256,11 @@ TEST_F(SceneEditorTest, DimmingPairAndRecord26) {
             const auto sent = Sent();
             if (c.record == 25) {
                 EXPECT_EQ(sent, (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x1A, 0x00, 0x00, 0x84}}));
-                EXPECT_EQ(g_PendingCommand.load(), 100);
+                EXPECT_EQ(PendingCode(), 100);
                 EXPECT_EQ(g_SceneRecord[4], 25);
             } else if (c.dimming) {
                 EXPECT_TRUE(sent.empty());
-                EXPECT_EQ(g_PendingCommand.load(), 0);
+                EXPECT_EQ(PendingCode(), 0);
                 EXPECT_EQ(g_DimmingUpperRecord[4], 26);
                 EXPECT_NE(g_SceneRecord[4], 26);
             } else {
@@ -294,7 +295,7 @@ TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
         write[0] = 0xFA, write[1] = 0x40, write[2] = 0xC2, write[3] = 0xA7, write[4] = 3;
         testsupport::SealFrame(write);
         EXPECT_EQ(Sent(), std::vector<Bytes>{write});
-        EXPECT_EQ(g_CopyState.load(), 10);
+        EXPECT_EQ(CopyCode(), 10);
         // ... its echo asks for the source's effects ...
         write[0] = 0xFD;
         testsupport::SealFrame(write);
@@ -306,7 +307,7 @@ TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
         fx[0] = 0xFA, fx[1] = 0x14, fx[2] = 0xC8, fx[3] = 0xA7, fx[4] = 3;
         testsupport::SealFrame(fx);
         EXPECT_EQ(Sent(), std::vector<Bytes>{fx});
-        EXPECT_EQ(g_CopyState.load(), 0);
+        EXPECT_EQ(CopyCode(), 0);
         EXPECT_TRUE(ed.Item(kLamp1Slider).IsEnabled());
     });
 }

@@ -205,7 +205,7 @@ TEST_F(SceneEffectsTest, CopyAsksThenRunsTheThreeStepSequenceOntoTheEditedScene)
         scene[0] = 0xFA, scene[1] = 0x40, scene[2] = 0xC2, scene[3] = 0xA7;
         EXPECT_EQ(frames[1], Sealed(scene));
         EXPECT_EQ(frames[2], (Bytes{0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}));
-        EXPECT_EQ(g_CopyState.load(), COPY_IDLE);
+        EXPECT_EQ(CopyCode(), COPY_IDLE);
         // The echo of the effects write fills the editor: scene 3's mode 3.
         ASSERT_TRUE(EchoIn());
         EXPECT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
@@ -229,7 +229,7 @@ TEST_F(SceneEffectsTest, EffectLightScenesOpensOnlyForAProgrammeAndAsksForIt) {
         EXPECT_FALSE(ed.Item(kEffectLightScenes).IsEnabled());
         // Reached even so, it asks for no programme 0xFF.
         g_Dialog6.OnBnClickedEffectLightScenes();
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);
 
         Mark();
         pt::ChooseItem(ed, kEffectLightList, 3);
@@ -238,12 +238,12 @@ TEST_F(SceneEffectsTest, EffectLightScenesOpensOnlyForAProgrammeAndAsksForIt) {
         bool opened = false;
         pt::WhenModal([&](platform::Dialog& mh) {
             opened = &mh == &g_Dialog8;
-            EXPECT_EQ(g_PendingCommand.load(), PENDING_MH_READ);
+            EXPECT_EQ(PendingCode(), PENDING_MH_READ);
             // On the serial link the receive worker sends the first page read.
             EXPECT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xF2}).empty(); }));
             EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xF2}),
                       (std::vector<Bytes>{{0xFA, 0x08, 0xF2, 0xA7, 0x02, 0x01, 0x01, 0x9F}}));
-            EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+            EXPECT_TRUE(Pump([] { return PendingCode() == PENDING_IDLE; }));
             mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);
         });
         pt::Click(ed, kEffectLightScenes);
@@ -264,7 +264,7 @@ TEST_F(SceneEffectsTest, OnTheNetworkEffectLightScenesLeavesThePageReadToTheLink
         Bytes second;
         pt::WhenModal([&](platform::Dialog& mh) {
             EXPECT_EQ(controller.Next(0), Bytes{}) << "the opener sent the read itself";
-            EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+            EXPECT_TRUE(Pump([] { return PendingCode() == PENDING_IDLE; }));
             first = controller.Next();
             second = controller.Next(0);
             mh.EndDialog(platform::Dialog::IDCANCEL_RESULT);

@@ -89,7 +89,7 @@ TEST_F(SceneLinkTest, TestModePlaysAndShowsTheEcho) {
         EXPECT_EQ(FramesStartingWith({0xFB}), (std::vector<Bytes>{{0xFB, 0x03, 0xC0}}));
         EXPECT_EQ(g_Dialog1.Item(kLevelText).GetText(), "50");
         EXPECT_EQ(g_SceneTestFrame[1], 3);
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_IDLE);
+        EXPECT_EQ(PendingCode(), PENDING_IDLE);
 
         // Reports of the controller: scene 23 at level 5, then scene code
         // B9, which names the scene the tool last played.
@@ -102,7 +102,7 @@ TEST_F(SceneLinkTest, TestModePlaysAndShowsTheEcho) {
 
         // Scene 26 leaves no pending code behind its play.
         pt::Click(g_Dialog1, kScene26Button);
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
+        EXPECT_EQ(PendingCode(), PENDING_NONE);
         // The dimming button does nothing in this mode, even enabled.
         g_Dialog1.Item(kDimming).Enable(true);
         pt::Click(g_Dialog1, kDimming);
@@ -147,7 +147,7 @@ TEST_F(SceneLinkTest, DimmingButtonLeavesTheRecord25ReadAndOpensTheDimmingDialog
         });
         pt::Click(g_Dialog1, kDimming);
         EXPECT_TRUE(opened);
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_READ_SCENE + 25);
+        EXPECT_EQ(PendingCode(), PENDING_READ_SCENE + 25);
         ASSERT_TRUE(Pump([&] { return !FramesStartingWith({0xFA, 0x08, 0xC1}).empty(); }));
         EXPECT_EQ(FramesStartingWith({0xFA, 0x08, 0xC1}),
                   (std::vector<Bytes>{{0xFA, 0x08, 0xC1, 0xA7, 0x19, 0x00, 0x00, 0x83}}));
@@ -217,7 +217,7 @@ TEST_F(SceneLinkTest, TheEditorsWatchdogWaitsForTheMovingHeadDialogToClose) {
             bool opened = false;
             pt::WhenModal([&](platform::Dialog& mh) {
                 opened = &mh == &g_Dialog8;
-                EXPECT_TRUE(Pump([] { return g_PendingCommand.load() == PENDING_IDLE; }));
+                EXPECT_TRUE(Pump([] { return PendingCode() == PENDING_IDLE; }));
                 // Past the watchdog's period: its timer fires on this thread.
                 Driven().RunFor(kWatchdogPeriodMs + 1000);
                 EXPECT_EQ(boxes.Count(), 0u) << "reported over the moving-head dialog";

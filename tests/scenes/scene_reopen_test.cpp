@@ -9,6 +9,7 @@
 #include "tests/support/link_settle.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/moving_head_store.h"
+#include "link/link_test_hooks.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
     testsupport::MessageBoxRecorder boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
         exitAt = 0;
         Run([&] {
             pt::WhenModal([&](platform::Dialog& ed) {
@@ -85,7 +86,7 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
                 // still to come.
                 ASSERT_TRUE(Driven().Settle());
                 EXPECT_EQ(FramesStartingWith({0xFA, 0x0A, 0x9F}), std::vector<Bytes>{kExit});
-                EXPECT_EQ(g_PendingCommand.load(), PENDING_NONE);
+                EXPECT_EQ(PendingCode(), PENDING_NONE);
                 pt::PressKey(ed, 0, platform::VK_ESCAPE);
             });
             pt::Click(g_Dialog1, kScene3Button);

@@ -21,6 +21,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/testing.h"
 #include "platform/udp_socket.h"
@@ -456,8 +457,8 @@ TEST_F(CheerBooDialogTest, OnTheNetworkTheMovingHeadButtonLeavesTheBooReadToTheL
         BYTE buf[64];
         platform::SockAddr from;
         EXPECT_EQ(controller.RecvFrom(buf, sizeof buf, &from, 0), 0) << "the opener sent the read itself";
-        EXPECT_EQ(g_PendingCommand.load(), PENDING_SC_READ);
-        g_PendingCommand = 0;
+        EXPECT_EQ(PendingCode(), PENDING_SC_READ);
+        link_test::SetPending(0);
         g_LinkKind = kLinkSerial;
         // The window's last settle counts the serial worker's passes.
         EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);

@@ -14,6 +14,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "movinghead/moving_head_sound_dialog.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
@@ -243,14 +244,14 @@ TEST_F(SoundPageTest, DurationTypedIntoTheBoxWithEnter) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             testsupport::MessageBoxRecorder boxes;
-            g_PendingCommand = PENDING_IDLE;  // a code the worker would act on could race the key
+            link_test::SetPending(PENDING_IDLE);  // a code the worker would act on could race the key
             pt::TypeText(Page(), kDurationEdit, c.text);
             pt::PressKey(Page(), kDurationEdit, platform::VK_RETURN);
             EXPECT_EQ(boxes.Texts(), c.boxes);
             if (!c.boxes.empty() && c.written == 5000) {
                 EXPECT_EQ(boxes.Records()[0].title, "警告");
             }
-            EXPECT_EQ(g_PendingCommand.load(), 300);
+            EXPECT_EQ(PendingCode(), 300);
             EXPECT_EQ(Page().Item(kDurationEdit).GetText(), c.shown);
             if (c.written < 0) {
                 ExpectNothingSent();

@@ -16,6 +16,7 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/link_test_hooks.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
@@ -39,7 +40,7 @@ protected:
         g_CentralOnlyMode = 0;
         g_DeviceType = 0xA7;
         g_RxFrameCount = 1;  // as after the identify answer: no fall-back to the slow line
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
         g_ParameterRecordArrived = false;
         const Bytes cmd = CommandFrame();
         if (!cmd.empty()) std::copy(cmd.begin(), cmd.end(), g_CommandFrame);
@@ -52,7 +53,7 @@ protected:
         if (platform::virtual_clock::Installed()) platform::virtual_clock::Uninstall();
         RestoreState();
         g_LinkKind = kLinkSerial;
-        g_PendingCommand = PENDING_IDLE;
+        link_test::SetPending(PENDING_IDLE);
         g_ParameterRecordArrived = false;
     }
 

@@ -189,11 +189,11 @@ TEST_F(LineOwnerTest, APagePressedDuringAJobIsRefusedAndTheJobEndsWhole) {
                 boxes.Clear();
 
                 const int shown = c.shown(dlg);
-                const int pending = g_PendingCommand.load();
+                const int pending = PendingCode();
                 c.press(dlg);
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kBusy});
                 EXPECT_EQ(opened, 0) << "the editor opened during the job";
-                EXPECT_EQ(g_PendingCommand.load(), pending);
+                EXPECT_EQ(PendingCode(), pending);
                 EXPECT_EQ(c.shown(dlg), shown);
                 boxes.Clear();
 

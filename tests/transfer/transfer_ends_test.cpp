@@ -278,7 +278,7 @@ TEST_F(TransferTest, SaveToAPlaceThatCannotBeWrittenIsRefusedAtOnce) {
                 EXPECT_FALSE(SentWithin(200));
                 EXPECT_EQ(g_ComLink.BaudRate(), 9600);
                 EXPECT_FALSE(TransferJobRunning());
-                EXPECT_EQ(g_PendingCommand.load(), 0);
+                EXPECT_EQ(PendingCode(), 0);
             });
         }
         EXPECT_FALSE(Exists(c.path + ".part"));

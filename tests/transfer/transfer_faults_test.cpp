@@ -56,7 +56,7 @@ TEST_F(TransferTest, StalledSaveFailsOnTheWatchdogAndLeavesTheOldFile) {
                 EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
                 EXPECT_TRUE(Await([&] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
                 for (int id : {kStatus, kProgressBar, kCounter}) EXPECT_FALSE(dlg.Item(id).IsVisible()) << id;
-                EXPECT_EQ(g_PendingCommand.load(), 0);
+                EXPECT_EQ(PendingCode(), 0);
                 // The stalled request was asked again, and nothing else.
                 const auto after = Requests(stalledAt);
                 ASSERT_FALSE(after.empty());
@@ -258,6 +258,6 @@ TEST_F(TransferTest, LoadInTheOtherProtocolsFormEndsWithNothingOfTheFileSent) {
             EXPECT_FALSE(Await([&] { return Mark() > from; }, 400));
         });
         EXPECT_FALSE(TransferJobRunning());
-        EXPECT_EQ(g_PendingCommand.load(), 0);
+        EXPECT_EQ(PendingCode(), 0);
     }
 }
