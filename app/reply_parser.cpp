@@ -13,6 +13,7 @@
 #include "app/vantor_dlg.h"
 #include "central/central_page.h"
 #include "central/central_replies.h"
+#include "link/awaited_replies.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -165,19 +166,50 @@ bool ParseDeviceInfoReply() {
     return true;
 }
 
+// Only an answer to the settings page's own read or write is shown and
+// followed by the write-back.
 bool ParseGlobalSettingsReply() {
+    if (!TakeAwaitedReply(AwaitedReply::GlobalSettings, 0)) return true;
     g_StaticSetDialog.ShowDmxIntervals(b[4], b[6]);
-    // The write-back needs the controller's own record: without it the
-    // shadow would overwrite the controller's settings with zeros.
-    if (!g_ParameterRecordArrived) return true;
-    SendShared(g_ParameterRecord, kParameterSize, [] { SealParameterWrite(g_ParameterRecord, g_DeviceType); });
+    // The write-back needs this controller's own record: without it the
+    // shadow would overwrite the controller's settings with zeros or with
+    // another controller's.
+    SendSharedIf(g_ParameterRecord, kParameterSize, [] {
+        const BYTE model = g_DeviceType;
+        if (!g_ParameterRecordArrived || g_ParameterRecord[3] != model) return false;
+        SealParameterWrite(g_ParameterRecord, model);
+        return true;
+    });
     return true;
 }
 
+// The speed codes a parameter record may carry: a record with another one
+// is none the controller can be written back with.
+bool KnownLinkSpeed(BYTE code) {
+    switch (code) {
+        case LINK_SPEED_4800:
+        case LINK_SPEED_9600:
+        case LINK_SPEED_SMALL_14400:
+        case LINK_SPEED_SMALL_19200:
+        case LINK_SPEED_SMALL_38400:
+        case LINK_SPEED_SMALL_56000:
+        case LINK_SPEED_LOW:
+        case LINK_SPEED_HIGH: return true;
+        default: return false;
+    }
+}
+
 // A parameter record's bad sum drops it with a message, but for the echo a
-// job's speed request waits for.
+// job's speed request waits for. A whole record acts only as the answer to
+// our own read or write of this controller (or the echo a job's speed
+// request waits for), and only with a speed code the controller can hold;
+// the read's watch asks again for one dropped.
 bool ParameterRecord(CVantorDlg& dlg) {
-    if (SumMatches(kParameterSize)) return ParseParameterReply(dlg);
+    if (SumMatches(kParameterSize)) {
+        const bool asked = TakeAwaitedReply(AwaitedReply::Parameters, b[3]);
+        if ((!asked && !SpeedAnswerAwaited()) || !KnownLinkSpeed(b[5])) return true;
+        return ParseParameterReply(dlg);
+    }
     if (!SpeedAnswerAwaited()) platform::ReplyMessageBox(kIncompleteText);
     return false;
 }
@@ -203,8 +235,12 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (Fd(0x0A, CMD_WRITE_SMALL_BLOCK) || Fd(0x08, CMD_WRITE_SMALL_BLOCK)) return ParseSmallBlockAckReply();
     if (b[0] == 0xCA) return b[8] == 0xB9 ? ParseAcStatusReply() : true;
     if (Fd(0x40, CMD_READ_CODE_GROUP)) {
+        // Nothing asked: not even a damaged one is asked again.
+        if (!AwaitsAnyReply(AwaitedReply::CodeGroup)) return true;
+        if (SumMatches(0x40)) return ParseCodeGroupReply();
         CodeGroupReplyArrived();
-        return RequestAgain(0x40, ParseCodeGroupReply);
+        Resend(g_CommandFrame, kCommandFrameSize);
+        return false;
     }
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();

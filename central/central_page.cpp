@@ -7,6 +7,7 @@
 #include "central/code_rows.h"
 #include "display/light_function.h"
 #include "display/pages.h"
+#include "link/awaited_replies.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/frame_buffers.h"
@@ -272,6 +273,8 @@ void Dialog4::OnCbnSelchangeCodeGroup() {
         return;
     }
     const BYTE group = static_cast<BYTE>(sel);
+    // A learning for the group before ends: its code is not this group's.
+    ForgetAwaitedReply(AwaitedReply::LearnedCode);
     MarkPageQuery();
     SendShared(g_CommandFrame, kCommandFrameSize, [group] {
         FillCodeGroupRequest(g_CommandFrame, group);

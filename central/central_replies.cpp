@@ -5,6 +5,7 @@
 
 #include "central/central_page.h"
 #include "display/center_control.h"
+#include "link/awaited_replies.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -43,8 +44,12 @@ void CodeGroupReplyArrived() {
     g_CenterControl.EnableCodeBoxes();
 }
 
+// Only the group asked for last is shown; a late answer for another group
+// is dropped.
 bool ParseCodeGroupReply() {
     const BYTE* b = g_RxBuffer;
+    if (!TakeAwaitedReply(AwaitedReply::CodeGroup, b[rec::kGroup])) return true;
+    CodeGroupReplyArrived();
     if (b[rec::kGroup] >= kFirstAmpGroup) {
         g_CenterControl.ShowAmpMultiCodeRow(b + rec::kGroup);
     } else {
@@ -70,6 +75,10 @@ bool ParseLearnedCodeReply() {
     const BYTE* b = g_RxBuffer;
     const BYTE group = b[code_frame::kGroup];
     const BYTE row = b[code_frame::kRow];
+    // Shown and kept only for the learning that asked for it, and on the
+    // page only while its group is still the one shown.
+    if (!TakeAwaitedReply(AwaitedReply::LearnedCode, CodeReplyKey(group, row))) return true;
+    if (group <= kLastPageLearnGroup && group != g_CurrentCodeGroup.load()) return true;
     if (group <= kLastPageLearnGroup) {
         if (row == CODE_ROW_IR)
             g_CenterControl.ShowIrCode(b + code_frame::kCode);
@@ -84,6 +93,7 @@ bool ParseLearnedCodeReply() {
 }
 
 bool ParseCodeTableReply() {
+    if (!TakeAwaitedReply(AwaitedReply::CodeTable, 0)) return true;
     g_CenterControl.ShowAmpIrCode(g_RxBuffer + code_table::kCodes);
     return true;
 }

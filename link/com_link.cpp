@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "link/awaited_replies.h"
 #include "link/link_state.h"
 #include "link/device_commands.h"
 #include "link/net_workers.h"
@@ -97,6 +98,8 @@ int ComLink::Send(const platform::Byte* buffer, int length) {
     if (!SendMayTakeLine()) return 0;
     // A restarting controller hears nothing.
     WaitOutRestart();
+    // Before it goes: its answer may be parsed before the write returns.
+    NoteRequestSent(buffer, length);
     if (g_LinkKind == kLinkNet) {
         // No controller found yet: nobody to send to.
         const platform::SockAddr to = g_DeviceAddr.load();

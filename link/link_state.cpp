@@ -1,5 +1,6 @@
 #include "link/link_state.h"
 
+#include "link/awaited_replies.h"
 #include "link/link_test_hooks.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ bool TakePendingForJob(int code) {
 void ResetPendingForNewController() {
     g_PendingCommand = PENDING_IDLE;
     ResetCopy();
+    ForgetAwaitedReplies();
 }
 
 int CopyCode() { return g_CopyState.load(); }

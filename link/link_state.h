@@ -52,7 +52,7 @@ inline bool ClearJobPending() {
 // answered mark or a read it left); false while another job holds it.
 bool TakePendingForJob(int code);
 // A new controller (a connect, a lost port, another listed controller):
-// nothing asked of the one before is pending and no copy runs.
+// nothing asked of the one before is pending or awaited, and no copy runs.
 void ResetPendingForNewController();
 // A page action that would send a request: false, after telling the user,
 // while a job owns the line; it then changes nothing.
@@ -77,10 +77,15 @@ bool SendMayTakeLine();
 inline constexpr const char* kJobRunningText = "正在传输数据，请等待当前任务结束！";
 inline constexpr const char* kJobRunningTitle = "提示";
 
-// Multi-frame copies driven by the parser: 10 while a scene copy is between
-// its record write and its effects write; the moving-head copies use 3 and 4.
+// Multi-frame copies driven by the parser; the moving-head copies use 3 and
+// 4. A scene copy: 11 from its request until the source's record, 10 while
+// the record written waits for its echo, 12 while the source's effects are
+// read, 13 while the effects written wait for their echo.
 constexpr int COPY_IDLE = 0;
 constexpr int COPY_SCENE_EFFECTS = 10;
+constexpr int COPY_SCENE_SOURCE = 11;
+constexpr int COPY_SCENE_SOURCE_EFFECTS = 12;
+constexpr int COPY_SCENE_EFFECTS_ECHO = 13;
 // The copy code as it is now.
 int CopyCode();
 // A copy starts from idle only; false while another copy runs.

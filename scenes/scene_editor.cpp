@@ -7,6 +7,7 @@
 
 #include "display/pages.h"
 #include "display/record_watchdog.h"
+#include "link/awaited_replies.h"
 #include "link/com_link.h"
 #include "link/device_commands.h"
 #include "link/frame_buffers.h"
@@ -24,6 +25,7 @@
 #include "res/dialogs/scene_page.h"
 #include "scenes/record_write.h"
 #include "scenes/scene_page.h"
+#include "scenes/scene_replies.h"
 
 namespace ids = res::scene_editor;
 namespace rec = scene_record;
@@ -49,6 +51,8 @@ constexpr int kEffectLightPrograms = 16;  // items 1..16; 0 off, 17 not controll
 constexpr int kEffectLightNotControlledItem = 17;
 constexpr const char* kCopyQuestion = "确定要复制源场景到当前场景?";
 constexpr const char* kCopySourceUnknownText = "请从列表中选择源场景！";
+constexpr const char* kCopyFailedText = "复制失败，请重试！";
+constexpr int kCopyTimer = RecordWatchdog::kTimer + 1;
 // Parameter bytes of the microphone-shake timing; the bytes after them go
 // as 0xFF.
 constexpr int kShakeIntervalByte = 12;
@@ -287,6 +291,7 @@ bool Dialog6::OnInitDialog() {
 // What the missing records would fill shows nothing; the edits stay held,
 // and closing and opening again asks anew.
 void Dialog6::OnTimer(int id) {
+    if (id == kCopyTimer) return WatchCopy();
     if (id != RecordWatchdog::kTimer) return;
     // Not over the moving-head dialog opened from here: asked again later.
     if (PageIsOpen(res::moving_head_scene_dialog::kDialogId)) return;
@@ -299,6 +304,8 @@ void Dialog6::OnTimer(int id) {
         unread.insert(unread.end(), effects.begin(), effects.end());
         for (int button : ids::kGradientChannel) Item(button).SetText("");
     }
+    // A copy started meanwhile goes with the records it was to write over.
+    EndSceneCopy();
     m_Watchdog.GiveUp(*this, unread);
 }
 
@@ -595,7 +602,37 @@ void Dialog6::OnBnClickedCopyToCurrent() {
         return;
     }
     if (platform::MessageBox(kCopyQuestion, "提示", platform::MB_YESNO) != platform::IDYES) return;
+    // The copy is this opening's: its steps are taken only for it.
+    if (!StartSceneCopy(index, OpenedScene())) return;
+    m_CopyStepSeen = CopyCode();
+    SetTimer(kCopyTimer, kRecordWatchdogMs);
     SendShared(g_CommandFrame, kCommandFrameSize, [index] { rec::FillCopy(g_CommandFrame, static_cast<BYTE>(index)); });
+}
+
+// A copy that makes no step in a watch's time has lost a frame on the way:
+// it ends, and the user is told.
+void Dialog6::WatchCopy() {
+    const int step = CopyCode();
+    if (!SceneCopyRunning()) {
+        KillTimer(kCopyTimer);
+        return;
+    }
+    if (step != m_CopyStepSeen) {
+        m_CopyStepSeen = step;
+        return;
+    }
+    KillTimer(kCopyTimer);
+    EndSceneCopy();
+    platform::MessageBox(kCopyFailedText);
+}
+
+void Dialog6::EndOpening() {
+    KillTimer(kCopyTimer);
+    EndSceneCopy();
+    for (AwaitedReply kind : {AwaitedReply::SceneRecord, AwaitedReply::SceneEffects, AwaitedReply::CopySource})
+        ForgetAwaitedReply(kind);
+    std::lock_guard lock(FrameLock());
+    m_Scene = -1;
 }
 
 void Dialog6::OnBnClickedGradientTest() {

@@ -96,6 +96,9 @@ public:
     void OnBnClickedCopyToCurrent();
     void OnBnClickedGradientTest();
 
+    // After the editor closed: a copy it started ends, and no answer it
+    // waited for is taken any more.
+    void EndOpening();
     // The scene of this opening, -1 while closed.
     int OpenedScene() const { return m_Scene.load(); }
     // The parser, under the frame lock, right after it copied a record of
@@ -130,6 +133,7 @@ private:
     void OnSwitchList(const SceneOutput& out);
     void OnLevelSlider(const SceneOutput& out);
     void OnLevelList(const SceneOutput& out);
+    void WatchCopy();
 
     std::atomic<int> m_Scene{-1};
     std::atomic<bool> m_SceneRecordIn{false};
@@ -138,6 +142,8 @@ private:
     // Once it gave up, a value list follows its slider only when the
     // slider's record is in.
     RecordWatchdog m_Watchdog;
+    // The copy's step at the copy watch's last look (GUI thread).
+    int m_CopyStepSeen = 0;
     bool m_Showing = false;  // a record is being shown (GUI thread only)
 };
 

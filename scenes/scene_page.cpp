@@ -94,6 +94,7 @@ void Dialog1::OnBnClickedScene(int scene) {
         g_SceneNumberText = g_StringControl.NumberToDigits(scene);
         if (!RequestScene(scene)) return;
         g_Dialog6.DoModal();
+        g_Dialog6.EndOpening();
         return;
     }
     if (!LineFreeForPage()) return;

@@ -1,11 +1,13 @@
 #include "scenes/scene_replies.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
 #include "display/light_function.h"
 #include "display/models.h"
 #include "link/com_link.h"
+#include "link/awaited_replies.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/thread.h"
@@ -37,10 +39,26 @@ constexpr int kEffectLightNotControlledItem = 17;
 constexpr BYTE kReportScene22 = 0xB6, kReportScene25 = 0xB9, kReportScene26 = 0xBA;
 constexpr int kReportSceneBase = 0xA0;
 
-// Byte 4 as the last request left it: the scene just read, or a copy's source.
+// The effects read of the scene byte 4 holds as the last request left it
+// (the scene just read).
 void SendEffectsRead() {
     SendShared(g_CommandFrame, kCommandFrameSize, [] { fx::FillRead(g_CommandFrame); });
 }
+
+// The effects read of a copy's source.
+void SendEffectsRead(BYTE scene) {
+    SendShared(g_CommandFrame, kCommandFrameSize, [scene] {
+        g_CommandFrame[fx::kScene] = scene;
+        fx::FillRead(g_CommandFrame);
+    });
+}
+
+// The scene copy the editor started: its source and the scene it goes to.
+std::atomic<int> g_copySource{-1};
+std::atomic<int> g_copyTarget{-1};
+
+constexpr int kSceneCopySteps[] = {COPY_SCENE_SOURCE, COPY_SCENE_EFFECTS, COPY_SCENE_SOURCE_EFFECTS,
+                                   COPY_SCENE_EFFECTS_ECHO};
 
 bool SmallModel() {
     const BYTE model = g_DeviceType;
@@ -135,9 +153,33 @@ void ShowEffects() {
 
 }  // namespace
 
+bool StartSceneCopy(int source, int target) {
+    EndSceneCopy();
+    g_copySource = source;
+    g_copyTarget = target;
+    return StartCopy(COPY_SCENE_SOURCE);
+}
+
+void EndSceneCopy() {
+    for (int step : kSceneCopySteps) EndCopy(step);
+}
+
+bool SceneCopyRunning() {
+    const int code = CopyCode();
+    for (int step : kSceneCopySteps)
+        if (code == step) return true;
+    return false;
+}
+
+// A record acts only as the answer of the read or write that asked for it:
+// anything else is dropped before it is shown or kept.
 bool ParseSceneRecordReply() {
-    if (CopyCode() == COPY_SCENE_EFFECTS) SendEffectsRead();
     const BYTE scene = b[rec::kScene];
+    if (!TakeAwaitedReply(AwaitedReply::SceneRecord, scene)) return true;
+    // The echo of a copy's record write asks for the source's effects.
+    if (b[rec::kCommand] == CMD_WRITE_SCENE && scene == g_copyTarget.load() &&
+        MoveCopy(COPY_SCENE_EFFECTS, COPY_SCENE_SOURCE_EFFECTS))
+        SendEffectsRead(static_cast<BYTE>(g_copySource.load()));
 
     // A dimming record is copied before it is shown: the dialog lets its
     // controls go, in the same pass on the GUI thread as the display, only
@@ -185,31 +227,42 @@ bool ParseSceneRecordReply() {
     return true;
 }
 
-// The source's record goes back as the edited scene's.
+// The source's record goes back as the edited scene's, only for the copy
+// the editor asked for and only once.
 bool ParseSceneCopySourceReply() {
-    SendShared(g_SceneCopyRecord, rec::kSize, [] {
+    const int source = g_copySource.load();
+    const int target = g_copyTarget.load();
+    if (b[rec::kScene] != source || !AwaitsReply(AwaitedReply::CopySource, source)) return true;
+    if (target != g_Dialog6.OpenedScene() || !MoveCopy(COPY_SCENE_SOURCE, COPY_SCENE_EFFECTS)) return true;
+    if (!TakeAwaitedReply(AwaitedReply::CopySource, source)) return true;
+    SendShared(g_SceneCopyRecord, rec::kSize, [target] {
         std::memcpy(g_SceneCopyRecord, b, rec::kSize);
-        g_SceneCopyRecord[rec::kScene] = g_SceneRecord[rec::kScene];
+        g_SceneCopyRecord[rec::kScene] = static_cast<BYTE>(target);
         rec::SealWrite(g_SceneCopyRecord);
     });
-    MoveCopy(COPY_IDLE, COPY_SCENE_EFFECTS);
     return true;
 }
 
 bool ParseSceneEffectsReply() {
-    if (EndCopy(COPY_SCENE_EFFECTS)) {
+    const BYTE scene = b[fx::kScene];
+    if (!TakeAwaitedReply(AwaitedReply::SceneEffects, scene)) return true;
+    const int target = g_copyTarget.load();
+    if (b[fx::kCommand] == CMD_READ_SCENE_EFFECTS && scene == g_copySource.load() &&
+        MoveCopy(COPY_SCENE_SOURCE_EFFECTS, COPY_SCENE_EFFECTS_ECHO)) {
         // The source's effects go back as the edited scene's; the parse
         // ends here.
         SendShared(
             g_SceneEffectsRecord, fx::kSize,
-            [] {
+            [target] {
                 std::memcpy(g_SceneEffectsRecord, b, fx::kSize);
-                g_SceneEffectsRecord[fx::kScene] = g_SceneRecord[rec::kScene];
+                g_SceneEffectsRecord[fx::kScene] = static_cast<BYTE>(target);
                 fx::SealWrite(g_SceneEffectsRecord);
             },
             false);
         return false;
     }
+    // The echo of the copy's effects write ends the copy and is shown.
+    if (b[fx::kCommand] == CMD_WRITE_SCENE_EFFECTS && scene == target) EndCopy(COPY_SCENE_EFFECTS_ECHO);
     g_Dialog6.ShowThroughHold(ShowEffects);
     CopyRecord(g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
     ClearAnsweredPending();

@@ -5,6 +5,7 @@
 
 #include "display/light_function.h"
 #include "display/models.h"
+#include "link/awaited_replies.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -24,9 +25,12 @@ void ApplyStepModelRule() {
         g_LightFunction.EnableLightControls();
 }
 
+// Only the step asked for last is shown and kept: a late, repeated or
+// unasked one would put its levels under the step the page shows.
 bool ParseEffectStepReply() {
     BYTE rec[kEffectStepSize];
     std::memcpy(rec, g_RxBuffer, kEffectStepSize);
+    if (!TakeAwaitedReply(AwaitedReply::Step, StepReplyKey(rec[es::kMode], rec[es::kStep]))) return true;
 
     StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)
                                                                   : static_cast<StepEditorPage&>(g_Dialog10);

@@ -22,6 +22,7 @@
 #include "protocol/frames.h"
 #include "res/dialogs/main_window.h"
 #include "transfer/transfer_job.h"
+#include "tests/support/asked.h"
 #include "tests/support/connected_window.h"
 #include "tests/support/file_dialog_answerer.h"
 #include "tests/support/memory_store.h"
@@ -70,6 +71,7 @@ TEST_F(ConnectionLifetimeTest, ADisconnectEndsAParseInItsPause) {
             testsupport::SealFrame(record);
             const int frames = g_RxFrameCount.load();
             const std::uint32_t sent = Driven().Now();
+            testsupport::AskedFor(record);
             emu_.Inject(record);
             // Read by the worker a quiet step later: its parse has begun and
             // sits in its half-second pause.

@@ -36,6 +36,7 @@
 #include "res/dialogs/settings_page.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
+#include "tests/support/asked.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
@@ -105,7 +106,11 @@ protected:
         return datagram;
     }
     // The parser given the datagram, as the UDP worker gives it.
-    static void ParseArrived() { g_MainDlg.ParseDeviceReply(Arrived().data(), static_cast<int>(Arrived().size())); }
+    // As the answer to the request of ours it answers.
+    static void ParseArrived() {
+        testsupport::AskedFor(Arrived());
+        g_MainDlg.ParseDeviceReply(Arrived().data(), static_cast<int>(Arrived().size()));
+    }
 
     // Every datagram the parser sent since the last call: a marker sent
     // after them on the same socket closes the list.
@@ -370,7 +375,13 @@ TEST_F(ReplyParserTest, GlobalSettingsAnswerSelectsAndWritesTheShadowBack) {
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
         EXPECT_TRUE(Sent().empty());
 
+        // Another controller's record is not this one's.
         g_ParameterRecordArrived = true;
+        g_ParameterRecord[3] = 0xA8;
+        ParseArrived();
+        EXPECT_TRUE(Sent().empty());
+
+        g_ParameterRecord[3] = 0xA7;
         ParseArrived();
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel(), 3);
         EXPECT_EQ(g_StaticSetDialog.Item(res::settings_page::kDmxFrameIntervalList).GetCurSel(), 7);

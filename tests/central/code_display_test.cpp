@@ -25,6 +25,7 @@
 #include "protocol/frames.h"
 #include "res/dialogs/amplifier_codes_dialog.h"
 #include "res/dialogs/central_page.h"
+#include "tests/support/asked.h"
 #include "tests/support/connected_window.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
@@ -63,7 +64,11 @@ Bytes LearnAnswer(BYTE group, BYTE row, const Bytes& countAndCode) {
     return Sealed(f);
 }
 
-void Parse(const Bytes& reply) { g_MainDlg.ParseDeviceReply(reply.data(), static_cast<int>(reply.size())); }
+// A reply as the answer to the request of ours it answers.
+void Parse(const Bytes& reply) {
+    testsupport::AskedFor(reply);
+    g_MainDlg.ParseDeviceReply(reply.data(), static_cast<int>(reply.size()));
+}
 
 class CodeDisplayTest : public testsupport::ConnectedWindowTest {
 protected:
@@ -191,6 +196,7 @@ TEST_F(CodeDisplayTest, GroupAnswersEnableTheBoxesEvenWithABadSum) {
         Parse(group240);
         EXPECT_EQ(g_Dialog4.Item(ids::kIrBox1).GetText(), "AB");
         EXPECT_EQ(Bytes(g_CodeFrame, g_CodeFrame + 20), group240);
+        g_CurrentCodeGroup = 12;  // the group shown, whose rows are learnt
         Parse(LearnAnswer(12, 6, {2, 0x11, 0x22}));
         EXPECT_EQ(g_Dialog4.Item(ids::kUplinkBox1).GetText(), "");
         Parse(LearnAnswer(12, 5, {0, 0x11, 0x22, 0x33, 0x44}));

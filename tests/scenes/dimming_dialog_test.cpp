@@ -7,6 +7,7 @@
 #include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/asked.h"
 #include "tests/support/message_box_recorder.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST_F(DimmingDialogTest, ReadsBothRecordsHoldsUntilBothAndWritesOnTheController
 
         // Another answer with record 26 passes through the scene buffer; the
         // next record 25 still goes on the controller's record 25.
+        testsupport::AskedFor(Answer(26, 0xC2));
         emu_.Inject(Answer(26, 0xC2));
         ASSERT_TRUE(Pump([&] { return Buffer(g_SceneRecord, 64)[4] == 26; }));
         pt::ChooseItem(d, kLowerList[9], 3);

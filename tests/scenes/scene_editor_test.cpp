@@ -19,6 +19,7 @@
 #include "protocol/frames.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
+#include "tests/support/asked.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/scene_store.h"
@@ -46,7 +47,11 @@ Bytes Reply(Bytes stored, std::uint8_t length, std::uint8_t command) {
 Bytes SceneReply(int n, std::uint8_t command = 0xC1) { return Reply(testsupport::PatternScene(n), 0x40, command); }
 Bytes EffectsReply(int n) { return Reply(testsupport::PatternEffects(n), 0x14, 0xCA); }
 
-void Parse(const Bytes& reply) { g_MainDlg.ParseDeviceReply(reply.data(), static_cast<int>(reply.size())); }
+// A reply as the answer to the request of ours it answers.
+void Parse(const Bytes& reply) {
+    testsupport::AskedFor(reply);
+    g_MainDlg.ParseDeviceReply(reply.data(), static_cast<int>(reply.size()));
+}
 
 class SceneEditorTest : public ::testing::Test {
 protected:
@@ -289,7 +294,10 @@ TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
         EXPECT_TRUE(Sent().empty());
 
         // Copy from scene 9: its record goes back as scene 3's ...
-        g_CommandFrame[2] = 0xC4, g_CommandFrame[4] = 9;
+        testsupport::MessageBoxRecorder boxes(platform::IDYES);
+        pt::ChooseItem(ed, kCopySource, 9);
+        pt::Click(ed, 1665);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xFA, 0x08, 0xC4, 0xA7, 0x09, 0x00, 0x00, 0x76}}));
         Parse(Reply(testsupport::PatternScene(9), 0x40, 0xC4));
         Bytes write = testsupport::PatternScene(9);
         write[0] = 0xFA, write[1] = 0x40, write[2] = 0xC2, write[3] = 0xA7, write[4] = 3;
@@ -307,7 +315,13 @@ TEST_F(SceneEditorTest, EchoesAndTheCopySequence) {
         fx[0] = 0xFA, fx[1] = 0x14, fx[2] = 0xC8, fx[3] = 0xA7, fx[4] = 3;
         testsupport::SealFrame(fx);
         EXPECT_EQ(Sent(), std::vector<Bytes>{fx});
-        EXPECT_EQ(CopyCode(), 0);
+        EXPECT_EQ(CopyCode(), COPY_SCENE_EFFECTS_ECHO);
+        // Its echo ends the copy.
+        fx[0] = 0xFD;
+        testsupport::SealFrame(fx);
+        Parse(fx);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(CopyCode(), COPY_IDLE);
         EXPECT_TRUE(ed.Item(kLamp1Slider).IsEnabled());
     });
 }

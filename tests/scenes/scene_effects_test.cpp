@@ -4,6 +4,7 @@
 #include "movinghead/moving_head_scene_dialog.h"
 #include "platform/message_box.h"
 #include "tests/scenes/scene_link_fixture.h"
+#include "tests/support/asked.h"
 #include "tests/support/loopback_controller.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -126,6 +127,7 @@ TEST_F(SceneEffectsTest, EachEffectsControlWritesItsBytesOnTheControllersRecord)
             Bytes echo = testsupport::PatternEffects(3);
             echo[0] = 0xFD, echo[1] = 0x14, echo[2] = 0xC8, echo[3] = 0xA7;
             Mark();
+            testsupport::AskedFor(Sealed(echo));
             emu_.Inject(Sealed(echo));
             ASSERT_TRUE(Pump([&] { return Buffer(g_SceneEffectsRecord, 20) == Sealed(echo) && g_RxFrameCount > frames_; }));
             Mark();
@@ -205,9 +207,10 @@ TEST_F(SceneEffectsTest, CopyAsksThenRunsTheThreeStepSequenceOntoTheEditedScene)
         scene[0] = 0xFA, scene[1] = 0x40, scene[2] = 0xC2, scene[3] = 0xA7;
         EXPECT_EQ(frames[1], Sealed(scene));
         EXPECT_EQ(frames[2], (Bytes{0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}));
-        EXPECT_EQ(CopyCode(), COPY_IDLE);
-        // The echo of the effects write fills the editor: scene 3's mode 3.
+        // The echo of the effects write ends the copy and fills the editor:
+        // scene 3's mode 3.
         ASSERT_TRUE(EchoIn());
+        EXPECT_EQ(CopyCode(), COPY_IDLE);
         EXPECT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
     });
 }

@@ -28,6 +28,7 @@
 #include "protocol/frames.h"
 #include "sound/cheer_boo_dialog.h"
 #include "sound/sound_page.h"
+#include "tests/support/asked.h"
 #include "tests/support/central_store.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/sound/step_link.h"
@@ -391,6 +392,7 @@ TEST_F(CheerBooDialogTest, AnswersBeyondTheTotalOrWithoutOne) {
             SCOPED_TRACE(c.name);
             emu_.Model().ClearReceived();
             const int frames = g_RxFrameCount.load();
+            testsupport::AskedFor(c.answer);
             emu_.Inject(c.answer);
             WaitParsed(frames + 1);
             EXPECT_TRUE(std::equal(c.answer.begin(), c.answer.end(), g_EffectStepFrame));

@@ -20,6 +20,7 @@
 #include "protocol/frames.h"
 #include "sound/cheer_boo_dialog.h"
 #include "sound/sound_page.h"
+#include "tests/support/asked.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/sound/step_link.h"
 
@@ -374,6 +375,7 @@ TEST_F(SoundPageTest, StepAnswers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             emu_.Model().ClearReceived();
+            testsupport::AskedFor(c.answer);
             InjectParsed(c.answer);
             EXPECT_TRUE(std::equal(c.answer.begin(), c.answer.end(), g_EffectStepFrame));
             c.expect(Page());
@@ -386,6 +388,7 @@ TEST_F(SoundPageTest, AStepBeyondTheTotalAsksForStepOne) {
         ShowMode3();
         emu_.Model().ClearReceived();
         const int before = g_RxFrameCount.load();
+        testsupport::AskedFor(Answer({{5, 7}, {43, 5}}));
         emu_.Inject(Answer({{5, 7}, {43, 5}}));
         // The answer and then the answer to its own request.
         ASSERT_TRUE(Pump([&] { return g_RxFrameCount.load() >= before + 2; })) << "not parsed";
@@ -396,6 +399,7 @@ TEST_F(SoundPageTest, AStepBeyondTheTotalAsksForStepOne) {
 
         // A total of 0 puts step 1 itself beyond it: not asked again and again.
         emu_.Model().ClearReceived();
+        testsupport::AskedFor(Answer({{43, 0}}));
         InjectParsed(Answer({{43, 0}}));
         EXPECT_EQ(g_EffectStepFrame[43], 0);
         EXPECT_EQ(Page().Item(kStepList).GetCount(), 0);
@@ -424,6 +428,7 @@ TEST_F(SoundPageTest, CheerAndBooAnswersFillTheirDialogAfterAPauseAndLeaveThePag
         pt::WhenModal([&](platform::Dialog& d) {
             ASSERT_EQ(&d, &g_Dialog10);
             const std::uint32_t start = Driven().Now();
+            testsupport::AskedFor(boo);
             emu_.Inject(boo);
             ASSERT_TRUE(Pump([&] { return d.Item(kModeList).GetCurSel() == 1; })) << "the dialog not filled";
             const std::uint32_t waited = Driven().Now() - start;
