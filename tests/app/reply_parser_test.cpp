@@ -30,12 +30,16 @@
 #include "protocol/frames.h"
 #include "link/link_state.h"
 #include "link/link_test_hooks.h"
+#include "link/awaited_replies.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
 #include "res/dialogs/settings_page.h"
+#include "res/dialogs/sound_page.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_page.h"
+#include "scenes/dimming_dialog.h"
+#include "sound/sound_page.h"
 #include "tests/support/asked.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/emulator.h"
@@ -143,6 +147,11 @@ protected:
     // The parser on a worker thread, as the receive workers call it.
     static void ParseOnWorker() {
         testsupport::RunOnThread([] { ParseArrived(); });
+    }
+    // The same with the reply as it comes, whatever the tool waits for.
+    static void ParseAsItComesOnWorker() {
+        testsupport::RunOnThread(
+            [] { g_MainDlg.ParseDeviceReply(Arrived().data(), static_cast<int>(Arrived().size())); });
     }
 
     static void FillList(platform::Dialog& page, int id, int items) {
@@ -544,6 +553,128 @@ TEST_F(ReplyParserTest, RepliesEndOnlyThePendingCodeTheyAnswer) {
         platform::virtual_clock::Uninstall();
     });
     link_test::SetPending(PENDING_IDLE);
+}
+
+// What the pages show and the buffers a later write is built from hold.
+std::vector<std::string> PagesAndBuffers() {
+    std::vector<std::string> v;
+    auto bytes = [&](const BYTE* p, int n) { v.emplace_back(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)); };
+    bytes(g_SceneRecord, 64);
+    bytes(g_SceneEffectsRecord, 20);
+    bytes(g_SceneCopyRecord, 64);
+    bytes(g_DimmingLowerRecord, 64);
+    bytes(g_EffectStepFrame, 48);
+    bytes(g_ParameterRecord, 20);
+    bytes(g_CodeFrame, 20);
+    v.push_back(g_ParameterRecordArrived ? "arrived" : "none");
+    v.push_back(g_Dialog4.Item(central::kIrBox1).GetText());
+    v.push_back(std::to_string(g_Dialog4.Item(central::kCodeGroupList).GetCurSel()));
+    v.push_back(std::to_string(g_Dialog3.Item(res::sound_page::kStepList).GetCurSel()));
+    v.push_back(std::to_string(g_Dialog3.Item(res::sound_page::kTotalStepsList).GetCurSel()));
+    v.push_back(std::to_string(g_StaticSetDialog.Item(res::settings_page::kDmxByteIntervalList).GetCurSel()));
+    return v;
+}
+
+// Answers nobody waits for (never asked, asked for another scene, step,
+// group, row or controller, or answered already): each is dropped whole.
+// Nothing goes out, neither a write nor a read, and nothing the pages show
+// or a later write is built from changes.
+TEST_F(ReplyParserTest, AnswersNobodyWaitsForWriteNothingAndChangeNothing) {
+    auto record = [](Bytes head, std::size_t n, BYTE fill) {
+        head.resize(n, fill);
+        return Sealed(head);
+    };
+    const Bytes scene3 = record({0xFD, 0x40, 0xC1, 0xA7, 0x03}, 64, 0x21);
+    const Bytes echo3 = record({0xFD, 0x40, 0xC2, 0xA7, 0x03}, 64, 0x22);
+    const Bytes dimming25 = record({0xFD, 0x40, 0xC1, 0xA7, 0x19}, 64, 0x23);
+    const Bytes effects3 = record({0xFD, 0x14, 0xCA, 0xA7, 0x03}, 20, 0x04);
+    const Bytes effectsEcho3 = record({0xFD, 0x14, 0xC8, 0xA7, 0x03}, 20, 0x05);
+    const Bytes copySource5 = record({0xFD, 0x40, 0xC4, 0xA7, 0x05, 0x11, 0x11}, 64, 0x11);
+    // Step 7 of mode 3 beyond a total of 5: shown, it would ask for step 1.
+    Bytes step = {0xFD, 0x30, 0xE2, 0xA7, 0x03, 0x07};
+    step.resize(48, 0x02);
+    step[43] = 5;
+    step = Sealed(step);
+    const Bytes group5 = record({0xFD, 0x40, 0xD3, 0xA7, 0x05, 0x00, 0x02, 0xAB, 0xCD}, 64, 0x00);
+    const Bytes parameters = ParameterAnswer(0xA7, {0x04, 0x96, 0x01, 0x02, 0x05, 0x00, 0x00, 0x01, 0x03, 0x01});
+    // The controller's own, read before each case.
+    const Bytes controllers = ParameterAnswer(0xA7, {0x02, 0x96, 0x00, 0x01, 0x07, 0x01, 0x01, 0x00, 0x02, 0x00});
+    const Bytes parameterEcho = [&] {
+        Bytes p = parameters;
+        p[2] = 0xD0;
+        return Sealed(p);
+    }();
+    const Bytes unknownSpeed = ParameterAnswer(0xA7, {0x00, 0x59, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33});
+    const Bytes globalSettings = Sealed({0xFD, 0x0A, 0xFE, 0xA7, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00});
+    const Bytes codeTable = record({0xFD, 0x40, 0xD6, 0xA7, 0x00, 0x00, 0x02, 0x12, 0x34}, 64, 0x00);
+    const Bytes learnt5 = record({0xFD, 0x14, 0xD4, 0xA7, 0x05, 0x05, 0x02, 0x91, 0x6E}, 20, 0x00);
+
+    struct Case {
+        const char* name;
+        Bytes reply;
+        Bytes asked;  // the request of ours before it, if any
+        bool answeredBefore;
+    };
+    const Bytes none;
+    const Case cases[] = {
+        {"scene, unasked", scene3, none, false},
+        {"scene, late: another scene asked", scene3, {0xFA, 0x08, 0xC1, 0xA7, 0x04, 0x00, 0x00, 0x6E}, false},
+        {"scene, repeated", scene3, {0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D}, true},
+        {"scene echo, unasked", echo3, none, false},
+        {"dimming record 25, unasked", dimming25, none, false},
+        {"effects, unasked", effects3, none, false},
+        {"effects, late", effects3, {0xFA, 0x08, 0xCA, 0xA7, 0x04, 0x00, 0x00, 0x77}, false},
+        {"effects echo, repeated", effectsEcho3, {0xFA, 0x08, 0xCA, 0xA7, 0x03, 0x00, 0x00, 0x76}, true},
+        {"copy source, unasked", copySource5, none, false},
+        {"copy source, asked with no copy of an editor", copySource5, {0xFA, 0x08, 0xC4, 0xA7, 0x05, 0x00, 0x00, 0x72},
+         false},
+        {"step, unasked", step, none, false},
+        {"step, late: step 1 asked", step, {0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x01, 0x00, 0x8F}, false},
+        {"step, repeated", step, {0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x07, 0x00, 0x95}, true},
+        {"code group, unasked", group5, none, false},
+        {"code group, late: group 6 asked", group5, {0xFA, 0x08, 0xD3, 0xA7, 0x06, 0x00, 0x00, 0x82}, false},
+        {"parameters, unasked", parameters, none, false},
+        {"parameter echo, unasked", parameterEcho, none, false},
+        {"parameters, another controller asked", parameters, {0xFA, 0x08, 0xD5, 0xA8, 0x00, 0x00, 0x00, 0x7F}, false},
+        {"parameters with an unknown speed, asked", unknownSpeed, {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x7E},
+         false},
+        {"global settings, unasked", globalSettings, none, false},
+        {"global settings, repeated", globalSettings,
+         {0xFA, 0x0A, 0xFE, 0xA7, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xA7}, true},
+        {"amplifier table, unasked", codeTable, none, false},
+        {"learnt code, unasked", learnt5, none, false},
+        {"learnt code, late: group 6 learning", learnt5, {0xFA, 0x08, 0xD4, 0xA7, 0x06, 0x05, 0x00, 0x88}, false},
+    };
+    InMainWindow([&] {
+        platform::virtual_clock::Install(true);  // the scene record's pauses
+        FillList(g_StaticSetDialog, res::settings_page::kDmxByteIntervalList, 10);
+        FillList(g_StaticSetDialog, res::settings_page::kDmxFrameIntervalList, 10);
+        g_DeviceType = 0xA7;
+        g_CurrentCodeGroup = 5;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // The controller's own parameter record is in: a write-back
+            // would have something to go on.
+            ForgetAwaitedReplies();
+            for (auto [buffer, n] : {std::pair{g_SceneRecord, 64}, {g_SceneEffectsRecord, 20}, {g_SceneCopyRecord, 64},
+                                     {g_DimmingLowerRecord, 64}, {g_EffectStepFrame, 48}, {g_CodeFrame, 20}})
+                std::memset(buffer, 0, static_cast<std::size_t>(n));
+            Arrive(controllers);
+            ParseArrived();
+            Sent();
+            if (!c.asked.empty()) NoteRequestSent(c.asked.data(), static_cast<int>(c.asked.size()));
+            Arrive(c.reply);
+            if (c.answeredBefore) {
+                ParseAsItComesOnWorker();
+                Sent();
+            }
+            const auto before = PagesAndBuffers();
+            ParseAsItComesOnWorker();
+            EXPECT_EQ(Sent(), std::vector<Bytes>{});
+            EXPECT_EQ(PagesAndBuffers(), before);
+        }
+        platform::virtual_clock::Uninstall();
+    });
 }
 
 // A sound-mode copy's write-back moves the copy on only from the state it

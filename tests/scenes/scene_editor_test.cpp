@@ -62,7 +62,6 @@ protected:
         g_DeviceType = 0xA7;
         g_RxFrameCount = 1;
         link_test::SetPending(PENDING_IDLE);
-        link_test::SetCopy(COPY_IDLE);
         g_MicShakeInterval = 0;
         g_MicShakeContinue = 0;
         const BYTE cmd[8] = {0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D};

@@ -13,7 +13,6 @@
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
-#include "link/link_test_hooks.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "protocol/frames.h"
@@ -36,7 +35,6 @@ class SceneLinkTest : public testsupport::ConnectedWindowTest {
 protected:
     Bytes CommandFrame() const override { return {0xFA, 0x08, 0xD5, 0xA7, 0x00, 0x00, 0x00, 0x76}; }
     void ResetState() override {
-        link_test::SetCopy(COPY_IDLE);
         g_SceneTestMode = 0;
         std::fill(std::begin(g_SceneRecord), std::end(g_SceneRecord), 0);
         g_SceneTestFrame[0] = 0xFB, g_SceneTestFrame[1] = 7, g_SceneTestFrame[2] = 0xC0;
