@@ -62,6 +62,7 @@ struct Discovery {
     bool greeted[kDiscoveredRows] = {};
 };
 Discovery g_Discovery;
+std::atomic<std::uint64_t> g_discoveryHandled{0};
 // The controller addressed when the identify last went to it; 0 before.
 std::atomic<std::uint32_t> g_identifiedAddr{0};
 
@@ -168,6 +169,8 @@ bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* data
     return identifyAnswer && DiscoveredRowOf(from.addr) >= 0;
 }
 
+std::uint64_t DiscoveryAnswersHandled() { return g_discoveryHandled.load(); }
+
 void DiscoveryThreadProc(LinkEvents& events) {
     platform::Byte text[kDiscoveryReplyMax];
     while (platform::WorkerCheckpoint()) {
@@ -182,6 +185,7 @@ void DiscoveryThreadProc(LinkEvents& events) {
         // g_LastDataSenderAddr is the data socket's alone: an answer here
         // must not change whose reply the parser is taking meanwhile.
         HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
+        g_discoveryHandled.fetch_add(1);
     }
 }
 

@@ -50,3 +50,7 @@ int DiscoveredRowOf(std::uint32_t addr);
 // controller addressed sends, and from another listed controller only its
 // network identify answer, which names the model of its row.
 bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n);
+// Discovery answers the discovery worker has read and handled to the end
+// (listed, greeted or dropped): an answer read and not yet handled is still
+// on its way to being greeted.
+std::uint64_t DiscoveryAnswersHandled();
