@@ -162,11 +162,14 @@ int DiscoveredRowOf(std::uint32_t addr) {
     return RowOfLocked(addr);
 }
 
-bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n) {
+bool TakeDatagramFrom(LinkEvents& events, const platform::SockAddr& from, const platform::Byte* datagram, int n) {
     if (from.addr == g_DeviceAddr.load().addr) return true;
-    const bool identifyAnswer = n >= 3 && datagram[0] == 0xFD && datagram[1] == kCommandFrame10Size &&
-                                datagram[2] == CMD_IDENTIFY;
-    return identifyAnswer && DiscoveredRowOf(from.addr) >= 0;
+    const bool identifyAnswer = n >= kCommandFrame10Size && datagram[0] == 0xFD &&
+                                datagram[1] == kCommandFrame10Size && datagram[2] == CMD_IDENTIFY;
+    if (!identifyAnswer) return false;
+    const int row = DiscoveredRowOf(from.addr);
+    if (row >= 0) events.ListedControllerIdentified(row, datagram[3]);
+    return false;
 }
 
 std::uint64_t DiscoveryAnswersHandled() { return g_discoveryHandled.load(); }
@@ -197,6 +200,7 @@ namespace {
 // clock.
 class UdpTransport : public LinkTransport {
 public:
+    explicit UdpTransport(LinkEvents& events) : events_(events) {}
     bool IsOpen() override { return g_DataSocket.IsOpen(); }
     long Waiting() override {
         if (held_ > 0) return held_;
@@ -204,7 +208,7 @@ public:
         const int n = g_DataSocket.RecvFrom(datagram_, sizeof datagram_, &from, -1);
         if (n <= 0) return 0;
         g_LastDataSenderAddr = from;
-        if (!TakeDatagramFrom(from, datagram_, n)) return 0;
+        if (!TakeDatagramFrom(events_, from, datagram_, n)) return 0;
         held_ = n;
         return held_;
     }
@@ -225,6 +229,7 @@ public:
     void SetSpeed(int) override {}
 
 private:
+    LinkEvents& events_;
     platform::Byte datagram_[kRxBufferSize];
     int held_ = 0;
 };
@@ -234,6 +239,6 @@ private:
 void NetReceiveThreadProc(LinkEvents& events) {
     // The counters were zeroed by the network connect before the worker
     // started.
-    UdpTransport socket;
+    UdpTransport socket(events);
     RunReceivePass(socket, events);
 }
