@@ -10,6 +10,7 @@
 #include "display/aircon_control.h"
 #include "display/pages.h"
 #include "link/com_link.h"
+#include "link/controller_reset.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "platform/clock.h"
@@ -57,6 +58,15 @@ void SendUnitField(Byte unit, int field, Byte value) {
     SendShared(g_AcFrame, kAcFrameSize, [&] { acframe::FillUnitField(g_AcFrame, unit, field, value); });
 }
 
+// What the page learnt of a controller goes with it.
+const ControllerResetRegistrar g_acStateReset{"aircon state", [] {
+    g_AcFirstStatusDone = false;
+    g_AcControlMode = 0;
+    g_AcRunMode = 0;
+    g_AcInterfaceIndex = 0;
+    g_PowerOnDefaultCleared = 0;
+}};
+
 void FillNumbers(platform::Control list, int first, int count) {
     for (int i = 0; i < count; ++i) list.InsertString(i, std::to_string(first + i));
 }
@@ -64,6 +74,7 @@ void FillNumbers(platform::Control list, int first, int count) {
 
 Dialog2::Dialog2() : Dialog(res::kAirconPageTemplate) {
     RegisterPage(ids::kDialogId, this);
+    RegisterFreshPage("aircon page", *this);
     g_AcFirstStatusDone = false;
     g_PowerOnDefaultCleared = 0;
 
@@ -193,7 +204,13 @@ void Dialog2::OnCbnSelchangeRs485Address() {
     SendShared(g_AcFrame, kAcFrameSize, [address] { acframe::FillAddress(g_AcFrame, g_AcParameterReply, address); });
 }
 
-void Dialog2::OnBnClickedRunMode(Byte mode) { SendUnitField(acframe::kTargetUnit1, acframe::kFieldRunMode, mode); }
+void Dialog2::OnBnClickedRunMode(Byte mode) {
+    if (!LineFreeForPage()) {
+        g_AirConditionerControl.ShowHeldRunMode();
+        return;
+    }
+    SendUnitField(acframe::kTargetUnit1, acframe::kFieldRunMode, mode);
+}
 
 void Dialog2::OnBnClickedAcFanSpeed(Byte unit, Byte code) { SendUnitField(unit, acframe::kFieldFanCode, code); }
 

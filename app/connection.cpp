@@ -7,6 +7,7 @@
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "link/com_link.h"
+#include "link/controller_reset.h"
 #include "link/frame_buffers.h"
 #include "link/net_workers.h"
 #include "link/receive_pass.h"
@@ -21,7 +22,6 @@
 #include "display/light_function.h"
 #include "link/link_state.h"
 #include "protocol/string_control.h"
-#include "res/dialogs/device_info_page.h"
 #include "res/dialogs/main_window.h"
 #include "transfer/block_transfer.h"
 
@@ -50,47 +50,6 @@ void DisablePagesUnconnected() {
     g_LightFunction.DisableLightControls();
     g_LightFunction.DisableSceneButtons();
     g_AirConditionerControl.DisableAcControls();
-}
-
-// What the tool learnt of a controller: its model and every record it sent.
-// A connection, and a choice of another controller, start without them, so
-// nothing of one controller is ever built into a frame for another.
-void ForgetController() {
-    g_DeviceType = 0;
-    g_ParameterRecordArrived = false;
-    g_AcFirstStatusDone = false;
-    std::lock_guard lock(FrameLock());
-    for (auto [record, size] : {std::pair<BYTE*, std::size_t>{g_ParameterRecord, sizeof g_ParameterRecord},
-                                {g_SceneEffectsRecord, sizeof g_SceneEffectsRecord},
-                                {g_CopyFrame, sizeof g_CopyFrame},
-                                {g_CodeFrame, sizeof g_CodeFrame},
-                                {g_EffectStepFrame, sizeof g_EffectStepFrame},
-                                {g_SceneRecord, sizeof g_SceneRecord},
-                                {g_GlideFrame, sizeof g_GlideFrame},
-                                {g_DimmingUpperRecord, sizeof g_DimmingUpperRecord},
-                                {g_SceneCopyRecord, sizeof g_SceneCopyRecord},
-                                {g_StepPageRecord, sizeof g_StepPageRecord},
-                                {g_StepCopyRecord, sizeof g_StepCopyRecord},
-                                {g_CodeTableFrame, sizeof g_CodeTableFrame},
-                                {g_SmallBlockRecord, sizeof g_SmallBlockRecord},
-                                {g_MemoryBlockRecord, sizeof g_MemoryBlockRecord},
-                                {g_AcParameterReply, sizeof g_AcParameterReply}})
-        std::memset(record, 0, size);
-}
-
-// The device-information page as before any line came.
-void BlankDeviceInfo() {
-    for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
-    g_Dialog11.Item(res::device_info_page::kAllOnTest).Enable(false);
-    g_Dialog11.Item(res::device_info_page::kAllOffTest).Enable(false);
-}
-
-// A new connection counts from zero and has no query to time out.
-void ResetCounters() {
-    g_RxLoopCount = 0;
-    g_RxFrameCount = 0;
-    g_QueryLoopCount = 0;
-    g_QueryFrameCount = kNoQuery;
 }
 
 // Called only once no receive worker runs the parser.
@@ -130,10 +89,7 @@ void CVantorDlg::OnBnClickedSerialConnect() {
         // One link at a time: the network workers never run the parser
         // beside the serial one.
         if (g_LinkKind == kLinkNet || g_DataSocket.IsOpen()) g_ComLink.CloseNet();
-        ResetCounters();
-        ResetPendingForNewController();
-        g_CentralOnlyMode = 0;
-        ForgetController();
+        ResetForNewController();
         g_LinkKind = kLinkSerial;
 
         // The list has an edit field, so a typed device path counts too.
@@ -218,10 +174,7 @@ void CVantorDlg::OnBnClickedNetConnect() {
             g_DataSocket.Close();
             return;
         }
-        ResetCounters();
-        ResetPendingForNewController();
-        g_CentralOnlyMode = 0;
-        ForgetController();
+        ResetForNewController();
         m_ShownPageRereadDue = false;
         g_LinkKind = kLinkNet;
         // A new connection addresses no controller until one answers.
@@ -275,11 +228,10 @@ void CVantorDlg::OnCbnSelchangeIpList() {
     // records as after a connect.
     if (g_DeviceAddr.load().addr != addr) EndTransferJobBeforeDisconnect();
     if (ChooseController(addr)) {
-        ResetPendingForNewController();
-        g_QueryFrameCount = kNoQuery;
-        ForgetController();
+        m_KeepShownPage = g_CentralOnlyMode == 0;
+        ResetForNewController();
+        m_KeepShownPage = false;
         DisablePagesUnconnected();
-        BlankDeviceInfo();
         m_ShownPageRereadDue = true;
     }
 

@@ -38,6 +38,7 @@ void SendTest(BYTE command) {
 
 Dialog11::Dialog11() : Dialog(res::kDeviceInfoPageTemplate) {
     RegisterPage(ids::kDialogId, this);
+    RegisterFreshPage("device information page", *this);
     OnClicked(ids::kAllOnTest, [this] { OnBnClickedAllOnTest(); });
     OnClicked(ids::kAllOffTest, [this] { OnBnClickedAllOffTest(); });
 }

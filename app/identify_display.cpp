@@ -33,8 +33,9 @@ void EnterCentralOnlyMode(CVantorDlg& dlg) {
     g_Dialog4.ShowWindow(true);
     dlg.Item(ids::kTab).SetCurSel(kTabCentral);
     g_CentralOnlyMode = 1;
-    dlg.Item(ids::kAreaCentral).SetCheck(1);
-    dlg.Item(ids::kAreaLights).SetCheck(0);
+    // One choice of the radio group: the central area alone.
+    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll})
+        dlg.Item(id).SetCheck(id == ids::kAreaCentral ? 1 : 0);
     for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaAll, ids::kNetConnect}) dlg.Item(id).Enable(false);
     dlg.Item(ids::kLoadEffectConfig).Show(false);
     dlg.Item(ids::kSaveEffectConfig).Show(false);
@@ -53,7 +54,7 @@ void ShowSerialIdentifyHere(CVantorDlg& dlg, BYTE model) {
     for (int id : {ids::kLoadConfig, ids::kSaveConfig, ids::kAllOn, ids::kAllOff}) dlg.Item(id).Enable(true);
     dlg.Item(ids::kNetConnect).Enable(false);
 
-    const bool network = g_LinkKind != kLinkSerial;
+    const bool network = g_ComLink.IsNetwork();
     std::string name = dlg.ModelName(network);
     g_LightFunction.ApplyModelCodeFromStart(model, &name, network);
     dlg.SetModelName(network, name);
@@ -103,18 +104,12 @@ void StoreDiscoveredModel(int row, BYTE model, const std::string& name) {
 // the GUI thread.
 bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
     const platform::SockAddr from = g_LastDataSenderAddr.load();
-    const bool addressed = from.addr == g_DeviceAddr.load().addr;
-    // Another controller's model names its row and restricts no page.
-    std::string name;
-    if (addressed) {
-        name = dlg.ModelName(true);
-        g_LightFunction.ApplyModelCodeFromStart(model, &name, false);
-    } else if (const char* known = ModelName(model)) {
-        name = known;
-    }
+    // Another row chosen meanwhile: this answer is of no controller addressed.
+    if (from.addr != g_DeviceAddr.load().addr) return false;
+    std::string name = dlg.ModelName(true);
+    g_LightFunction.ApplyModelCodeFromStart(model, &name, false);
     const int row = DiscoveredRowOf(from.addr);
     if (row >= 0) StoreDiscoveredModel(row, model, name);
-    if (!addressed) return false;
     g_DeviceType = model;
     {
         std::lock_guard lock(FrameLock());
@@ -131,6 +126,13 @@ bool ShowNetworkIdentifyHere(CVantorDlg& dlg, BYTE model) {
 
 void ShowSerialIdentify(CVantorDlg& dlg, BYTE model) {
     platform::RunOnGuiThread([&] { ShowSerialIdentifyHere(dlg, model); });
+}
+
+void ShowListedIdentify(int row, BYTE model) {
+    platform::RunOnGuiThread([&] {
+        const char* known = ModelName(model);
+        StoreDiscoveredModel(row, model, known != nullptr ? known : "");
+    });
 }
 
 bool ShowNetworkIdentify(CVantorDlg& dlg, BYTE model) {

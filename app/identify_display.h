@@ -11,8 +11,11 @@ class CVantorDlg;
 // central-control-only model, turns on central-only mode.
 void ShowSerialIdentify(CVantorDlg& dlg, platform::Byte model);
 
-// The network form (FD 0A C9): the model in the discovered row of the
-// controller that sent it; from the controller addressed also its name
-// beside the address row and its model as the device type. Returns whether
-// it came from the controller addressed. In one hand-over too.
+// The network form (FD 0A C9) of the controller addressed: the model in its
+// discovered row, its name beside the address row and its model as the
+// device type. Returns whether it still came from the controller addressed.
+// In one hand-over too.
 bool ShowNetworkIdentify(CVantorDlg& dlg, platform::Byte model);
+// Another listed controller's network identify answer: its model names its
+// row and restricts no page. In one hand-over.
+void ShowListedIdentify(int row, platform::Byte model);

@@ -1,5 +1,6 @@
 #include "app/link_events.h"
 
+#include "app/identify_display.h"
 #include "app/settings_page.h"
 #include "app/vantor_dlg.h"
 #include "central/central_replies.h"
@@ -51,6 +52,8 @@ void AppLinkEvents::ControllerListed(int row, const std::string& ip) {
         g_LightFunction.ApplyModelCodeFromStart(g_DeviceType.load(), &name, false);
     });
 }
+
+void AppLinkEvents::ListedControllerIdentified(int row, platform::Byte model) { ShowListedIdentify(row, model); }
 
 void AppLinkEvents::PortLost() {
     platform::RunOnGuiThread([] { g_MainDlg.OnSerialPortLost(); });

@@ -9,6 +9,7 @@ public:
     void TransferAbandoned() override;
     void QueryTimedOut(platform::Byte command) override;
     void ControllerListed(int row, const std::string& ip) override;
+    void ListedControllerIdentified(int row, platform::Byte model) override;
     void PortLost() override;
     void NoControllerAnswered() override;
     void ParametersNotRead() override;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "link/com_link.h"
+#include "link/controller_reset.h"
 #include "link/frame_buffers.h"
 #include "platform/message_box.h"
 #include "protocol/commands.h"
@@ -23,6 +24,13 @@ constexpr const char* kSerialNotConnectedText = "串口未连接!";
 
 CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) {
     RegisterPage(ids::kDialogId, this);
+    RegisterFreshPage("settings page", *this);
+    RegisterControllerReset("settings values", [this] {
+        m_BaudIndex = 1;
+        m_ProtocolIndex = 0;
+        m_ByteInterval = 0;
+        m_FrameInterval = 0;
+    });
     OnSelChange(ids::kProtocolTypeList, [this] { OnCbnSelchangeProtocolType(); });
     OnSelChange(ids::kBaudRateList, [this] { OnCbnSelchangeBaudRate(); });
     OnSelChange(ids::kDmxByteIntervalList, [this] { OnCbnSelchangeDmxInterval(); });
@@ -67,8 +75,14 @@ void CStaticSetDialog::ShowLightProtocol(BYTE protocol) {
 }
 
 void CStaticSetDialog::ShowDmxIntervals(BYTE byteInterval, BYTE frameInterval) {
-    Item(ids::kDmxByteIntervalList).SetCurSel(byteInterval);
-    Item(ids::kDmxFrameIntervalList).SetCurSel(frameInterval);
+    m_ByteInterval = byteInterval;
+    m_FrameInterval = frameInterval;
+    ShowHeldDmxIntervals();
+}
+
+void CStaticSetDialog::ShowHeldDmxIntervals() {
+    Item(ids::kDmxByteIntervalList).SetCurSel(m_ByteInterval);
+    Item(ids::kDmxFrameIntervalList).SetCurSel(m_FrameInterval);
 }
 
 void CStaticSetDialog::OnCbnSelchangeProtocolType() {
@@ -81,7 +95,7 @@ void CStaticSetDialog::OnCbnSelchangeProtocolType() {
 }
 
 void CStaticSetDialog::OnCbnSelchangeBaudRate() {
-    if (g_LinkKind == kLinkNet) {
+    if (!g_ComLink.HasLineSpeed()) {
         platform::MessageBox(kSerialNotConnectedText);
         return;
     }
@@ -91,9 +105,15 @@ void CStaticSetDialog::OnCbnSelchangeBaudRate() {
 }
 
 void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
-    if (!LineFreeForPage()) return;
+    // A refused change shows the controller's intervals again.
+    if (!LineFreeForPage()) {
+        ShowHeldDmxIntervals();
+        return;
+    }
     const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();
     const int frameInterval = Item(ids::kDmxFrameIntervalList).GetCurSel();
+    m_ByteInterval = byteInterval;
+    m_FrameInterval = frameInterval;
     SendShared(g_CommandFrame10, kCommandFrame10Size, [byteInterval, frameInterval] {
         FillDmxIntervalWrite(g_CommandFrame10, g_DeviceType, static_cast<BYTE>(byteInterval),
                              static_cast<BYTE>(frameInterval));

@@ -32,6 +32,13 @@ public:
     // 1 = 9600); the parser and the ends of transfers use the baud row too.
     std::atomic<int> m_ProtocolIndex{-1};
     std::atomic<int> m_BaudIndex{-1};
+
+private:
+    // The DMX512 intervals as the controller holds them (list rows): what
+    // the two lists show again over a change the line refused.
+    void ShowHeldDmxIntervals();
+    std::atomic<int> m_ByteInterval{0};
+    std::atomic<int> m_FrameInterval{0};
 };
 
 extern CStaticSetDialog g_StaticSetDialog;

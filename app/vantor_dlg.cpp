@@ -12,6 +12,7 @@
 #include "aircon/aircon_page.h"
 #include "central/central_page.h"
 #include "link/com_link.h"
+#include "link/controller_reset.h"
 #include "link/device_commands.h"
 #include "link/frame_buffers.h"
 #include "link/net_workers.h"
@@ -136,7 +137,22 @@ CVantorDlg::CVantorDlg() : Dialog(res::kMainWindowTemplate) {
     SetProgrammeFileJobs(&ProgrammeFileTransfers());
     SetLineJobTest(&FileJobOnLine);
     g_AcFirstStatusDone = false;
+    RegisterControllerReset("main window", [this] { ShowInitialView(); });
     BindHandlers();
+}
+
+void CVantorDlg::ShowInitialView() {
+    for (int id : {ids::kAreaLights, ids::kAreaAircon, ids::kAreaCentral, ids::kAreaAll})
+        Item(id).SetCheck(id == ids::kAreaAll ? 1 : 0);
+    if (!m_KeepShownPage) {
+        const auto tabs = Tabs();
+        for (int tab = 0; tab < kTabCount; ++tab)
+            tabs[static_cast<std::size_t>(tab)].page->ShowWindow(tab == kTabScenes);
+        Item(ids::kTab).SetCurSel(kTabScenes);
+    }
+    Item(ids::kLoadEffectConfig).Show(true);
+    Item(ids::kSaveEffectConfig).Show(true);
+    g_Dialog4.ShowNamedCodeGroups();
 }
 
 void CVantorDlg::BindHandlers() {
@@ -258,6 +274,8 @@ bool CVantorDlg::OnInitDialog() {
     g_LightFunction.DisableSceneButtons();
     g_AirConditionerControl.DisableAcControls();
     Item(ids::kRestartDevice).Enable(false);
+    // The pages as they are now are what every new controller starts from.
+    NoteFreshStart();
     // No real-time priority class: on a desktop it would starve the session
     // and it needs privileges the tool does not have; the focus default stays.
     return true;
@@ -334,7 +352,7 @@ void CVantorDlg::OnTcnSelchangeTab() {
         return;
     case kTabDeviceInfo:
         for (int id : res::device_info_page::kInfoLine) g_Dialog11.Item(id).SetText("");
-        if (g_LinkKind == kLinkNet) {
+        if (g_ComLink.IsNetwork()) {
             SendShared(g_CommandFrame10, kCommandFrame10Size,
                        [model] { FillDeviceInfoRead10(g_CommandFrame10, model); });
         } else {
@@ -375,7 +393,7 @@ void CVantorDlg::OnBnClickedRestartDevice() {
         return;
     }
     std::string name;
-    g_LightFunction.ApplyModelCodeFromStart(model, &name, g_LinkKind != kLinkSerial);
+    g_LightFunction.ApplyModelCodeFromStart(model, &name, g_ComLink.IsNetwork());
 }
 
 void CVantorDlg::OnBnClickedAllOn() {

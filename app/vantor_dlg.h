@@ -86,10 +86,15 @@ private:
     std::string m_PortName;
     std::string m_NetModelName;
     std::string m_SerialModelName;
+    // A choice of another listed controller keeps the page shown (it reads
+    // again from the chosen one), unless central-only mode had frozen it.
+    bool m_KeepShownPage = false;
     // Another controller was chosen and its records are not read yet.
     std::atomic<bool> m_ShownPageRereadDue{false};
 
     void BindHandlers();
+    // The area radios, the tabs and the page shown as the window starts.
+    void ShowInitialView();
     // The three link workers, created suspended.
     void CreateWorkers();
 };

@@ -124,6 +124,7 @@ std::string CodeGroupName(int index) {
 
 Dialog4::Dialog4() : Dialog(res::kCentralPageTemplate) {
     RegisterPage(ids::kDialogId, this);
+    RegisterFreshPage("central page", *this);
     for (const SettingRadio& radio : kSettingRadios) OnClicked(radio.id, [this, &radio] { OnBnClickedSettingRadio(radio); });
     OnReleasedCapture(ids::kIrFreqSlider, [this] { OnNMReleasedcaptureIrFreqSlider(); });
     OnCustomDraw(ids::kIrFreqSlider, [this] { OnNMCustomdrawIrFreqSlider(); });

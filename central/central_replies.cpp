@@ -65,7 +65,7 @@ bool ParseCodeGroupReply() {
             g_Dialog4.Item(ids::kBooList).SetCurSel(b[rec::kBoo]);
         });
     }
-    if (g_LinkKind == kLinkNet && g_RxFrameCount < kParameterReadFrames) {
+    if (g_ComLink.IsNetwork() && g_RxFrameCount < kParameterReadFrames) {
         SendShared(g_CommandFrame, kCommandFrameSize, [] { FillParameterRead(g_CommandFrame); });
     }
     return true;

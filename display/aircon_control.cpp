@@ -11,6 +11,7 @@
 AirConditionerControl g_AirConditionerControl;
 std::atomic<bool> g_AcFirstStatusDone{false};
 std::atomic<int> g_AcControlMode{0};
+std::atomic<int> g_AcRunMode{0};
 
 namespace {
 namespace ids = res::aircon_page;
@@ -58,7 +59,13 @@ void AirConditionerControl::ShowAcType(Byte type) {
 
 void AirConditionerControl::ShowRunMode(Byte mode) {
     if (mode < acframe::kRunCooling || mode > acframe::kRunFanOnly) return;
+    g_AcRunMode = mode;
     platform::RunOnGuiThread([&] { CheckOneOf(kRunModes, mode - acframe::kRunCooling); });
+}
+
+void AirConditionerControl::ShowHeldRunMode() {
+    const int mode = g_AcRunMode;
+    platform::RunOnGuiThread([&] { CheckOneOf(kRunModes, mode == 0 ? -1 : mode - acframe::kRunCooling); });
 }
 
 void AirConditionerControl::ShowFanSpeed(Byte unit, Byte code) {

@@ -12,6 +12,9 @@ public:
     void ShowControlMode(platform::Byte mode);
     void ShowAcType(platform::Byte type);
     void ShowRunMode(platform::Byte mode);
+    // The run mode the controller reported last again (none before any),
+    // over a choice the line refused.
+    void ShowHeldRunMode();
     void ShowFanSpeed(platform::Byte unit, platform::Byte code);
     void ShowExhaustState(platform::Byte unit, platform::Byte state);
     void DisableAcControls();
@@ -25,3 +28,5 @@ extern std::atomic<bool> g_AcFirstStatusDone;
 // Control mode of the last configuration status: 1 independent, 2
 // synchronised, 0 before any.
 extern std::atomic<int> g_AcControlMode;
+// Run mode of the last status: 1 to 3, 0 before any.
+extern std::atomic<int> g_AcRunMode;

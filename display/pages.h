@@ -2,6 +2,9 @@
 // model-rule objects can reach a page's controls by id without knowing the
 // page classes. Each page object registers itself when it is constructed.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/dialog.h"
 
 void RegisterPage(int dialogId, platform::Dialog* page);
@@ -17,3 +20,27 @@ platform::Control PageItem(int dialogId, int controlId);
 void OpenModalPage(int dialogId);
 // Whether the dialog registered for dialogId is open.
 bool PageIsOpen(int dialogId);
+
+// What a page's controls show with no controller behind it: their text,
+// check, selection, position, picture, enabled state and visibility, taken
+// once the window is up and put back for every new controller, so that each
+// model's rules and each record apply to the page as a fresh start has it.
+class FreshPageState {
+public:
+    void Remember(platform::Dialog& page);
+    void Restore(platform::Dialog& page) const;
+
+private:
+    struct ControlState {
+        int id;
+        platform::Kind kind;
+        bool enabled, visible;
+        std::string text;
+        int check, selection, position, image;
+    };
+    std::vector<ControlState> controls_;
+};
+
+// Registers a page with the controller reset: remembered as the window
+// starts, put back at every new controller.
+void RegisterFreshPage(const char* name, platform::Dialog& page);

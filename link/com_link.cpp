@@ -122,6 +122,7 @@ int ComLink::Read(platform::Byte* buffer) {
 }
 
 bool ComLink::HasLineSpeed() const { return g_LinkKind != kLinkNet; }
+bool ComLink::IsNetwork() const { return g_LinkKind == kLinkNet; }
 
 void ComLink::SetBaudRate(int rate) {
     if (!HasLineSpeed()) return;

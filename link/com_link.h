@@ -38,6 +38,10 @@ public:
     int BaudRate() const { return baudRate_.load(); }
     // Whether the link has a line speed a job moves: serial has, UDP not.
     bool HasLineSpeed() const;
+    // Whether the link is UDP: requests take their network forms (the
+    // 10-byte device-information read and restart) and the network model
+    // rules apply.
+    bool IsNetwork() const;
     // Whether a link is up: a serial port open, or the network connected.
     bool IsOpen() const;
     // Appends the serial ports the system has; returns the array's size.

@@ -19,6 +19,13 @@ public:
     virtual void QueryTimedOut(platform::Byte command) = 0;
     // A controller answered the discovery probe and is listed at row.
     virtual void ControllerListed(int row, const std::string& ip) = 0;
+    // Another listed controller than the one addressed answered its network
+    // identify with its model: that names its row and nothing else. The
+    // parser never sees the answer, and no counter of the link counts it.
+    virtual void ListedControllerIdentified(int row, platform::Byte model) {
+        (void)row;
+        (void)model;
+    }
     // The serial port failed (an adapter pulled); it is closed already.
     virtual void PortLost() = 0;
     // Nothing answered the identify on a freshly opened port, at either

@@ -62,6 +62,7 @@ struct Discovery {
     bool greeted[kDiscoveredRows] = {};
 };
 Discovery g_Discovery;
+std::atomic<std::uint64_t> g_discoveryHandled{0};
 // The controller addressed when the identify last went to it; 0 before.
 std::atomic<std::uint32_t> g_identifiedAddr{0};
 
@@ -161,12 +162,17 @@ int DiscoveredRowOf(std::uint32_t addr) {
     return RowOfLocked(addr);
 }
 
-bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n) {
+bool TakeDatagramFrom(LinkEvents& events, const platform::SockAddr& from, const platform::Byte* datagram, int n) {
     if (from.addr == g_DeviceAddr.load().addr) return true;
-    const bool identifyAnswer = n >= 3 && datagram[0] == 0xFD && datagram[1] == kCommandFrame10Size &&
-                                datagram[2] == CMD_IDENTIFY;
-    return identifyAnswer && DiscoveredRowOf(from.addr) >= 0;
+    const bool identifyAnswer = n >= kCommandFrame10Size && datagram[0] == 0xFD &&
+                                datagram[1] == kCommandFrame10Size && datagram[2] == CMD_IDENTIFY;
+    if (!identifyAnswer) return false;
+    const int row = DiscoveredRowOf(from.addr);
+    if (row >= 0) events.ListedControllerIdentified(row, datagram[3]);
+    return false;
 }
+
+std::uint64_t DiscoveryAnswersHandled() { return g_discoveryHandled.load(); }
 
 void DiscoveryThreadProc(LinkEvents& events) {
     platform::Byte text[kDiscoveryReplyMax];
@@ -182,6 +188,7 @@ void DiscoveryThreadProc(LinkEvents& events) {
         // g_LastDataSenderAddr is the data socket's alone: an answer here
         // must not change whose reply the parser is taking meanwhile.
         HandleDiscoveryReply(events, text, static_cast<std::size_t>(n), from);
+        g_discoveryHandled.fetch_add(1);
     }
 }
 
@@ -193,6 +200,7 @@ namespace {
 // clock.
 class UdpTransport : public LinkTransport {
 public:
+    explicit UdpTransport(LinkEvents& events) : events_(events) {}
     bool IsOpen() override { return g_DataSocket.IsOpen(); }
     long Waiting() override {
         if (held_ > 0) return held_;
@@ -200,7 +208,7 @@ public:
         const int n = g_DataSocket.RecvFrom(datagram_, sizeof datagram_, &from, -1);
         if (n <= 0) return 0;
         g_LastDataSenderAddr = from;
-        if (!TakeDatagramFrom(from, datagram_, n)) return 0;
+        if (!TakeDatagramFrom(events_, from, datagram_, n)) return 0;
         held_ = n;
         return held_;
     }
@@ -221,6 +229,7 @@ public:
     void SetSpeed(int) override {}
 
 private:
+    LinkEvents& events_;
     platform::Byte datagram_[kRxBufferSize];
     int held_ = 0;
 };
@@ -230,6 +239,6 @@ private:
 void NetReceiveThreadProc(LinkEvents& events) {
     // The counters were zeroed by the network connect before the worker
     // started.
-    UdpTransport socket;
+    UdpTransport socket(events);
     RunReceivePass(socket, events);
 }

@@ -47,6 +47,11 @@ void SendIdentifyTo(const platform::SockAddr& to);
 // any other host.
 int DiscoveredRowOf(std::uint32_t addr);
 // Whether a datagram to the data port reaches the parser: whatever the
-// controller addressed sends, and from another listed controller only its
-// network identify answer, which names the model of its row.
-bool TakeDatagramFrom(const platform::SockAddr& from, const platform::Byte* datagram, int n);
+// controller addressed sends, nothing else. Another listed controller's
+// network identify answer goes to ListedControllerIdentified instead; every
+// other datagram is dropped.
+bool TakeDatagramFrom(LinkEvents& events, const platform::SockAddr& from, const platform::Byte* datagram, int n);
+// Discovery answers the discovery worker has read and handled to the end
+// (listed, greeted or dropped): an answer read and not yet handled is still
+// on its way to being greeted.
+std::uint64_t DiscoveryAnswersHandled();

@@ -303,6 +303,7 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
     int strays = 0;
     int addressedAfter = -1;
     bool told = false;
+    int lastPasses = 0;
     unsigned epoch = LinkEpoch();
     platform::Byte reply[kRxBufferSize];
     while (platform::WorkerCheckpoint()) {
@@ -354,6 +355,14 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
 
         platform::Sleep(kPassPauseMs);
         const int passes = ++g_RxLoopCount;
+        // Another controller chosen restarts the counters: it is asked and
+        // told about as after a connect.
+        if (passes <= lastPasses) {
+            strays = 0;
+            addressedAfter = -1;
+            told = false;
+        }
+        lastPasses = passes;
         const int frames = g_RxFrameCount.load();
 
         const bool unanswered = frames == strays;

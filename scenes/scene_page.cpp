@@ -49,6 +49,7 @@ void SendBrightnessStep(bool up) {
 
 Dialog1::Dialog1() : Dialog(res::kScenePageTemplate) {
     RegisterPage(ids::kDialogId, this);
+    RegisterFreshPage("scene page", *this);
     for (int n = 0; n < ids::kSceneCount; ++n)
         if (ids::kSceneButton[n] != platform::kNoId) OnClicked(ids::kSceneButton[n], [this, n] { OnBnClickedScene(n); });
     OnClicked(ids::kDimmingSettings, [this] { OnBnClickedDimmingSettings(); });

@@ -1,5 +1,6 @@
 #include "sound/sound_page.h"
 
+#include "display/pages.h"
 #include "display/light_function.h"
 #include "protocol/string_control.h"
 #include "res/dialogs/sound_page.h"
@@ -29,4 +30,4 @@ StepEditorSetup SoundPageSetup() {
 
 }  // namespace
 
-Dialog3::Dialog3() : StepEditorPage(res::kSoundPageTemplate, SoundPageSetup()) {}
+Dialog3::Dialog3() : StepEditorPage(res::kSoundPageTemplate, SoundPageSetup()) { RegisterFreshPage("sound page", *this); }

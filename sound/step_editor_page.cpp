@@ -198,7 +198,16 @@ BYTE StepEditorPage::SelectedMode() {
 BYTE StepEditorPage::SelectedStep() { return static_cast<BYTE>(Item(ids::kStepList).GetCurSel() + 1); }
 
 void StepEditorPage::SendOnRecord(BYTE* out, const std::function<void(BYTE*)>& build) {
-    if (!LineFreeForPage()) return;
+    if (!LineFreeForPage()) {
+        // The refused change goes: the step shows as the controller holds it.
+        BYTE held[kEffectStepSize];
+        {
+            std::lock_guard lock(FrameLock());
+            std::memcpy(held, g_EffectStepFrame, kEffectStepSize);
+        }
+        if (!waiting_ && EditsMode(held[es::kMode])) ShowStep(held);
+        return;
+    }
     SendSharedIf(out, kEffectStepSize, [&] {
         // Zeros before the first answer, a step of the other editor's modes,
         // or one of an earlier opening: none of them what the controls show.

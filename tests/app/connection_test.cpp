@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "aircon/aircon_page.h"
+#include "app/device_info_page.h"
 #include "app/vantor_dlg.h"
+#include "central/central_page.h"
+#include "scenes/scene_page.h"
+#include "sound/sound_page.h"
 #include "link/frame_buffers.h"
 #include "link/workers.h"
 #include "link/com_link.h"
@@ -513,4 +518,113 @@ TEST_F(SerialConnectTest, AModelAfterACentralOnlyControllerHasTheNamedGroupsBack
             ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
         }
     });
+}
+
+namespace {
+
+// The pages that show a controller's records.
+std::vector<platform::Dialog*> DataPages() {
+    return {&g_Dialog1, &g_Dialog3, &g_Dialog2, &g_Dialog4, &g_StaticSetDialog, &g_Dialog11};
+}
+
+// Everything a page shows of a controller, control by control.
+std::vector<std::string> PageState(platform::Dialog& page) {
+    std::vector<std::string> state;
+    for (const platform::ControlTemplate& c : page.Template().controls) {
+        if (c.id == platform::kNoId) continue;
+        platform::Control item = page.Item(c.id);
+        if (!item.IsValid()) continue;
+        std::string s = std::to_string(c.id) + (item.IsEnabled() ? " on" : " off") + (item.IsVisible() ? " shown" : " hidden");
+        switch (c.kind) {
+        case platform::Kind::RadioButton:
+        case platform::Kind::CheckBox: s += " check " + std::to_string(item.GetCheck()); break;
+        case platform::Kind::ComboList:
+        case platform::Kind::ComboEdit:
+            s += " sel " + std::to_string(item.GetCurSel()) + " of " + std::to_string(item.GetCount());
+            break;
+        case platform::Kind::Slider: s += " pos " + std::to_string(item.GetPos()); break;
+        case platform::Kind::Tab: s += " tab " + std::to_string(item.GetCurSel()); break;
+        default: s += " '" + item.GetText() + "'"; break;
+        }
+        state.push_back(s);
+    }
+    return state;
+}
+
+// The pages, and the main window's area radios, tabs and shown page.
+std::vector<std::string> WindowState(platform::Dialog& main) {
+    std::vector<std::string> state;
+    for (int id : {1416, 1417, 1418, 1690}) state.push_back(std::to_string(id) + " check " + std::to_string(main.Item(id).GetCheck()));
+    state.push_back("tab " + std::to_string(main.Item(1013).GetCurSel()));
+    for (platform::Dialog* page : DataPages()) {
+        state.push_back(std::string("page ") + (page->IsWindowVisible() ? "shown" : "hidden"));
+        for (std::string& s : PageState(*page)) state.push_back(std::move(s));
+    }
+    return state;
+}
+
+// What reads of a controller leave on its pages: every value box and
+// slider holds something of its own.
+void ShowValuesOfAController() {
+    for (platform::Dialog* page : DataPages()) {
+        for (const platform::ControlTemplate& c : page->Template().controls) {
+            if (c.id == platform::kNoId) continue;
+            platform::Control item = page->Item(c.id);
+            if (c.kind == platform::Kind::Edit) item.SetText("94");
+            if (c.kind == platform::Kind::Slider) item.SetPos(item.GetRangeMin() + 1);
+            if (c.kind == platform::Kind::ComboList && item.GetCount() > 1) item.SetCurSel(1);
+            if (c.kind == platform::Kind::Edit || c.kind == platform::Kind::Slider || c.kind == platform::Kind::PushButton)
+                item.Enable(true);
+        }
+    }
+}
+
+}  // namespace
+
+// A controller after others on the same port starts as a fresh tool does:
+// every page, the area radios (one choice), the tabs and the page shown are
+// as after a connect of this controller alone; the values and enabled
+// buttons of the controllers before are gone.
+TEST_F(SerialConnectTest, AControllerAfterOthersStartsAsAFreshToolDoes) {
+    const std::vector<std::vector<std::uint8_t>> sequences = {{0xB0, 0xA7}, {0xB1, 0xAD, 0xA8}, {0xB2, 0xAC, 0xA7}};
+    for (const auto& models : sequences) {
+        SCOPED_TRACE(testing::PrintToString(models));
+        std::vector<std::vector<std::string>> states;
+        WithMainWindow([&](platform::Dialog& dlg) {
+            const auto connectAs = [&](std::uint8_t model) {
+                emu.Model().SetModel(model);
+                emu.Model().SetHandler(0xD5, [model](const Bytes&) {
+                    Bytes r{0xFD, 0x14, 0xD5, model, 0x00, 0x96, 0x00, 0x01, 0x01, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+                    testsupport::SealFrame(r);
+                    return std::vector<Bytes>{r};
+                });
+                emu.Model().ClearReceived();
+                Connect(dlg, emu.SlavePath());
+                ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }));
+                ASSERT_TRUE(Await([] { return g_ParameterRecordArrived.load(); }));
+                clock_->RunFor(200);
+            };
+            const auto disconnect = [&] {
+                t::Click(dlg, kSerialConnect);
+                ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "连接"; }));
+            };
+            // The last model alone, as a fresh tool sees it.
+            connectAs(models.back());
+            const std::vector<std::string> fresh = WindowState(dlg);
+            disconnect();
+            for (std::uint8_t model : models) {
+                connectAs(model);
+                if (model == models.back()) break;
+                ShowValuesOfAController();
+                disconnect();
+            }
+            const std::vector<std::string> after = WindowState(dlg);
+            EXPECT_EQ(after, fresh);
+            // One choice of the radio group, the all-areas one.
+            EXPECT_EQ(dlg.Item(1690).GetCheck(), 1);
+            EXPECT_EQ(dlg.Item(1418).GetCheck(), 0);
+            disconnect();
+        });
+    }
 }

@@ -1146,3 +1146,49 @@ TEST_F(DiscoveryTest, ARepeatedDiscoveryAnswerIsGreetedOnce) {
         EXPECT_EQ(ours.Model().ReceivedFrames(), (std::vector<Bytes>{kIdentify, ParameterRead(0xA7)}));
     }, true);
 }
+
+// Only the frames of the controller addressed count for it: its identify
+// lost while another listed controller answers its own is asked again, and
+// the other's answer names its row and nothing else. Addressed and
+// answering only the probe, it is asked again and then told about.
+TEST_F(DiscoveryTest, ALostIdentifyIsAskedAgainWhileAnotherControllerAnswersItsOwn) {
+    struct Case {
+        const char* name;
+        bool silent;  // the addressed controller answers the probe alone
+    };
+    for (const Case& c : {Case{"its identify lost", false}, Case{"it answers only the probe", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator addressed{0xA7, "VANTOR"};
+        UdpEmulator other{0xA8, "VANTOR"};
+        addressed.Model().SetSilent(c.silent);
+        if (!c.silent) addressed.Lose(0xC9, 1);
+        StartIn(Lan().peer, addressed);
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(Until([&] { return Rows(dlg).size() == 1; }, 3000));
+            ASSERT_EQ(g_DeviceAddr.load(), (SockAddr{kPeer, 8089}));
+            // The other one, started after the probe, answers at once.
+            StartIn(Lan().otherPeer, other);
+            SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-311"));
+            ASSERT_TRUE(GreetedInRealTime(other));
+            ASSERT_TRUE(Until([] { return RowModel(1) == 0xA8; }, 3000));
+            EXPECT_EQ(g_DeviceType.load(), 0);
+            EXPECT_EQ(dlg.Item(kNetModel).GetText(), "");
+            if (!c.silent) {
+                ASSERT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 3000)) << "never asked again";
+                // The first lost on the way, the second heard.
+                EXPECT_EQ(addressed.LostCount(), 1);
+                EXPECT_EQ(FramesWith(addressed, 0xC9).size(), 1u);
+                EXPECT_TRUE(boxes.Texts().empty());
+            } else {
+                ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, 10000)) << "no word of the silence";
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"网络上没有控制器应答，请检查网线和控制器后重新连接！"});
+                EXPECT_EQ(FramesWith(addressed, 0xC9).size(), 2u);
+            }
+            // The other controller was asked its identify once and nothing else.
+            EXPECT_EQ(other.Model().ReceivedFrames(), std::vector<Bytes>{kIdentify});
+        }, true);
+        addressed.Stop();
+        other.Stop();
+    }
+}

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "link/com_link.h"
+#include "link/net_workers.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "tests/support/settled_run.h"
@@ -35,6 +36,7 @@ DrivenNet::DrivenNet()
       handled_(UdpEmulator::FramesHandled()),
       toDiscovery_(UdpEmulator::SentTo(8090)),
       discoveryRead_(g_DiscoverySocket.DatagramsRead()),
+      discoveryHandled_(DiscoveryAnswersHandled()),
       toData_(UdpEmulator::SentTo(8091)),
       dataRead_(g_DataSocket.DatagramsRead()) {
     background_ = std::thread([this] { Background(); });
@@ -67,6 +69,9 @@ bool DrivenNet::Quiet() const {
     if (UdpEmulator::ProbesUnanswered() > 0) return false;
     if (UdpEmulator::FramesHandled() - handled_ < g_SendSocket.DatagramsSent() - toolSent_) return false;
     if (g_DiscoverySocket.DatagramsRead() - discoveryRead_ < UdpEmulator::SentTo(8090) - toDiscovery_) return false;
+    // An answer read is listed and greeted before the clock moves on: the
+    // worker handling it does not sleep on the clock.
+    if (DiscoveryAnswersHandled() - discoveryHandled_ < g_DiscoverySocket.DatagramsRead() - discoveryRead_) return false;
     const std::uint64_t unread = (UdpEmulator::SentTo(8091) - toData_) - (g_DataSocket.DatagramsRead() - dataRead_);
     return static_cast<std::int64_t>(unread) <= 0 || Readable(g_DataSocket.Fd());
 }
@@ -111,6 +116,7 @@ void DrivenNet::RunFor(std::uint32_t ms) {
 void DrivenNet::ForgetDropped() {
     toDiscovery_ = UdpEmulator::SentTo(8090);
     discoveryRead_ = g_DiscoverySocket.DatagramsRead();
+    discoveryHandled_ = DiscoveryAnswersHandled();
 }
 
 }  // namespace testsupport

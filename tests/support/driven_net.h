@@ -48,7 +48,7 @@ private:
     void Step(std::uint32_t limit);
     void Background();
 
-    std::uint64_t toolSent_, handled_, toDiscovery_, discoveryRead_, toData_, dataRead_;
+    std::uint64_t toolSent_, handled_, toDiscovery_, discoveryRead_, discoveryHandled_, toData_, dataRead_;
     std::mutex stepMu_;
     std::atomic<bool> stop_{false};
     std::thread background_;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "aircon/aircon_page.h"
+#include "app/settings_page.h"
+#include "display/aircon_control.h"
 #include "central/central_page.h"
 #include "scenes/dimming_dialog.h"
 #include "link/com_link.h"
@@ -31,7 +33,8 @@ using Seq = std::vector<std::vector<int>>;
 constexpr const char* kBusy = "正在传输数据，请等待当前任务结束！";
 constexpr int kScene3Button = 1006, kCodeGroupList = 1387, kSoundModeList = 1376, kEffectLightList = 1706,
               kEffectLightScenes = 1531, kAcReadParameters = 1453, kAllOn = 1907, kRestart = 1708, kTab = 1013,
-              kSettingsTab = 4, kLamp9LowerList = 1681, kLamp9LowerSlider = 1299, kAcTypeList = 1368;
+              kSettingsTab = 4, kLamp9LowerList = 1681, kLamp9LowerSlider = 1299, kAcTypeList = 1368,
+              kRunCooling = 1010, kRunFanOnly = 1050, kByteIntervalList = 1905;
 
 // A page action and the request it sends once the line is free.
 struct PageCase {
@@ -94,6 +97,24 @@ std::vector<PageCase> PageCases() {
          },
          [](platform::Dialog&) { pt::ChooseItem(g_Dialog2, kAcTypeList, 2); }, {0xCF, 0x0A, 0x00, 0x03}, false,
          [](platform::Dialog&) {}, [](platform::Dialog&) { return g_Dialog2.Item(kAcTypeList).GetCurSel(); }},
+        // The run mode the controller reported (cooling) shows again.
+        {"air-conditioner run mode",
+         [](platform::Dialog&) {
+             g_AirConditionerControl.ShowRunMode(0x6A);
+             for (int id : {kRunCooling, kRunFanOnly}) g_Dialog2.Item(id).Enable(true);
+         },
+         [](platform::Dialog&) { pt::Click(g_Dialog2, kRunFanOnly); }, {0xCF, 0x01, 0x00, 0x6C}, false,
+         [](platform::Dialog&) {},
+         [](platform::Dialog&) { return g_Dialog2.Item(kRunCooling).GetCheck() * 10 + g_Dialog2.Item(kRunFanOnly).GetCheck(); }},
+        // The byte interval the controller reported (0) shows again.
+        {"settings byte interval",
+         [](platform::Dialog&) {
+             g_StaticSetDialog.ShowDmxIntervals(0, 0);
+             g_StaticSetDialog.Item(kByteIntervalList).Enable(true);
+         },
+         [](platform::Dialog&) { pt::ChooseItem(g_StaticSetDialog, kByteIntervalList, 1); },
+         {0xFA, 0x0A, 0xFE, 0xA7, 0x01, 0x01, 0x01, 0x00}, false, [](platform::Dialog&) {},
+         [](platform::Dialog&) { return g_StaticSetDialog.Item(kByteIntervalList).GetCurSel(); }},
         {"all on", [](platform::Dialog& main) { main.Item(kAllOn).Enable(true); },
          [](platform::Dialog& main) { pt::Click(main, kAllOn); }, {0xFB, 0x0C, 0xC0}, false, [](platform::Dialog&) {}},
         {"restart", [](platform::Dialog& main) { main.Item(kRestart).Enable(true); },
