@@ -29,6 +29,11 @@ void MovingHeadStore::Lose(std::uint8_t command, int count) {
     toLose_[command] += count;
 }
 
+void MovingHeadStore::Damage(std::uint8_t command, int count) {
+    std::lock_guard lock(mu_);
+    toDamage_[command] += count;
+}
+
 // The answers of one frame: those at once, and those that go later (each
 // repeated when asked), handed to the emulator outside the lock.
 std::vector<Bytes> MovingHeadStore::Take(const Bytes& frame) {
@@ -39,6 +44,11 @@ std::vector<Bytes> MovingHeadStore::Take(const Bytes& frame) {
         std::lock_guard lock(mu_);
         later.swap(delayed_);
         send = later_;
+        auto damaged = toDamage_.find(frame.size() > 2 ? frame[2] : 0);
+        if (!now.empty() && damaged != toDamage_.end() && damaged->second > 0) {
+            --damaged->second;
+            now.front().back() ^= 0x5A;
+        }
     }
     if (!send) {
         for (auto& [ms, f] : later) now.push_back(f);

@@ -40,6 +40,9 @@ public:
     // The next count frames of this command are lost on the way: recorded,
     // never acted on.
     void Lose(std::uint8_t command, int count = 1);
+    // The first answer to each of the next count frames of this command
+    // goes out with a wrong sum.
+    void Damage(std::uint8_t command, int count = 1);
 
 private:
     struct Page {
@@ -64,6 +67,7 @@ private:
     std::atomic<std::uint32_t> repeatMs_{0};
     Later later_;                                        // guarded by mu_
     std::map<std::uint8_t, int> toLose_;                 // guarded by mu_
+    std::map<std::uint8_t, int> toDamage_;               // guarded by mu_
     std::vector<std::pair<std::uint32_t, Bytes>> delayed_;  // guarded by mu_, the answers of one frame
 };
 
