@@ -339,3 +339,26 @@ TEST_F(MovingHeadCopyTest, BatchLearningDuringAJobIsRefusedBeforeItsQuestion) {
         });
     });
 }
+
+// Another controller (a connection's reset) ends a copy that runs: its late
+// end writes and reads nothing, and the dialog is given back with a word.
+TEST_F(MovingHeadCopyTest, ANewControllerEndsTheCopy) {
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
+    PutProgrammes(kSound);
+    Run([&] {
+        InEditor(kSound, [&](platform::Dialog& d) {
+            boxes.Clear();
+            store_.Lose(0x9B);
+            pt::Click(d, kSound.pageCopy);
+            EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x14, 0x9B}));
+            ResetPendingForNewController();
+            InjectParsed(StepData(4));
+            InjectParsed(Short({0xFD, 0x08, 0x9B, 0xA7, 0x64, 0x00, 0x00, 0x00}));
+            ExpectNothingSent();
+            ASSERT_TRUE(Until([&] { return boxes.Count() > 1; }, 2 * kCopyWindowMs));
+            EXPECT_EQ(boxes.Texts().back(), "复制失败!");
+            EXPECT_FALSE(d.Item(kSound.status).IsVisible());
+            ExpectNothingSent();
+        });
+    });
+}

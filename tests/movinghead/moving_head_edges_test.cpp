@@ -119,8 +119,15 @@ TEST_F(MovingHeadTest, CopyEndingsAndAStrayCopyWriteAnswer) {
                 InjectParsed(Short({0xFD, 0x08, 0x9B, 0xA7, 99, 0x00, 0x00, 0x00}));
                 ExpectNothingSent();
                 boxes.Clear();
+                store_.SetAnswering(false);
                 InjectParsed(end);
                 EXPECT_EQ(Next(), reread) << int(end[1]) << " " << int(end[4]);
+                // Nothing is said before the page read again is in.
+                Driven().RunFor(200);
+                EXPECT_EQ(boxes.Count(), 0u) << int(end[4]);
+                EXPECT_TRUE(d.Item(kStatus).IsVisible());
+                store_.SetAnswering(true);
+                InjectParsed(PageAnswer(0xF2, 0x00, 1, 1, 0, 0x03, 0xE8));
                 // Step 1, page 1 brings its mode read, as ever.
                 EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x08, 0xF3}));
                 ASSERT_TRUE(Until([&] { return boxes.Count() > 0; })) << int(end[4]);
