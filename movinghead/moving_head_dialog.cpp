@@ -264,8 +264,10 @@ bool MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<vo
 }
 
 bool MovingHeadDialog::TakeModeAnswer(const BYTE* answer) {
+    // Asked of the GUI thread: before the lock, which a GUI-thread write takes.
+    if (!IsOpen()) return false;
     std::lock_guard lock(awaitMu_);
-    if (!IsOpen() || answer[rec::kMode] != wireMode_.load() || awaited_.modes == 0) return false;
+    if (answer[rec::kMode] != wireMode_.load() || awaited_.modes == 0) return false;
     --awaited_.modes;
     return true;
 }

@@ -31,9 +31,12 @@ struct Editor {
     int status;
     int pageCopy;     // previous step, page shown
     int sourceEntry;  // mode 2 in the copy source list
+    Bytes reread;     // the read of the page shown, step 2, page 1
 };
-const Editor kScene{"scene", MovingHeadStore::kScene, 1, 0xF1, kStatus, 1668, 2};
-const Editor kSound{"sound", MovingHeadStore::kSound, 4, 0xF7, kSoundStatus, 1450, 1};
+const Editor kScene{"scene", MovingHeadStore::kScene, 1, 0xF1, kStatus, 1668, 2,
+                    {0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x02, 0x01, 0x9F}};
+const Editor kSound{"sound", MovingHeadStore::kSound, 4, 0xF7, kSoundStatus, 1450, 1,
+                    {0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x02, 0x01, 0xA5}};
 
 class MovingHeadCopyTest : public MovingHeadTest {
 protected:
@@ -128,6 +131,15 @@ TEST_F(MovingHeadCopyTest, EveryCopyShowsWhatTheControllerHoldsAndTheNextEditKee
                         ASSERT_TRUE(Until([&] { return CountOf(boxes.Texts(), "复制完成!") == 1; }, 4 * kCopyWindowMs))
                             << "never done";
                         EXPECT_EQ(boxes.Texts().back(), "复制完成!");
+                        // The page shown is read once more after a damaged
+                        // answer: the page read again (scene) or the request
+                        // the damaged step data answered (sound step copy;
+                        // the end of a sound copy to current has no sum).
+                        const auto frames = store_.Frames();
+                        const auto reads = std::count(frames.begin() + static_cast<long>(seen_), frames.end(), e.reread);
+                        const bool damagedSum = std::string(line.name) == "damaged" &&
+                                                (e.family == MovingHeadStore::kScene || !toCurrent);
+                        EXPECT_EQ(reads, damagedSum ? 2 : 1);
                         const Bytes copied = toCurrent ? Values(60) : Values(10);
                         EXPECT_EQ(store_.Values(e.family, e.mode, 2, 1), copied);
                         EXPECT_EQ(d.Item(kEdit1).GetText(), std::to_string(copied[0]));
@@ -191,9 +203,6 @@ TEST_F(MovingHeadCopyTest, RepeatedAnswersMoveACopyOnOnce) {
                 EXPECT_EQ(CountOf(boxes.Texts(), "复制完成!"), 1u);
                 const auto frames = store_.Frames();
                 const std::vector<Bytes> sent(frames.begin() + static_cast<long>(seen_), frames.end());
-                const Bytes reread = e.family == MovingHeadStore::kScene
-                                         ? Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x02, 0x01, 0x9F}
-                                         : Bytes{0xFA, 0x08, 0xF5, 0xA7, 0x04, 0x02, 0x01, 0xA5};
                 std::vector<Bytes> heads;
                 for (const Bytes& f : sent) heads.push_back(Slice(f, 0, 2));
                 const std::vector<Bytes> expected =
@@ -201,7 +210,7 @@ TEST_F(MovingHeadCopyTest, RepeatedAnswersMoveACopyOnOnce) {
                         ? std::vector<Bytes>{{0xFA, 0x14, 0x9B}, {0xFA, 0x08, 0xF2}}
                         : std::vector<Bytes>{{0xFA, 0x14, 0x9B}, {0xFA, 0x40, 0x92}, {0xFA, 0x08, 0xF5}};
                 EXPECT_EQ(heads, expected);
-                EXPECT_EQ(sent.back(), reread);
+                EXPECT_EQ(sent.back(), e.reread);
                 SkipSent();
                 ExpectNextEditWritesTheControllersPage(d, e);
             });
