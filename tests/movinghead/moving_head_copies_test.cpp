@@ -371,3 +371,27 @@ TEST_F(MovingHeadCopyTest, ANewControllerEndsTheCopy) {
         });
     });
 }
+
+// The sound step copy's write-back never acknowledged is written again, once:
+// then the copy ends as on a clean line.
+TEST_F(MovingHeadCopyTest, AWriteBackNeverAcknowledgedIsWrittenAgain) {
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
+    PutProgrammes(kSound);
+    Run([&] {
+        InEditor(kSound, [&](platform::Dialog& d) {
+            boxes.Clear();
+            store_.Lose(0x92);
+            pt::Click(d, kSound.pageCopy);
+            EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x14, 0x9B}));
+            const Bytes writeBack = Next();
+            ASSERT_EQ(Slice(writeBack, 0, 6), (Bytes{0xFA, 0x40, 0x92, 0xA7, 0x04, 0x02, 0x01}));
+            EXPECT_EQ(Slice(writeBack, 10, 29), Values(10));
+            EXPECT_FALSE(Until([&] { return store_.Frames().size() > seen_; }, kCopyWindowMs - 100));
+            EXPECT_EQ(Next(), writeBack) << "not written again";
+            EXPECT_EQ(Next(), kSound.reread);
+            ASSERT_TRUE(Until([&] { return CountOf(boxes.Texts(), "复制完成!") == 1; }));
+            EXPECT_EQ(d.Item(kEdit1).GetText(), "10");
+            ExpectNextEditWritesTheControllersPage(d, kSound);
+        });
+    });
+}
