@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "display/light_function.h"
 #include "display/pages.h"
@@ -49,7 +50,7 @@ constexpr int kNotANumber = -1;  // TypedDecimal after its "ERROR!"
 constexpr int kRunTimeTick = 5;
 constexpr int kCopySourceStepWithLastPage = 32;  // source step "32" goes with page 10
 constexpr int kCopyTimer = RecordWatchdog::kTimer + 1;
-constexpr int kCopyDoneTimer = RecordWatchdog::kTimer + 2;
+constexpr int kCopyWordTimer = RecordWatchdog::kTimer + 2;
 constexpr std::uint32_t kCopyWriteBackPauseMs = 10;
 constexpr int kCopyCodes[] = {kCopyAwaitingData, kCopyWrittenBack, kCopyAwaitingEnd, kCopyRereading};
 constexpr platform::Color kStatusColour{0, 0, 255};
@@ -123,6 +124,7 @@ bool MovingHeadDialog::OnInitDialog() {
         std::lock_guard lock(copyMu_);
         copyAsks_ = 0;
     }
+    copyWord_ = nullptr;
     if (mode >= 0) SetWindowText(TitleFor(mode));
 
     for (int id : mh::kChannelSlider) {
@@ -165,10 +167,10 @@ bool MovingHeadDialog::OnInitDialog() {
 // The first page never came: the lists it would set show nothing, the
 // editor stays disabled, and closing and opening again reads anew.
 void MovingHeadDialog::OnTimer(int id) {
-    if (id == kCopyTimer || id == kCopyDoneTimer) {
+    if (id == kCopyTimer || id == kCopyWordTimer) {
         KillTimer(id);
         if (id == kCopyTimer) OnCopyTimer();
-        else platform::MessageBox(kCopyDoneText);
+        else if (copyWord_ != nullptr) platform::MessageBox(std::exchange(copyWord_, nullptr));
         return;
     }
     if (!watchdog_.Fired(*this, id) || answered_) return;
@@ -420,10 +422,10 @@ void MovingHeadDialog::FinishCopy(bool done) {
         KillTimer(kCopyTimer);
         Item(setup_.ids->statusText).Show(false);
         if (answered_) (g_LightFunction.*setup_.enableEditor)();
-        // Shown once this hand-over is done: the receive worker goes on
+        // Said once this hand-over is done: the receive worker goes on
         // meanwhile, so no answer waits behind the box.
-        if (done) SetTimer(kCopyDoneTimer, 1);
-        else platform::MessageBox(kCopyFailedText);
+        copyWord_ = done ? kCopyDoneText : kCopyFailedText;
+        SetTimer(kCopyWordTimer, 1);
     });
 }
 

@@ -172,8 +172,8 @@ private:
     void SendCopyWriteBack();
     void SendCopyReread();
     void OnCopyTimer();
-    // The copy over: its text hidden, the editor back; the word, when told,
-    // or "done" once the GUI thread is free.
+    // The copy over: its text hidden, the editor back, and its word ("done"
+    // or "failed") said once the GUI thread is free.
     void FinishCopy(bool done);
     // Ends whatever copy of this dialog runs (no word).
     void DropCopy();
@@ -218,6 +218,8 @@ private:
     BYTE copyReread_[kCommandFrameSize] = {};
     PageKey copySource_;
     int copyAsks_ = 0;
+    // The copy's last word, said from a timer (GUI thread).
+    const char* copyWord_ = nullptr;
     // The run-time slider position the edit last mirrored (GUI thread).
     int mirroredRunTime_ = -1;
     static std::atomic<const MovingHeadDialog*> recordOwner_;
