@@ -43,6 +43,7 @@ constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确
 constexpr const char* kBatchTitle = "提示!";
 constexpr const char* kNoPageText = "尚未读到当前步骤的数据，请稍后再试！";
 constexpr const char* kNoSourceStepText = "没有可复制的源步骤！";
+constexpr const char* kCopyBusyText = "上一个复制尚未完成，请稍后再试！";
 constexpr const char* kAllText = "全部";
 constexpr const char* kPageText = "page";
 constexpr int kIconResource = 172;
@@ -118,8 +119,10 @@ bool MovingHeadDialog::OnInitDialog() {
     answered_ = false;
     watchdog_.Reset();
     mirroredRunTime_ = -1;
-    // A copy the controller never finished does not reach into this opening.
-    ResetCopy();
+    // A moving-head copy the controller never finished, of either dialog,
+    // does not reach into this opening (the scene editor's own, beneath
+    // this dialog, is its own).
+    for (int code : kCopyCodes) EndCopy(code);
     {
         std::lock_guard lock(copyMu_);
         copyAsks_ = 0;
@@ -294,10 +297,13 @@ void MovingHeadDialog::DropCopy() {
 }
 
 void MovingHeadDialog::BeginCopy(int code, BYTE srcMode, BYTE srcStep, bool holdEditor) {
-    // A copy of this dialog still running is over; no other can run while
-    // this modal dialog is up (its opening ended any).
+    // A copy of this dialog still running is over; the scene editor's,
+    // beneath it, ends on its own.
     DropCopy();
-    if (!StartCopy(code)) return;
+    if (!StartCopy(code)) {
+        platform::MessageBox(kCopyBusyText);
+        return;
+    }
     if (holdEditor) (g_LightFunction.*setup_.disableEditor)();
     g_CopyOwner = setup_.copyOwner;
     {

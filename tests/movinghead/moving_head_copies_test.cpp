@@ -395,3 +395,22 @@ TEST_F(MovingHeadCopyTest, AWriteBackNeverAcknowledgedIsWrittenAgain) {
         });
     });
 }
+
+// While another editor's copy still runs, a copy here is refused with a word
+// and sends nothing; that copy is left alone.
+TEST_F(MovingHeadCopyTest, ACopyWhileAnotherRunsIsRefused) {
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
+    PutProgrammes(kScene);
+    Run([&] {
+        InEditor(kScene, [&](platform::Dialog& d) {
+            ASSERT_TRUE(StartCopy(COPY_SCENE_EFFECTS));
+            boxes.Clear();
+            pt::Click(d, kScene.pageCopy);
+            EXPECT_EQ(boxes.Texts().back(), "上一个复制尚未完成，请稍后再试！");
+            ExpectNothingSent();
+            EXPECT_FALSE(d.Item(kStatus).IsVisible());
+            EXPECT_EQ(CopyCode(), COPY_SCENE_EFFECTS);
+            EXPECT_TRUE(EndCopy(COPY_SCENE_EFFECTS));
+        });
+    });
+}
