@@ -244,11 +244,9 @@ bool DispatchReply(CVantorDlg& dlg) {
     }
     if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
     if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
-    if (Fd(0x40, CMD_MH_READ_STEP_PAGE))
-        return ClearPending(), Record(0x40, ParseMhStepPageReadReply);
-    if (Fd(0x40, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseMhStepPageWriteReply);
-    if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseMhModeReply();
-    if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedShortReply() : true;
+    if (Fd(0x40, CMD_MH_READ_STEP_PAGE, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseStepPageReply);
+    if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseModeReply();
+    if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedReply() : true;
     if (Fd(0x0A, CMD_COPY)) return ParseCopyFinishedReply();
     if (Fd(0x40, CMD_COPY_STEP_DATA, CMD_COPY)) return ClearPending(), RequestAgain(0x40, ParseCopyStepDataReply);
     if (Fd(0x40, CMD_COPY_STEP_WRITE, CMD_COPY_STEP_ACK))
@@ -258,9 +256,9 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xFD && b[1] == 0x40)
         return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE)
                    ? (ClearPending(),
-                      Record(0x40, ParseScStepPageReply))
+                      Record(0x40, ParseStepPageReply))
                    : true;
-    if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseScModeReply() : true;
+    if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseModeReply() : true;
     if (Fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply();
     if (b[0] == 0xBB) return ParseAcBaudReport();
     if (b[0] == 0x30) return ParseAcTrafficDump();

@@ -1,7 +1,9 @@
 #include "movinghead/moving_head_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "display/light_function.h"
 #include "display/pages.h"
@@ -41,12 +43,17 @@ constexpr const char* kBatchQuestion = "批量学习将会重置通道数据,确
 constexpr const char* kBatchTitle = "提示!";
 constexpr const char* kNoPageText = "尚未读到当前步骤的数据，请稍后再试！";
 constexpr const char* kNoSourceStepText = "没有可复制的源步骤！";
+constexpr const char* kCopyBusyText = "上一个复制尚未完成，请稍后再试！";
 constexpr const char* kAllText = "全部";
 constexpr const char* kPageText = "page";
 constexpr int kIconResource = 172;
 constexpr int kNotANumber = -1;  // TypedDecimal after its "ERROR!"
 constexpr int kRunTimeTick = 5;
 constexpr int kCopySourceStepWithLastPage = 32;  // source step "32" goes with page 10
+constexpr int kCopyTimer = RecordWatchdog::kTimer + 1;
+constexpr int kCopyWordTimer = RecordWatchdog::kTimer + 2;
+constexpr std::uint32_t kCopyWriteBackPauseMs = 10;
+constexpr int kCopyCodes[] = {kCopyAwaitingData, kCopyWrittenBack, kCopyAwaitingEnd, kCopyRereading};
 constexpr platform::Color kStatusColour{0, 0, 255};
 constexpr platform::Color kMarkerColour{100, 0, 200};
 
@@ -104,12 +111,23 @@ bool MovingHeadDialog::OnInitDialog() {
         wireMode_ = mode < 0 ? -1 : WireModeOf(mode);
         // Nothing held yet belongs to this opening.
         recordOwner_ = nullptr;
+        std::lock_guard await(awaitMu_);
+        awaited_ = {};
+        // The opener's read of step 1, page 1.
+        if (mode >= 0) awaited_.read = PageKey{WireModeOf(mode), 1, 1};
     }
     answered_ = false;
     watchdog_.Reset();
     mirroredRunTime_ = -1;
-    // A copy the controller never finished does not reach into this opening.
-    ResetCopy();
+    // A moving-head copy the controller never finished, of either dialog,
+    // does not reach into this opening (the scene editor's own, beneath
+    // this dialog, is its own).
+    for (int code : kCopyCodes) EndCopy(code);
+    {
+        std::lock_guard lock(copyMu_);
+        copyAsks_ = 0;
+    }
+    copyWord_ = nullptr;
     if (mode >= 0) SetWindowText(TitleFor(mode));
 
     for (int id : mh::kChannelSlider) {
@@ -152,6 +170,12 @@ bool MovingHeadDialog::OnInitDialog() {
 // The first page never came: the lists it would set show nothing, the
 // editor stays disabled, and closing and opening again reads anew.
 void MovingHeadDialog::OnTimer(int id) {
+    if (id == kCopyTimer || id == kCopyWordTimer) {
+        KillTimer(id);
+        if (id == kCopyTimer) OnCopyTimer();
+        else if (copyWord_ != nullptr) platform::MessageBox(std::exchange(copyWord_, nullptr));
+        return;
+    }
     if (!watchdog_.Fired(*this, id) || answered_) return;
     std::vector<int> unread = {mh::kCurrentStepList, mh::kTotalStepsList, mh::kRunModeList};
     unread.insert(unread.end(), setup_.glideChecks.begin(), setup_.glideChecks.end());
@@ -170,30 +194,244 @@ bool MovingHeadDialog::HoldsOwnPage() const {
     return recordOwner_.load() == this && wireMode_.load() >= 0 && g_StepPageRecord[rec::kMode] == wireMode_.load();
 }
 
-void MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<void()>& show) {
+bool MovingHeadDialog::TakeAwaited(BYTE cmd, const PageKey& key) {
+    std::lock_guard lock(awaitMu_);
+    Awaited& a = awaited_;
+    if (cmd == setup_.codes.readPage) {
+        if (a.read != key) return false;
+        a.read.reset();
+        return true;
+    }
+    if (cmd == setup_.codes.writePage) {
+        if (a.echoes == 0 || a.echoKey != key) return false;
+        --a.echoes;
+        return true;
+    }
+    if (key.mode != wireMode_.load()) return false;
+    if (cmd == CMD_LEARN) return a.learning;
+    if (cmd == CMD_LEARN_EXIT && a.exits > 0) {
+        --a.exits;
+        a.learning = false;
+        return true;
+    }
+    return false;
+}
+
+bool MovingHeadDialog::ReadAwaited() const {
+    std::lock_guard lock(awaitMu_);
+    return awaited_.read.has_value();
+}
+
+// The writes' echoes before it answer a page no longer shown.
+void MovingHeadDialog::AwaitRead(BYTE mode, BYTE step, BYTE page) {
+    std::lock_guard lock(awaitMu_);
+    awaited_.read = PageKey{mode, step, page};
+    awaited_.echoes = 0;
+}
+
+void MovingHeadDialog::AwaitEcho(const BYTE* written) {
+    const PageKey key{written[rec::kMode], written[rec::kStep], written[rec::kPage]};
+    std::lock_guard lock(awaitMu_);
+    if (awaited_.echoKey != key) awaited_.echoes = 0;
+    awaited_.echoKey = key;
+    ++awaited_.echoes;
+}
+
+void MovingHeadDialog::AwaitLoadReread() {
+    std::lock_guard lock(FrameLock());
+    if (HoldsOwnPage()) AwaitRead(g_StepPageRecord[rec::kMode], g_StepPageRecord[rec::kStep], 1);
+}
+
+bool MovingHeadDialog::TakePageAnswer(const BYTE* answer, const std::function<void()>& show) {
     BYTE copy[kRecord64Size];
     std::memcpy(copy, answer, kRecord64Size);
+    bool taken = false;
     platform::RunOnGuiThread([&] {
-        if (IsOpen() && !answered_ && copy[rec::kMode] == wireMode_.load()) {
+        if (!IsOpen() || !TakeAwaited(copy[rec::kCommand], {copy[rec::kMode], copy[rec::kStep], copy[rec::kPage]}))
+            return;
+        taken = true;
+        if (!answered_ && copy[rec::kMode] == wireMode_.load()) {
             answered_ = true;
             watchdog_.Stop(*this);
             (g_LightFunction.*setup_.enableEditor)();
             EnableWaitingControls(true);
         }
+        // The page a copy made, read again: the copy is over, and the
+        // answer then sets the buttons that go by its step.
+        if (copy[rec::kCommand] == setup_.codes.readPage && OwnsCopy(kCopyRereading) && EndCopy(kCopyRereading))
+            FinishCopy(true);
         show();
         std::lock_guard lock(FrameLock());
         std::memcpy(g_StepPageRecord, copy, kRecord64Size);
         recordOwner_ = this;
     });
+    return taken;
 }
 
-void MovingHeadDialog::HideStatusText() {
-    platform::RunOnGuiThread([this] { Item(setup_.ids->statusText).Show(false); });
+bool MovingHeadDialog::TakeModeAnswer(const BYTE* answer) {
+    // Asked of the GUI thread: before the lock, which a GUI-thread write takes.
+    if (!IsOpen()) return false;
+    std::lock_guard lock(awaitMu_);
+    if (answer[rec::kMode] != wireMode_.load() || awaited_.modes == 0) return false;
+    --awaited_.modes;
+    return true;
 }
 
-void MovingHeadDialog::EnableEditorAfterCopy() {
-    platform::RunOnGuiThread([this] {
+void MovingHeadDialog::SendModeRead(BYTE command) {
+    SendShared(g_CommandFrame, kCommandFrameSize, [this, command] {
+        rec::FillModeRead(g_CommandFrame, command);
+        std::lock_guard lock(awaitMu_);
+        ++awaited_.modes;
+    });
+}
+
+// ---- Copies.
+
+bool MovingHeadDialog::OwnsCopy(int code) const {
+    return g_CopyOwner.load() == setup_.copyOwner && CopyCode() == code;
+}
+
+void MovingHeadDialog::DropCopy() {
+    if (g_CopyOwner.load() != setup_.copyOwner) return;
+    for (int code : kCopyCodes) EndCopy(code);
+}
+
+void MovingHeadDialog::BeginCopy(int code, BYTE srcMode, BYTE srcStep, bool holdEditor) {
+    // A copy of this dialog still running is over; the scene editor's,
+    // beneath it, ends on its own.
+    DropCopy();
+    if (!StartCopy(code)) {
+        platform::MessageBox(kCopyBusyText);
+        return;
+    }
+    if (holdEditor) (g_LightFunction.*setup_.disableEditor)();
+    g_CopyOwner = setup_.copyOwner;
+    {
+        std::lock_guard lock(copyMu_);
+        copySource_ = PageKey{srcMode, srcStep, 0};
+        copyAsks_ = 0;
+    }
+    Item(setup_.ids->statusText).SetText(setup_.copyingText);
+    Item(setup_.ids->statusText).Show(true);
+    SendCopyFrame();
+}
+
+void MovingHeadDialog::SendCopyFrame() {
+    SendShared(g_CopyFrame, kRecord20Size, [this] {
+        std::lock_guard lock(copyMu_);
+        std::memcpy(g_CopyFrame, copyFrame_, kRecord20Size);
+    });
+    platform::RunOnGuiThread([this] { SetTimer(kCopyTimer, kCopyAnswerWindowMs); });
+}
+
+void MovingHeadDialog::SendCopyWriteBack() {
+    SendShared(g_StepCopyRecord, kRecord64Size, [this] {
+        std::lock_guard lock(copyMu_);
+        std::memcpy(g_StepCopyRecord, copyWriteBack_, kRecord64Size);
+    });
+    platform::RunOnGuiThread([this] { SetTimer(kCopyTimer, kCopyAnswerWindowMs); });
+}
+
+// The page shown, as the step held names it.
+void MovingHeadDialog::SendCopyReread() {
+    const BYTE page = static_cast<BYTE>(PageShown());
+    const BYTE command = setup_.codes.readPage;
+    const bool sent = SendSharedIf(g_CommandFrame, kCommandFrameSize, [&] {
+                          if (!HoldsOwnPage()) return false;
+                          const BYTE* r = g_StepPageRecord;
+                          rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
+                                                page);
+                          AwaitRead(r[rec::kMode], r[rec::kStep], page);
+                          return true;
+                      }).has_value();
+    if (!sent) {
+        if (EndCopy(kCopyRereading)) FinishCopy(false);
+        return;
+    }
+    platform::RunOnGuiThread([this] { SetTimer(kCopyTimer, kCopyAnswerWindowMs); });
+}
+
+void MovingHeadDialog::TakeCopyEnd() {
+    if (!IsOpen()) return;
+    if (!MoveCopy(kCopyAwaitingEnd, kCopyRereading) && !MoveCopy(kCopyAwaitingData, kCopyRereading)) return;
+    {
+        std::lock_guard lock(copyMu_);
+        copyAsks_ = 0;
+    }
+    SendCopyReread();
+}
+
+void MovingHeadDialog::TakeCopyStepAnswer(const BYTE* answer) {
+    if (CopyCode() == kCopyAwaitingData) {
+        BYTE data[kRecord64Size];
+        std::memcpy(data, answer, kRecord64Size);
+        // The controller takes the write-back only after a pause; whatever
+        // closed or started meanwhile is looked at after it.
+        SleepOrEndParse(kCopyWriteBackPauseMs);
+        if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return;
+        {
+            std::lock_guard lock(copyMu_);
+            if (data[rec::kMode] != copySource_.mode || data[rec::kStep] != copySource_.step) return;
+        }
+        if (!MoveCopy(kCopyAwaitingData, kCopyWrittenBack)) return;
+        bool held = false;
+        {
+            std::lock_guard lock(FrameLock());
+            held = HoldsOwnPage();
+            std::lock_guard copyLock(copyMu_);
+            // Written to the page shown.
+            if (held) rec::FillCopyStepWrite(copyWriteBack_, data, g_StepPageRecord);
+            copyAsks_ = 0;
+        }
+        if (!held) {
+            if (EndCopy(kCopyWrittenBack)) FinishCopy(false);
+            return;
+        }
+        SendCopyWriteBack();
+        return;
+    }
+    // Only the acknowledgement ends the write-back: a repeated data frame does not.
+    if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return;
+    if (answer[rec::kCommand] != CMD_COPY_STEP_ACK || answer[rec::kMode] != wireMode_.load()) return;
+    if (!MoveCopy(kCopyWrittenBack, kCopyRereading)) return;
+    {
+        std::lock_guard lock(copyMu_);
+        copyAsks_ = 0;
+    }
+    SendCopyReread();
+}
+
+// A copy's request that goes unanswered is asked once more, then the user
+// is told and the dialog given back.
+void MovingHeadDialog::OnCopyTimer() {
+    const int code = CopyCode();
+    const bool running = g_CopyOwner.load() == setup_.copyOwner &&
+                         std::find(std::begin(kCopyCodes), std::end(kCopyCodes), code) != std::end(kCopyCodes);
+    bool askAgain = false;
+    if (running && !JobOwnsLine()) {
+        std::lock_guard lock(copyMu_);
+        askAgain = copyAsks_++ == 0;
+    }
+    if (!askAgain) {
+        DropCopy();
+        FinishCopy(false);
+        return;
+    }
+    if (code == kCopyWrittenBack) SendCopyWriteBack();
+    else if (code == kCopyRereading) SendCopyReread();
+    else SendCopyFrame();
+}
+
+void MovingHeadDialog::FinishCopy(bool done) {
+    platform::RunOnGuiThread([this, done] {
+        if (!IsOpen()) return;
+        KillTimer(kCopyTimer);
+        Item(setup_.ids->statusText).Show(false);
         if (answered_) (g_LightFunction.*setup_.enableEditor)();
+        // Said once this hand-over is done: the receive worker goes on
+        // meanwhile, so no answer waits behind the box.
+        copyWord_ = done ? kCopyDoneText : kCopyFailedText;
+        SetTimer(kCopyWordTimer, 1);
     });
 }
 
@@ -203,11 +441,12 @@ bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
     if (!TakePendingForPage(PENDING_NONE)) return false;
     const BYTE page = static_cast<BYTE>(PageShown());
     const bool held = SendSharedIf(g_StepPageRecord, kRecord64Size, [&] {
-                          if (!HoldsOwnPage()) return false;
+                          if (!HoldsOwnPage() || ReadAwaited()) return false;
                           BYTE* r = g_StepPageRecord;
                           r[rec::kPage] = page;
                           edit(r);
                           rec::SealPageWrite(r, setup_.codes.writePage, setup_.scene);
+                          AwaitEcho(r);
                           return true;
                       }).has_value();
     if (!held) platform::MessageBox(kNoPageText);
@@ -216,7 +455,7 @@ bool MovingHeadDialog::WritePage(const std::function<void(BYTE*)>& edit) {
 
 bool MovingHeadDialog::HeldPage(BYTE* out) const {
     std::lock_guard lock(FrameLock());
-    if (!HoldsOwnPage()) return false;
+    if (!HoldsOwnPage() || ReadAwaited()) return false;
     std::memcpy(out, g_StepPageRecord, kRecord64Size);
     return true;
 }
@@ -237,10 +476,11 @@ void MovingHeadDialog::ShowHeldChannel(int k) {
     Item(mh::kChannelEdit[k]).SetText(g_StringControl.NumberToDigits(v));
 }
 
-bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill) {
+bool MovingHeadDialog::SendFromRecord(BYTE* frame, int n, const std::function<void(const BYTE*)>& fill,
+                                      bool shownOnly) {
     if (!LineFreeForPage()) return false;
     return SendSharedIf(frame, n, [&] {
-               if (!HoldsOwnPage()) return false;
+               if (!HoldsOwnPage() || (shownOnly && ReadAwaited())) return false;
                fill(g_StepPageRecord);
                return true;
            }).has_value();
@@ -297,17 +537,22 @@ void MovingHeadDialog::OnBnClickedChannelPage(int p) {
         Item(mh::kChannelHeader[k]).SetText(g_StringControl.NumberToDigits(rec::kChannels * (p - 1) + k + 1));
     *setup_.pageSelected = 1;
     const BYTE command = setup_.codes.readPage;
-    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, p](const BYTE* r) {
-        rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
-                              static_cast<BYTE>(p));
-    });
+    SendFromRecord(
+        g_CommandFrame, kCommandFrameSize,
+        [this, command, p](const BYTE* r) {
+            rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], r[rec::kStep],
+                                  static_cast<BYTE>(p));
+            AwaitRead(r[rec::kMode], r[rec::kStep], static_cast<BYTE>(p));
+        },
+        false);
 }
 
 void MovingHeadDialog::OnBnClickedEffectTest() {
     if (!TakePendingForPage(PENDING_NONE)) return;
     const BYTE command = setup_.codes.test;
-    SendFromRecord(g_CommandFrame, kCommandFrameSize,
-                   [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); });
+    SendFromRecord(
+        g_CommandFrame, kCommandFrameSize,
+        [command](const BYTE* r) { rec::FillTest(g_CommandFrame, command, r[rec::kMode]); }, false);
 }
 
 void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
@@ -319,10 +564,14 @@ void MovingHeadDialog::OnCbnSelchangeCurrentStep() {
     if (setup_.scene) Item(setup_.ids->copyPreviousStep).Enable(false);
     const BYTE command = setup_.codes.readPage;
     const BYTE page = static_cast<BYTE>(PageShown());
-    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, entry, page](const BYTE* r) {
-        rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1),
-                              page);
-    });
+    SendFromRecord(
+        g_CommandFrame, kCommandFrameSize,
+        [this, command, entry, page](const BYTE* r) {
+            rec::FillReadStepPage(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(entry + 1),
+                                  page);
+            AwaitRead(r[rec::kMode], static_cast<BYTE>(entry + 1), page);
+        },
+        false);
 }
 
 void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
@@ -330,9 +579,15 @@ void MovingHeadDialog::OnCbnSelchangeTotalSteps() {
     if (total < 1) return;
     const BYTE console = Item(setup_.ids->consoleChannelList).GetCurSel() == 0 ? rec::kConsole192 : rec::kConsole200;
     const BYTE command = setup_.codes.writeMode;
-    SendFromRecord(g_CommandFrame, kCommandFrameSize, [command, total, console](const BYTE* r) {
-        rec::FillWriteMode(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total), console);
-    });
+    SendFromRecord(
+        g_CommandFrame, kCommandFrameSize,
+        [this, command, total, console](const BYTE* r) {
+            rec::FillWriteMode(g_CommandFrame, command, g_DeviceType, r[rec::kMode], static_cast<BYTE>(total),
+                               console);
+            std::lock_guard lock(awaitMu_);
+            ++awaited_.modes;
+        },
+        false);
 }
 
 void MovingHeadDialog::OnCbnSelchangeConsoleChannelMode() { OnCbnSelchangeTotalSteps(); }
@@ -401,15 +656,14 @@ void MovingHeadDialog::OnBnClickedCopyToCurrent() {
         platform::MessageBox(kNoPageText);
         return;
     }
-    (g_LightFunction.*setup_.disableEditor)();
-    g_CopyOwner = setup_.copyOwner;
-    Item(setup_.ids->statusText).SetText(setup_.copyingText);
-    Item(setup_.ids->statusText).Show(true);
-    const BYTE editor = setup_.codes.editor;
-    SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
-        rec::FillCopy(g_CopyFrame, g_DeviceType, srcMode, srcStep, srcPage, editor, r[rec::kMode], r[rec::kStep],
-                      r[rec::kPage]);
-    });
+    {
+        std::lock_guard lock(copyMu_);
+        rec::FillCopy(copyFrame_, g_DeviceType, srcMode, srcStep, srcPage, setup_.codes.editor, held[rec::kMode],
+                      held[rec::kStep], held[rec::kPage]);
+    }
+    // The controller copies alone; the data frames it may send are not
+    // written back for this copy.
+    BeginCopy(kCopyAwaitingEnd, srcMode, srcStep, true);
 }
 
 void MovingHeadDialog::StepCopy(int back, bool allPages) {
@@ -429,16 +683,14 @@ void MovingHeadDialog::StepCopy(int back, bool allPages) {
         return;
     }
     if (!TakePendingForPage(PENDING_NONE)) return;
-    ResetCopy();
-    if (setup_.stepCopyState != kCopyIdle) StartCopy(setup_.stepCopyState);
-    g_CopyOwner = setup_.copyOwner;
-    Item(setup_.ids->statusText).SetText(setup_.copyingText);
-    Item(setup_.ids->statusText).Show(true);
-    const BYTE editor = setup_.codes.editor;
-    SendFromRecord(g_CopyFrame, kRecord20Size, [=](const BYTE* r) {
-        rec::FillCopy(g_CopyFrame, g_DeviceType, r[rec::kMode], static_cast<BYTE>(r[rec::kStep] - back),
-                      allPages ? rec::kAll : r[rec::kPage], editor, r[rec::kMode], r[rec::kStep], r[rec::kPage]);
-    });
+    const BYTE mode = held[rec::kMode];
+    const BYTE source = static_cast<BYTE>(step - back);
+    {
+        std::lock_guard lock(copyMu_);
+        rec::FillCopy(copyFrame_, g_DeviceType, mode, source, allPages ? rec::kAll : held[rec::kPage],
+                      setup_.codes.editor, mode, held[rec::kStep], held[rec::kPage]);
+    }
+    BeginCopy(setup_.stepCopyWritesBack ? kCopyAwaitingData : kCopyAwaitingEnd, mode, source, false);
     if (!setup_.scene) Item(setup_.ids->copyPreviousStep).Enable(Item(mh::kCurrentStepList).GetCurSel() != 0);
 }
 
@@ -450,9 +702,12 @@ void MovingHeadDialog::OnBnClickedCopyStepBeforeAllPages() { StepCopy(2, true); 
 // byte 6 the page held, or as the buffer holds it (batch).
 void MovingHeadDialog::SendLearn(BYTE command, BYTE kind, bool pageAsHeld) {
     if (!TakePendingForPage(PENDING_NONE)) return;
-    SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [=](const BYTE* r) {
+    SendFromRecord(g_CommandFrame10, kCommandFrame10Size, [=, this](const BYTE* r) {
         const BYTE page = pageAsHeld ? g_CommandFrame10[6] : r[rec::kPage];
         rec::FillLearn(g_CommandFrame10, command, g_DeviceType, r[rec::kMode], r[rec::kStep], page, kind);
+        std::lock_guard lock(awaitMu_);
+        if (command == CMD_LEARN_EXIT) ++awaited_.exits;
+        else awaited_.learning = true;
     });
 }
 
@@ -462,6 +717,8 @@ void MovingHeadDialog::OnBnClickedStepLearn() {
 }
 
 void MovingHeadDialog::OnBnClickedBatchLearn() {
+    // During a job it is refused before its question.
+    if (!LineFreeForPage()) return;
     const int counter = setup_.ids->learnedSteps;
     if (!setup_.counterAfterBatchYes) Item(counter).SetText("0");
     if (!Yes(kBatchQuestion, kBatchTitle)) return;
@@ -478,6 +735,13 @@ void MovingHeadDialog::OnBnClickedExitLearn() {
 // opening holds (without one no learning can have started).
 void MovingHeadDialog::OnClose() {
     SendLearn(CMD_LEARN_EXIT, setup_.codes.editor, false);
+    DropCopy();
+    EndDialog(IDCANCEL_RESULT);
+}
+
+// A copy belongs to its opening: closing ends it.
+void MovingHeadDialog::OnCancel() {
+    DropCopy();
     EndDialog(IDCANCEL_RESULT);
 }
 

@@ -24,24 +24,17 @@ namespace mh = res::moving_head;
 namespace scene = res::moving_head_scene_dialog;
 namespace sound = res::moving_head_sound_dialog;
 
-constexpr const char* kCopyDoneText = "复制完成!";
 constexpr const char* kBatchDoneText = "批量学习已完成 !";
 constexpr const char* kBatchDoneTitle = "提示";
-constexpr BYTE kCopyDone = 100;
 constexpr BYTE kProgressScene = 4;
 constexpr BYTE kProgressSound = 3;
 constexpr BYTE kLearnPageAnswer = 2;
 constexpr BYTE kRunStateNotControlled = 0xAC;
 constexpr int kRunStateNotControlledEntry = 2;
-constexpr int kCopyWriteBackPauseMs = 10;
 
 const BYTE* const b = g_RxBuffer;
 
 void CopyReply(BYTE* out, int n) { std::memcpy(out, g_RxBuffer, static_cast<std::size_t>(n)); }
-
-void SendModeRead(BYTE command) {
-    SendShared(g_CommandFrame, kCommandFrameSize, [command] { rec::FillModeRead(g_CommandFrame, command); });
-}
 
 // The previous-step and step-before buttons by the step shown: none at
 // step 1, the previous-step pair at step 2, all four later.
@@ -64,18 +57,6 @@ void ShowConsoleChannels(MovingHeadDialog& d, int list, BYTE channels) {
         d.Item(list).SetCurSel(1);
 }
 
-// Total steps, the step list refilled 1..total, and the step to select.
-void ShowMode(MovingHeadDialog& d, int consoleList, int total, int select, BYTE channels) {
-    d.Item(mh::kTotalStepsList).SetCurSel(total - 1);
-    platform::Control steps = d.Item(mh::kCurrentStepList);
-    steps.ResetContent();
-    for (int n = 1; n <= total; ++n) steps.InsertString(n - 1, g_StringControl.NumberToDigits(n));
-    steps.SetCurSel(total > 0 ? select : -1);
-    ShowConsoleChannels(d, consoleList, channels);
-}
-
-int ScenePageRunTime(const BYTE* r) { return std::min(rec::RunTime(r), rec::kMaxRunTime); }
-
 // Radios 单步 (1), 全部 (0), 双步 (2) by the step mode; another value changes none.
 void CheckStepMode(BYTE mode) {
     static constexpr BYTE kModes[] = {1, 0, 2};
@@ -83,140 +64,112 @@ void CheckStepMode(BYTE mode) {
     for (int i = 0; i < 3; ++i) g_Dialog9.Item(mh::kSoundStepModeRadios[i]).SetCheck(kModes[i] == mode ? 1 : 0);
 }
 
-}  // namespace
+bool IsSceneCommand(BYTE command) { return command < CMD_SC_READ_STEP_PAGE; }
 
-bool ParseMhStepPageReadReply() {
-    BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
+// What the scene dialog's page answers show: a read its copy buttons and
+// glide boxes too, a write echo its channels only for a page 1..10.
+void ShowScenePage(const BYTE* r, bool read) {
+    MovingHeadDialog& d = g_Dialog8;
     const int step = r[rec::kStep];
-    g_MhLastStep = step;
-    g_Dialog8.TakePageAnswer(r, [&] {
-        MovingHeadDialog& d = g_Dialog8;
-        d.Item(mh::kCurrentStepList).SetCurSel(step - 1);
-        ShowCopyButtonsByStep(d, scene::kIds, step);
-        d.Item(mh::kRunModeList).SetCurSel(r[rec::kRunMode]);
-        ShowRunTime(d, scene::kRunTimeSlider, ScenePageRunTime(r));
-        g_LightFunction.ShowSceneChannelValues(r + rec::kFirstValue);
-        for (int k = 0; k < rec::kChannels; ++k) {
-            const BYTE glide = r[rec::kFirstGlide + k];
-            if (glide == 0 || glide == 1) d.Item(scene::kGlideCheck[k]).SetCheck(glide);
-        }
-    });
-    if (step == 1 && r[rec::kPage] == 1) SendModeRead(CMD_MH_READ_MODE);
-    return true;
+    d.Item(mh::kCurrentStepList).SetCurSel(step - 1);
+    if (read) ShowCopyButtonsByStep(d, scene::kIds, step);
+    d.Item(mh::kRunModeList).SetCurSel(r[rec::kRunMode]);
+    ShowRunTime(d, scene::kRunTimeSlider, std::min(rec::RunTime(r), rec::kMaxRunTime));
+    if (read || r[rec::kPage] <= rec::kPages) g_LightFunction.ShowSceneChannelValues(r + rec::kFirstValue);
+    if (!read) return;
+    for (int k = 0; k < rec::kChannels; ++k) {
+        const BYTE glide = r[rec::kFirstGlide + k];
+        if (glide == 0 || glide == 1) d.Item(scene::kGlideCheck[k]).SetCheck(glide);
+    }
 }
 
-bool ParseMhStepPageWriteReply() {
-    BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
-    g_MhLastStep = r[rec::kStep];
-    g_Dialog8.TakePageAnswer(r, [&] {
-        MovingHeadDialog& d = g_Dialog8;
-        d.Item(mh::kCurrentStepList).SetCurSel(r[rec::kStep] - 1);
-        d.Item(mh::kRunModeList).SetCurSel(r[rec::kRunMode]);
-        ShowRunTime(d, scene::kRunTimeSlider, ScenePageRunTime(r));
-        if (r[rec::kPage] <= rec::kPages) g_LightFunction.ShowSceneChannelValues(r + rec::kFirstValue);
-    });
-    return true;
-}
-
-bool ParseMhModeReply() {
-    const int total = b[rec::kTotalSteps];
-    const BYTE channels = b[rec::kConsoleChannels];
-    const int last = g_MhLastStep.load();
-    platform::RunOnGuiThread(
-        [&] { ShowMode(g_Dialog8, scene::kConsoleChannelList, total, total >= last ? last - 1 : 0, channels); });
-    return true;
-}
-
-bool ParseScStepPageReply() {
-    BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
+// The sound-control dialog's page answers, read or echo alike; a read of
+// step 1, page 1 gives the step modes back.
+void ShowSoundPage(const BYTE* r, bool firstPage) {
+    MovingHeadDialog& d = g_Dialog9;
     const int step = r[rec::kStep];
-    const bool firstPage = r[rec::kCommand] == CMD_SC_READ_STEP_PAGE && step == 1 && r[rec::kPage] == 1;
-    g_MhSoundLastStep = step - 1;
-    g_Dialog9.TakePageAnswer(r, [&] {
-        MovingHeadDialog& d = g_Dialog9;
-        CheckStepMode(r[rec::kRunMode]);
-        d.Item(mh::kCurrentStepList).SetCurSel(step - 1);
-        ShowRunTime(d, sound::kRunTimeSlider, rec::RunTime(r));
-        g_LightFunction.ShowSoundChannelValues(r + rec::kFirstValue);
-        const BYTE state = r[rec::kRunState];
-        d.Item(sound::kRunStateList).SetCurSel(state == kRunStateNotControlled ? kRunStateNotControlledEntry : state);
-        ShowCopyButtonsByStep(d, sound::kIds, step);
-        for (int id : mh::kSoundStepModeRadios) d.Item(id).Enable(step == 1);
-        CheckStepMode(r[rec::kRunMode]);
-        if (firstPage) {
-            ShowCopyButtonsByStep(d, sound::kIds, 1);
-            for (int id : mh::kSoundStepModeRadios) d.Item(id).Enable(true);
-            d.Item(sound::kStepModeLabel).Enable(true);
-        }
-    });
-    if (firstPage) SendModeRead(CMD_SC_READ_MODE);
-    return true;
+    CheckStepMode(r[rec::kRunMode]);
+    d.Item(mh::kCurrentStepList).SetCurSel(step - 1);
+    ShowRunTime(d, sound::kRunTimeSlider, rec::RunTime(r));
+    g_LightFunction.ShowSoundChannelValues(r + rec::kFirstValue);
+    const BYTE state = r[rec::kRunState];
+    d.Item(sound::kRunStateList).SetCurSel(state == kRunStateNotControlled ? kRunStateNotControlledEntry : state);
+    ShowCopyButtonsByStep(d, sound::kIds, step);
+    for (int id : mh::kSoundStepModeRadios) d.Item(id).Enable(step == 1);
+    CheckStepMode(r[rec::kRunMode]);
+    if (firstPage) {
+        ShowCopyButtonsByStep(d, sound::kIds, 1);
+        for (int id : mh::kSoundStepModeRadios) d.Item(id).Enable(true);
+        d.Item(sound::kStepModeLabel).Enable(true);
+    }
 }
 
-bool ParseScModeReply() {
-    const int total = b[rec::kTotalSteps];
-    const BYTE channels = b[rec::kConsoleChannels];
-    const int last = g_MhSoundLastStep.load();
-    platform::RunOnGuiThread(
-        [&] { ShowMode(g_Dialog9, sound::kConsoleChannelList, total, total - 1 >= last ? last : 0, channels); });
-    return true;
+// Total steps, the step list refilled 1..total, the step last shown kept
+// while the mode has it, and the console channels.
+void ShowMode(MovingHeadDialog& d, int consoleList, int total, int lastIndex, BYTE channels) {
+    d.Item(mh::kTotalStepsList).SetCurSel(total - 1);
+    platform::Control steps = d.Item(mh::kCurrentStepList);
+    steps.ResetContent();
+    for (int n = 1; n <= total; ++n) steps.InsertString(n - 1, g_StringControl.NumberToDigits(n));
+    steps.SetCurSel(total > 0 ? (total >= lastIndex + 1 ? lastIndex : 0) : -1);
+    ShowConsoleChannels(d, consoleList, channels);
 }
 
-namespace {
-
-// The end of a device-side copy: the message, then the owner's status text
-// hidden and, for an 8-byte end, its editor back.
-void EndCopy(bool reenable) {
-    platform::MessageBox(kCopyDoneText);
-    MovingHeadDialog& owner = g_CopyOwner.load() == 1 ? static_cast<MovingHeadDialog&>(g_Dialog8)
-                                                      : static_cast<MovingHeadDialog&>(g_Dialog9);
-    owner.HideStatusText();
-    if (reenable) owner.EnableEditorAfterCopy();
+MovingHeadDialog& CopyOwner() {
+    return g_CopyOwner.load() == 1 ? static_cast<MovingHeadDialog&>(g_Dialog8) : static_cast<MovingHeadDialog&>(g_Dialog9);
 }
 
 }  // namespace
 
-bool ParseCopyFinishedShortReply() {
-    EndCopy(true);
+// A page answer of either dialog: read (F2, F5) or write echo (F1, F7).
+bool ParseStepPageReply() {
+    BYTE r[kRecord64Size];
+    CopyReply(r, kRecord64Size);
+    const BYTE command = r[rec::kCommand];
+    const bool scene = IsSceneCommand(command);
+    const bool read = command == CMD_MH_READ_STEP_PAGE || command == CMD_SC_READ_STEP_PAGE;
+    const int step = r[rec::kStep];
+    const bool firstPage = read && step == 1 && r[rec::kPage] == 1;
+    MovingHeadDialog& d = scene ? static_cast<MovingHeadDialog&>(g_Dialog8) : static_cast<MovingHeadDialog&>(g_Dialog9);
+    const bool taken = d.TakePageAnswer(r, [&] {
+        if (scene) ShowScenePage(r, read);
+        else ShowSoundPage(r, firstPage);
+    });
+    if (!taken) return true;
+    if (scene) g_MhLastStep = step;
+    else g_MhSoundLastStep = step - 1;
+    // Every first page of a mode brings its total steps and console channels.
+    if (firstPage) d.SendModeRead(scene ? CMD_MH_READ_MODE : CMD_SC_READ_MODE);
     return true;
 }
 
+// A mode answer or echo of either dialog (F3, F4; F8, F9).
+bool ParseModeReply() {
+    BYTE r[kCommandFrameSize];
+    CopyReply(r, kCommandFrameSize);
+    const bool scene = r[rec::kCommand] == CMD_MH_READ_MODE || r[rec::kCommand] == CMD_MH_WRITE_MODE;
+    MovingHeadDialog& d = scene ? static_cast<MovingHeadDialog&>(g_Dialog8) : static_cast<MovingHeadDialog&>(g_Dialog9);
+    if (!d.TakeModeAnswer(r)) return true;
+    const int lastIndex = scene ? g_MhLastStep.load() - 1 : g_MhSoundLastStep.load();
+    const int list = scene ? scene::kConsoleChannelList : sound::kConsoleChannelList;
+    platform::RunOnGuiThread(
+        [&] { ShowMode(d, list, r[rec::kTotalSteps], lastIndex, r[rec::kConsoleChannels]); });
+    return true;
+}
+
+// The controller's end of a copy, short (FD 08 9B, byte 4 = 100) or long
+// (FD 0A 9B): the copy's page is read again, and its end shown with it.
 bool ParseCopyFinishedReply() {
-    EndCopy(false);
+    CopyOwner().TakeCopyEnd();
     return true;
 }
 
 bool ParseCopyStepDataReply() { return true; }
 
 bool ParseCopyStepWriteReply() {
-    // Each step moves on only from the state it answers: a copy the dialog
-    // started or dropped meanwhile keeps its own.
-    const int state = CopyCode();
-    if (state == kCopyWrittenBack) {
-        if (!EndCopy(kCopyWrittenBack)) return true;
-        // The page the dialog shows, read again with what was written.
-        int entry = 0;
-        int page = 1;
-        platform::RunOnGuiThread([&] {
-            entry = g_Dialog9.Item(mh::kCurrentStepList).GetCurSel();
-            page = g_Dialog9.PageShown();
-        });
-        const BYTE mode = static_cast<BYTE>(g_MhSoundMode.load());
-        SendShared(g_CommandFrame, kCommandFrameSize, [=] {
-            rec::FillReadStepPageHeld(g_CommandFrame, CMD_SC_READ_STEP_PAGE, mode, static_cast<BYTE>(entry + 1),
-                                      static_cast<BYTE>(page));
-        });
-    } else if (state == kCopyAwaitingData) {
-        BYTE data[kRecord64Size];
-        CopyReply(data, kRecord64Size);
-        SleepOrEndParse(kCopyWriteBackPauseMs);
-        SendShared(g_StepCopyRecord, kRecord64Size,
-                   [&] { rec::FillCopyStepWrite(g_StepCopyRecord, data, g_StepPageRecord); });
-        MoveCopy(kCopyAwaitingData, kCopyWrittenBack);
-    }
+    BYTE r[kRecord64Size];
+    CopyReply(r, kRecord64Size);
+    CopyOwner().TakeCopyStepAnswer(r);
     return true;
 }
 
@@ -238,7 +191,6 @@ bool ParseConsoleLearnReply() {
     CopyReply(r, kRecord64Size);
     const int step = r[rec::kStep];
     const bool exit = r[rec::kCommand] == CMD_LEARN_EXIT;
-    if (!exit && r[rec::kPage] == kLearnPageAnswer) g_MhLastStep = step;
     auto show = [&] {
         if (!exit && r[rec::kPage] != kLearnPageAnswer) return;
         g_Dialog8.Item(mh::kCurrentStepList).SetCurSel(step - 1);
@@ -247,6 +199,6 @@ bool ParseConsoleLearnReply() {
     // The controller sends these answers with any sum: none is tested.
     MovingHeadDialog& open = g_Dialog9.IsOpen() ? static_cast<MovingHeadDialog&>(g_Dialog9)
                                                 : static_cast<MovingHeadDialog&>(g_Dialog8);
-    open.TakePageAnswer(r, show);
+    if (open.TakePageAnswer(r, show) && !exit && r[rec::kPage] == kLearnPageAnswer) g_MhLastStep = step;
     return true;
 }

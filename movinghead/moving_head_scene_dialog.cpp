@@ -19,7 +19,6 @@ constexpr const char* kConsoleModes[] = {"192", "200以上"};
 
 MovingHeadSetup SceneSetup() {
     return {.ids = &ids::kIds, .scene = true, .codes = rec::kSceneEditorCodes, .copyOwner = 1,
-            .stepCopyState = kCopyIdle,
             .copyQuestion = "是否复制源摇头灯模式到当前当前？",
             .pageCopyQuestions = {"是否复制上一步骤当前通道到当前步骤通道号？", "是否复制前一步骤当前通道到当前步骤通道号？"},
             .copyingText = "正在复制,请稍候…………",
@@ -60,9 +59,14 @@ void Dialog8::PutRunMode(BYTE* r, int entry) const { r[rec::kRunMode] = static_c
 
 void Dialog8::OnBnClickedGlide(int k) {
     const BYTE flag = Item(ids::kGlideCheck[k - 1]).GetCheck() == 1 ? 1 : 0;
-    SendFromRecord(g_GlideFrame, kRecord64Size,
-                   [k, flag](const BYTE* r) { rec::FillGlide(g_GlideFrame, r, g_DeviceType, k, flag); });
+    SendFromRecord(g_GlideFrame, kRecord64Size, [this, k, flag](const BYTE* r) {
+        rec::FillGlide(g_GlideFrame, r, g_DeviceType, k, flag);
+        AwaitEcho(r);
+    });
 }
 
 void Dialog8::OnBnClickedSaveModeFile() { ProgrammeFiles().SaveScene(); }
-void Dialog8::OnBnClickedLoadModeFile() { ProgrammeFiles().LoadScene(); }
+void Dialog8::OnBnClickedLoadModeFile() {
+    ProgrammeFiles().LoadScene();
+    if (g_MhSceneFileLoading.load() == 1) AwaitLoadReread();
+}

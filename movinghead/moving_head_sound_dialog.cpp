@@ -23,7 +23,7 @@ constexpr BYTE kSourceModes[] = {1, 2, 3, 4, 5, 6, kBoo, kCheer};
 
 MovingHeadSetup SoundSetup() {
     return {.ids = &ids::kIds, .scene = false, .codes = rec::kSoundEditorCodes, .copyOwner = 0,
-            .stepCopyState = kCopyAwaitingData,
+            .stepCopyWritesBack = true,
             .copyQuestion = "是否从源场景复制到当前场景？",
             .pageCopyQuestions = {"是否复制上一步骤当前通道到当前步骤通道？", "是否复制前一步骤当前通道到当前步骤通道？"},
             .copyingText = "正在复制,请稍候……",
@@ -87,4 +87,7 @@ void Dialog9::OnBnClickedStepMode(int which) {
 }
 
 void Dialog9::OnBnClickedSaveModeFile() { ProgrammeFiles().SaveSound(); }
-void Dialog9::OnBnClickedLoadModeFile() { ProgrammeFiles().LoadSound(); }
+void Dialog9::OnBnClickedLoadModeFile() {
+    ProgrammeFiles().LoadSound();
+    if (g_MhSoundFileLoading.load() == 1) AwaitLoadReread();
+}

@@ -91,6 +91,8 @@ TEST_F(MovingHeadTest, SceneDialogReadsWritesCopiesAndLearns) {
                                          0xFF, 0x01, 0x05, 0x03, 0xFF, 0xFF, 0xFF, 0x62}));
                 EXPECT_EQ(boxes.Texts().at(0), "是否复制源摇头灯模式到当前当前？");
                 EXPECT_EQ(dlg.Item(kStatus).GetText(), "正在复制,请稍候…………");
+                // Its end reads the page shown again, and the word follows that answer.
+                EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x01, 0x05, 0x03, 0xA4}));
                 ASSERT_TRUE(Until([&] { return boxes.Count() >= 2 && !dlg.Item(kStatus).IsVisible(); }))
                     << boxes.Count() << " " << dlg.Item(kStatus).IsVisible();
                 EXPECT_EQ(boxes.Texts()[1], "复制完成!");

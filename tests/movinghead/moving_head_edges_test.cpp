@@ -25,38 +25,43 @@ TEST_F(MovingHeadTest, SceneAnswersCapTheRunTimeAndPositionTheStepList) {
     Run([&] {
         InSceneDialog(1, [&](platform::Dialog& d) {
             WaitOpened(d, 12);
+            // Step 1 of page 2 brings no mode read.
+            AnswerAsked([&] { pt::Click(d, 1003); }, PageAnswer(0xF2, 0x00, 1, 2, 0, 0x00, 0x10));
             // Step 12, page 2, run time 12000 (2E E0): capped, and no mode read.
-            InjectParsed(PageAnswer(0xF2, 0x00, 12, 2, 0, 0x2E, 0xE0));
+            AnswerAsked([&] { pt::ChooseItem(d, kStepList, 11); }, PageAnswer(0xF2, 0x00, 12, 2, 0, 0x2E, 0xE0));
             EXPECT_EQ(d.Item(kRunTimeSlider8).GetPos(), 10000);
             EXPECT_EQ(d.Item(kRunTimeEdit).GetText(), "10000");
             EXPECT_EQ(d.Item(kStepList).GetCurSel(), 11);
-            // Step 1 of page 2 brings no mode read either.
-            InjectParsed(PageAnswer(0xF2, 0x00, 1, 2, 0, 0x00, 0x10));
-            InjectParsed(PageAnswer(0xF2, 0x00, 12, 2, 0, 0x00, 0x10));
             ExpectNothingSent();
 
             struct Case {
                 Bytes answer;
                 int count, total, selected, console;
             };
-            // With step 12 last shown.
+            // With step 12 last shown; each answers a total-steps choice.
             const Case cases[] = {
                 {Short({0xFD, 0x08, 0xF3, 0xA7, 0x00, 10, 0xC8, 0x00}), 10, 9, 0, 1},   // 12 beyond 10 steps
                 {Short({0xFD, 0x08, 0xF4, 0xA7, 0x00, 12, 0xC4, 0x00}), 12, 11, 11, 1}, // C4 leaves the box
                 {Short({0xFD, 0x08, 0xF4, 0xA7, 0x00, 12, 0xC0, 0x00}), 12, 11, 11, 0},
-                {Short({0xFD, 0x08, 0xF3, 0xA7, 0x00, 0, 0xC0, 0x00}), 0, -1, -1, 0},  // no steps
             };
-            for (const Case& c : cases) {
-                InjectParsed(c.answer);
+            auto expectShown = [&](const Case& c) {
                 EXPECT_EQ(d.Item(kStepList).GetCount(), c.count) << int(c.answer[5]);
                 EXPECT_EQ(d.Item(kTotalSteps).GetCurSel(), c.total) << int(c.answer[5]);
                 EXPECT_EQ(d.Item(kStepList).GetCurSel(), c.selected) << int(c.answer[5]);
                 EXPECT_EQ(d.Item(kConsole).GetCurSel(), c.console) << int(c.answer[5]);
+            };
+            for (const Case& c : cases) {
+                AnswerAsked([&] { pt::ChooseItem(d, kTotalSteps, 0); }, c.answer);
+                expectShown(c);
             }
             // Step 8 last shown: 10 steps keep it.
-            InjectParsed(PageAnswer(0xF2, 0x00, 8, 2, 0, 0x00, 0x10));
-            InjectParsed(Short({0xFD, 0x08, 0xF3, 0xA7, 0x00, 10, 0xC0, 0x00}));
+            AnswerAsked([&] { pt::ChooseItem(d, kStepList, 7); }, PageAnswer(0xF2, 0x00, 8, 2, 0, 0x00, 0x10));
+            AnswerAsked([&] { pt::ChooseItem(d, kTotalSteps, 0); }, Short({0xFD, 0x08, 0xF3, 0xA7, 0x00, 10, 0xC0, 0x00}));
             EXPECT_EQ(d.Item(kStepList).GetCurSel(), 7);
+            // No steps.
+            const Case none{Short({0xFD, 0x08, 0xF3, 0xA7, 0x00, 0, 0xC0, 0x00}), 0, -1, -1, 0};
+            AnswerAsked([&] { pt::ChooseItem(d, kTotalSteps, 3); }, none.answer);
+            expectShown(none);
         });
     });
 }
@@ -67,7 +72,8 @@ TEST_F(MovingHeadTest, SoundAnswersKeepTheRunTimeUncappedAndPositionTheStepList)
     Run([&] {
         InSoundDialog([&](platform::Dialog& d) {
             WaitOpened(d, 8);
-            InjectParsed(PageAnswer(0xF5, 0x04, 5, 2, 0, 0x2E, 0xE0));
+            AnswerAsked([&] { pt::Click(d, 1003); }, PageAnswer(0xF5, 0x04, 1, 2, 0, 0x00, 0x10));
+            AnswerAsked([&] { pt::ChooseItem(d, kStepList, 4); }, PageAnswer(0xF5, 0x04, 5, 2, 0, 0x2E, 0xE0));
             EXPECT_EQ(d.Item(kRunTimeSlider9).GetPos(), 10000);
             EXPECT_EQ(d.Item(kRunTimeEdit).GetText(), "12000");
             // A repaint of the slider keeps what the answer showed.
@@ -81,11 +87,10 @@ TEST_F(MovingHeadTest, SoundAnswersKeepTheRunTimeUncappedAndPositionTheStepList)
             EXPECT_EQ(Slice(Next(), 8, 9), (Bytes{static_cast<std::uint8_t>(pos >> 8), static_cast<std::uint8_t>(pos & 0xFF)}));
 
             // Step index 4 last shown: 5 steps keep it, 4 steps go to step 1.
-            InjectParsed(PageAnswer(0xF5, 0x04, 5, 2, 0, 0x00, 0x10));
-            InjectParsed(Short({0xFD, 0x08, 0xF8, 0xA7, 0x04, 5, 0xC8, 0x00}));
+            AnswerAsked([&] { pt::ChooseItem(d, kTotalSteps, 0); }, Short({0xFD, 0x08, 0xF8, 0xA7, 0x04, 5, 0xC8, 0x00}));
             EXPECT_EQ(d.Item(kStepList).GetCurSel(), 4);
             EXPECT_EQ(d.Item(kSoundConsole).GetCurSel(), 1);
-            InjectParsed(Short({0xFD, 0x08, 0xF9, 0xA7, 0x04, 4, 0xC4, 0x00}));
+            AnswerAsked([&] { pt::ChooseItem(d, kTotalSteps, 1); }, Short({0xFD, 0x08, 0xF9, 0xA7, 0x04, 4, 0xC4, 0x00}));
             EXPECT_EQ(d.Item(kStepList).GetCount(), 4);
             EXPECT_EQ(d.Item(kStepList).GetCurSel(), 0);
             EXPECT_EQ(d.Item(kSoundConsole).GetCurSel(), 1);
@@ -93,24 +98,43 @@ TEST_F(MovingHeadTest, SoundAnswersKeepTheRunTimeUncappedAndPositionTheStepList)
     });
 }
 
+// Each of the controller's ends of a copy to current reads the page shown
+// again; the word comes with that answer, and the editor is back.
 TEST_F(MovingHeadTest, CopyEndingsAndAStrayCopyWriteAnswer) {
     store_.PutMode(MovingHeadStore::kScene, 0, 12, 0xC0);
-    testsupport::MessageBoxRecorder boxes;
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
     Run([&] {
         InSceneDialog(1, [&](platform::Dialog& d) {
             WaitOpened(d, 12);
-            boxes.Clear();
-            g_CopyOwner = 1;
-            d.Item(kStatus).Show(true);
-            InjectParsed(Short({0xFD, 0x08, 0x9B, 0xA7, 99, 0x00, 0x00, 0x00}));
-            EXPECT_EQ(boxes.Count(), 0u);
-            EXPECT_TRUE(d.Item(kStatus).IsVisible());
-            for (std::uint8_t b4 : {0x00, 0x64, 0x63}) {
+            const Bytes reread{0xFA, 0x08, 0xF2, 0xA7, 0x00, 0x01, 0x01, 0x9D};
+            const Bytes ends[] = {Short({0xFD, 0x08, 0x9B, 0xA7, 0x64, 0x00, 0x00, 0x00}),
+                                  Short({0xFD, 0x0A, 0x9B, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
+                                  Short({0xFD, 0x0A, 0x9B, 0xA7, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00}),
+                                  Short({0xFD, 0x0A, 0x9B, 0xA7, 0x63, 0x00, 0x00, 0x00, 0x00, 0x00})};
+            for (const Bytes& end : ends) {
+                store_.Lose(0x9B);
+                pt::Click(d, kCopyToCurrent);
+                EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x14, 0x9B}));
+                EXPECT_FALSE(d.Item(kSlider1).IsEnabled());
+                // Another end than 100 in a short one is none.
+                InjectParsed(Short({0xFD, 0x08, 0x9B, 0xA7, 99, 0x00, 0x00, 0x00}));
+                ExpectNothingSent();
                 boxes.Clear();
-                d.Item(kStatus).Show(true);
-                InjectParsed(Short({0xFD, 0x0A, 0x9B, 0xA7, b4, 0x00, 0x00, 0x00, 0x00, 0x00}));
-                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"复制完成!"}) << int(b4);
-                EXPECT_TRUE(Until([&] { return !d.Item(kStatus).IsVisible(); })) << int(b4);
+                store_.SetAnswering(false);
+                InjectParsed(end);
+                EXPECT_EQ(Next(), reread) << int(end[1]) << " " << int(end[4]);
+                // Nothing is said before the page read again is in.
+                Driven().RunFor(200);
+                EXPECT_EQ(boxes.Count(), 0u) << int(end[4]);
+                EXPECT_TRUE(d.Item(kStatus).IsVisible());
+                store_.SetAnswering(true);
+                InjectParsed(PageAnswer(0xF2, 0x00, 1, 1, 0, 0x03, 0xE8));
+                // Step 1, page 1 brings its mode read, as ever.
+                EXPECT_EQ(Slice(Next(), 0, 2), (Bytes{0xFA, 0x08, 0xF3}));
+                ASSERT_TRUE(Until([&] { return boxes.Count() > 0; })) << int(end[4]);
+                EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"复制完成!"});
+                EXPECT_FALSE(d.Item(kStatus).IsVisible());
+                EXPECT_TRUE(d.Item(kSlider1).IsEnabled());
             }
 
             // A copy write answer with no copy running: nothing but the pending code.
@@ -213,6 +237,10 @@ TEST_F(MovingHeadTest, SceneStepCommandsFillCopyAndLearnTheStepShown) {
                 pt::Click(d, c.button);
                 EXPECT_EQ(Next(), c.frame) << c.button;
                 if (c.question) {
+                    // The copy's end reads the page shown again.
+                    EXPECT_EQ(Next(), (Bytes{0xFA, 0x08, 0xF2, 0xA7, 0x03, 0x05, 0x03, 0xA6})) << c.button;
+                    EXPECT_TRUE(Until([&] { return boxes.Count() == 2; })) << c.button;
+                    EXPECT_EQ(boxes.Texts().back(), "复制完成!");
                     ASSERT_GE(boxes.Count(), 1u) << c.button;
                     EXPECT_EQ(boxes.Texts()[0], c.question);
                     EXPECT_EQ(boxes.Records()[0].title, "警告！");
@@ -445,7 +473,7 @@ TEST_F(MovingHeadTest, StepCopyWaitsForTheStepsPageAndLearningAnswersAreNotSumTe
 
             Bytes learned = PageAnswer(0x9E, 3, 6, 2, 0x04, 0x00, 0x10);
             learned[63] ^= 0x5A;
-            InjectParsed(learned);
+            AnswerAsked([&] { pt::Click(d, 1706); }, learned);
             EXPECT_EQ(d.Item(kStepList).GetCurSel(), 5);
             std::lock_guard lock(FrameLock());
             EXPECT_EQ(Bytes(g_StepPageRecord, g_StepPageRecord + 64), learned);

@@ -56,6 +56,7 @@ protected:
         g_MhPage = 0;
         g_QueryLoopCount = 0;
         g_QueryFrameCount = 0;
+        store_.SetLater([this](std::uint32_t ms, const Bytes& f) { emu_.InjectAfter(ms, f); });
     }
 
     // The window on the driven clock.
@@ -105,6 +106,15 @@ protected:
             << "the first page never showed";
         ASSERT_TRUE(Until([&] { return store_.Frames().size() >= 2; })) << "no mode read";
         SkipSent();
+    }
+    // An answer of the test's own to the request ask makes, sent while the
+    // controller stays silent: the dialog waits for it.
+    void AnswerAsked(const std::function<void()>& ask, const Bytes& answer) {
+        store_.SetAnswering(false);
+        ask();
+        Next();
+        store_.SetAnswering(true);
+        InjectParsed(answer);
     }
     // Nothing more reaches the controller's moving-head store.
     void ExpectNothingSent() {

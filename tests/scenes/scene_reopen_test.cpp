@@ -77,7 +77,8 @@ TEST_F(SceneReopenTest, ADialogOpenedWhileTheLearningExitsAnswerIsParsedStillGet
                 ASSERT_TRUE(Pump([&] { return ed.Item(kGradientTest).IsEnabled(); }));
                 ASSERT_EQ(ed.Item(kEffectLightList).GetCurSel(), 3);
                 pt::WhenModal([&](platform::Dialog& mh) {
-                    ASSERT_TRUE(Pump([] { return Buffer(g_StepPageRecord, 3) == Bytes{0xFD, 0x40, 0xF2}; }));
+                    // This opening's page is in: its editor is enabled.
+                    ASSERT_TRUE(Pump([&] { return mh.Item(1534).IsEnabled(); }));
                     ASSERT_TRUE(Pump(testsupport::LineSettled()));
                     pt::CloseBox(mh);
                 });

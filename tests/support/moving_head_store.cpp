@@ -16,7 +16,52 @@ MovingHeadStore::Family FamilyOf(std::uint8_t command, std::uint8_t editor) {
 }  // namespace
 
 MovingHeadStore::MovingHeadStore(ControllerModel& model) : model_(model) {
-    for (std::uint8_t c : kCommands) model_.SetHandler(c, [this](const Bytes& f) { return Handle(f); });
+    for (std::uint8_t c : kCommands) model_.SetHandler(c, [this](const Bytes& f) { return Take(f); });
+}
+
+void MovingHeadStore::SetLater(Later later) {
+    std::lock_guard lock(mu_);
+    later_ = std::move(later);
+}
+
+void MovingHeadStore::Lose(std::uint8_t command, int count) {
+    std::lock_guard lock(mu_);
+    toLose_[command] += count;
+}
+
+void MovingHeadStore::Damage(std::uint8_t command, int count) {
+    std::lock_guard lock(mu_);
+    toDamage_[command] += count;
+}
+
+// The answers of one frame: those at once, and those that go later (each
+// repeated when asked), handed to the emulator outside the lock.
+std::vector<Bytes> MovingHeadStore::Take(const Bytes& frame) {
+    std::vector<Bytes> now = Handle(frame);
+    std::vector<std::pair<std::uint32_t, Bytes>> later;
+    Later send;
+    {
+        std::lock_guard lock(mu_);
+        later.swap(delayed_);
+        send = later_;
+        auto damaged = toDamage_.find(frame.size() > 2 ? frame[2] : 0);
+        if (!now.empty() && damaged != toDamage_.end() && damaged->second > 0) {
+            --damaged->second;
+            now.front().back() ^= 0x5A;
+        }
+    }
+    if (!send) {
+        for (auto& [ms, f] : later) now.push_back(f);
+        return now;
+    }
+    const std::uint32_t repeat = repeatMs_.load();
+    if (repeat > 0)
+        for (const Bytes& f : now) send(repeat, f);
+    for (const auto& [ms, f] : later) {
+        send(ms, f);
+        if (repeat > 0) send(ms + repeat, f);
+    }
+    return now;
 }
 
 void MovingHeadStore::PutValues(Family f, int mode, int step, int page, const Bytes& values20) {
@@ -76,6 +121,10 @@ std::vector<Bytes> MovingHeadStore::Handle(const Bytes& frame) {
     std::lock_guard lock(mu_);
     frames_.push_back(frame);
     if (!answering_ || frame.size() < 8) return {};
+    if (auto lost = toLose_.find(frame[2]); lost != toLose_.end() && lost->second > 0) {
+        --lost->second;
+        return {};
+    }
     const std::uint8_t c = frame[2];
     const Family f = FamilyOf(c, frame.size() > 7 ? frame[7] : 0);
     const int mode = frame[4], step = frame[5], page = frame[6];
@@ -124,11 +173,13 @@ std::vector<Bytes> MovingHeadStore::Handle(const Bytes& frame) {
             SealFrame(r);
             return {r};
         }
-        case 0x92: {
+        case 0x92: {  // the written-back step data: the copy's end, then the acknowledgement
             if (frame.size() != 64) return {};
             std::memcpy(At(f, mode, step, page).values, &frame[10], 20);
-            Bytes r = PageFrame(0x93, kSound, mode, step, page);
-            return {r};
+            Bytes end = {0xFD, 0x08, 0x9B, model_.Model(), 100, 0, 0, 0};
+            SealFrame(end);
+            delayed_.emplace_back(136, PageFrame(0x93, kSound, mode, step, page));
+            return {end};
         }
         case 0x9C: {
             for (int pg = 1; pg <= 10; ++pg) std::memset(At(f, mode, step, pg).values, frame[8], 20);
