@@ -169,4 +169,38 @@ TEST_F(SceneCopyTest, ASlowCopyInItsOwnEditorGoesWhole) {
     for (const auto& r : boxes.Records()) EXPECT_EQ(r.text, kCopyQuestion);
 }
 
+// With the editor open on its records, answers it never asked for (a
+// scene, an echo, effects, a copy's source, a dimming record) write nothing
+// and leave the editor showing the controller's own record.
+TEST_F(SceneCopyTest, AnswersTheOpenEditorNeverAskedForChangeNothing) {
+    const Bytes scene3 = store_.Scene(3), effects3 = store_.Effects(3);
+    Run([&] {
+        InEditor(3, [&](platform::Dialog& ed) {
+            ASSERT_TRUE(Pump([&] { return RecordsIn(ed); }));
+            WaitLineSettled();
+            SentFrames();
+            const int lamp1 = ed.Item(ed_ids::kLamp1Slider).GetPos();
+            const int mode = ed.Item(ed_ids::kEffectLightModeList).GetCurSel();
+            const Bytes record = Buffer(g_SceneRecord, 64), effects = Buffer(g_SceneEffectsRecord, 20);
+            auto other = [](Bytes f) {
+                for (std::size_t i = 5; i + 1 < f.size(); ++i) f[i] = static_cast<std::uint8_t>(f[i] ^ 0x06);
+                return Sealed(f);
+            };
+            for (const Bytes& f : {other(SceneAnswer(0xC1, 3)), other(SceneAnswer(0xC2, 3)), other(EffectsAnswer(0xCA, 3)),
+                                   other(EffectsAnswer(0xC8, 3)), SceneAnswer(0xC4, 5), SceneAnswer(0xC1, 25)}) {
+                SCOPED_TRACE(static_cast<int>(f[2]));
+                InjectParsed(f);
+                WaitLineSettled();
+                EXPECT_EQ(SentFrames(), std::vector<Bytes>{});
+                EXPECT_EQ(ed.Item(ed_ids::kLamp1Slider).GetPos(), lamp1);
+                EXPECT_EQ(ed.Item(ed_ids::kEffectLightModeList).GetCurSel(), mode);
+                EXPECT_EQ(Buffer(g_SceneRecord, 64), record);
+                EXPECT_EQ(Buffer(g_SceneEffectsRecord, 20), effects);
+            }
+        });
+    });
+    EXPECT_EQ(store_.Scene(3), scene3);
+    EXPECT_EQ(store_.Effects(3), effects3);
+}
+
 }  // namespace
