@@ -1,13 +1,20 @@
 // A bounded random run of the reply parser: valid replies of every kind,
 // mutated (bytes flipped, length byte lying, cut short, garbage behind),
 // and plain garbage. Nothing may read or write outside the buffers; the
-// sanitizer build turns any such access into a failure.
+// sanitizer build turns any such access into a failure. With nothing edited
+// or copied, no reply makes the tool write a record into the controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "app/vantor_dlg.h"
 #include "central/amplifier_codes_dialog.h"
@@ -23,6 +30,7 @@
 #include "platform/clock.h"
 #include "protocol/frames.h"
 #include "link/link_state.h"
+#include "platform/udp_socket.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -81,6 +89,42 @@ Bytes Build(const Shape& shape, std::mt19937& rng) {
     return f;
 }
 
+// Catches what the parser sends to the controller addressed, on loopback.
+class SentCatcher {
+public:
+    bool Open() {
+        if (!rx_.Open() || !rx_.Bind(0, kLoopback) || !g_SendSocket.Open()) return false;
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        if (getsockname(rx_.Fd(), reinterpret_cast<sockaddr*>(&a), &len) != 0) return false;
+        g_DeviceAddr = platform::SockAddr{kLoopback, ntohs(a.sin_port)};
+        return true;
+    }
+    ~SentCatcher() {
+        g_SendSocket.Close();
+        rx_.Close();
+    }
+    // The record writes among the frames sent since the last call: scene,
+    // effects, parameters, code rows, steps, the amplifier table.
+    std::vector<std::string> Writes() {
+        std::vector<std::string> writes;
+        std::uint8_t buf[2048];
+        for (int n; (n = rx_.RecvFrom(buf, sizeof buf, nullptr, 0)) > 0;) {
+            static constexpr std::uint8_t kWrites[] = {0xC2, 0xC8, 0xD0, 0xD2, 0xE1, 0xD7};
+            if (n > 2 && buf[0] == 0xFA && std::find(std::begin(kWrites), std::end(kWrites), buf[2]) != std::end(kWrites)) {
+                char text[64];
+                std::snprintf(text, sizeof text, "FA %02X %02X %02X %02X (%d bytes)", buf[1], buf[2], buf[3], buf[4], n);
+                writes.emplace_back(text);
+            }
+        }
+        return writes;
+    }
+
+private:
+    static constexpr std::uint32_t kLoopback = 0x7F000001;
+    platform::UdpSocket rx_;
+};
+
 // One buffer as a receive worker might leave it.
 BYTE g_Input[kRxBufferSize];
 
@@ -135,8 +179,9 @@ TEST(ReplyParserFuzz, RandomAndMutatedRepliesStayInsideTheBuffers) {
 
     // The branches' waits on the virtual clock; boxes answered at once.
     platform::virtual_clock::Install(true);
-    g_LinkKind = kLinkNet;  // no port read; sends on closed sockets return 0
-    g_SendSocket.Close();
+    g_LinkKind = kLinkNet;  // no port read; sends go to the catcher
+    SentCatcher sent;
+    ASSERT_TRUE(sent.Open());
     testsupport::MessageBoxRecorder boxes;
 
     const auto start = std::chrono::steady_clock::now();
@@ -145,6 +190,9 @@ TEST(ReplyParserFuzz, RandomAndMutatedRepliesStayInsideTheBuffers) {
     for (; done < kIterations; ++done) {
         Fill(shapes, rng);
         g_MainDlg.ParseDeviceReply(g_Input, kRxBufferSize);
+        if (done % 64 == 0) {
+            ASSERT_EQ(sent.Writes(), std::vector<std::string>{}) << "after reply " << done;
+        }
         if (done % 4096 == 0) {
             // Besides dropped records, only the moving-head ends say anything.
             for (const auto& text : boxes.Texts())
@@ -178,12 +226,16 @@ TEST(ReplyParserFuzz, RandomRepliesWithTheEditorsOpen) {
     long done = 0;
     platform::testing::WhenModal([&](platform::Dialog& main) {
         g_LinkKind = kLinkNet;
-        g_SendSocket.Close();
+        SentCatcher sent;
+        ASSERT_TRUE(sent.Open());
         platform::Dialog* editors[] = {&g_Dialog6, &g_Dialog5, &g_Dialog8, &g_Dialog9, &g_Dialog10, &g_Dialog7};
         for (platform::Dialog* d : editors) ASSERT_TRUE(d->Create(main));
         for (; done < kIterations; ++done) {
             Fill(shapes, rng);
             g_MainDlg.ParseDeviceReply(g_Input, kRxBufferSize);
+            if (done % 64 == 0) {
+            ASSERT_EQ(sent.Writes(), std::vector<std::string>{}) << "after reply " << done;
+        }
             if (done % 1024 == 0) boxes.Clear();
         }
         for (platform::Dialog* d : editors) d->DestroyWindow();

@@ -177,6 +177,34 @@ TEST_F(CentralTest, LearningShowsTheCodeAndAWriteCarriesIt) {
     });
 }
 
+// A code learnt for group 5 arrives after group 6 was chosen: it is the
+// code of neither row shown, so group 6's row keeps group 6's code and its
+// write carries that code.
+TEST_F(CentralTest, ACodeLearntForAnotherGroupIsNeitherShownNorWritten) {
+    CentralStore::Group six;
+    six.ir = {0x61, 0x62, 0x63, 0x64};
+    store_.SetGroup(6, six);
+    store_.SetLearnedCode({4, 0xC1, 0xC2, 0xC3, 0xC4});
+    store_.SetLearnDelayMs(300);
+    Run([&](CVantorDlg&) {
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);
+        Settle();
+        t::Click(g_Dialog4, ids::kLearnIr);
+        t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 6);
+        ASSERT_TRUE(WaitForText(g_Dialog4, ids::kIrBox1, "61"));
+        const int frames = g_RxFrameCount.load();
+        ASSERT_TRUE(Pump([&] { return g_RxFrameCount.load() > frames; })) << "the learnt code never came";
+        Settle();
+        EXPECT_EQ(Texts(g_Dialog4, ids::kIrBox, 4), (std::vector<std::string>{"61", "62", "63", "64"}));
+        t::Click(g_Dialog4, ids::kWriteIr);
+        const auto sent = Settle();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 11),
+                  (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x06, 0x05, 0x04, 0x61, 0x62, 0x63, 0x64}));
+        EXPECT_EQ(store_.GetGroup(6).ir, six.ir);
+    });
+}
+
 TEST_F(CentralTest, RowWritesReadTheLeadingFilledBoxes) {
     Run([&](CVantorDlg&) {
         t::ChooseItem(g_Dialog4, ids::kCodeGroupList, 5);

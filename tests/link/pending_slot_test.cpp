@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/awaited_replies.h"
 #include "link/link_state.h"
 #include "link/link_test_hooks.h"
 #include "tests/support/message_box_recorder.h"
@@ -79,4 +80,26 @@ TEST(PendingSlot, ACopyStartsFromIdleMovesOnFromItsOwnStepAndEndsOnlyAtIt) {
     EXPECT_EQ(CopyCode(), 4);
     EXPECT_TRUE(EndCopy(4));
     EXPECT_EQ(CopyCode(), COPY_IDLE);
+}
+
+// An answer is taken once, only for the key its request named, and a new
+// controller forgets what the one before was asked.
+TEST(AwaitedReplies, AnAnswerIsTakenOnceForTheKeyItsRequestNamed) {
+    ForgetAwaitedReplies();
+    const std::uint8_t scene3[] = {0xFA, 0x08, 0xC1, 0xA7, 0x03, 0x00, 0x00, 0x6D};
+    const std::uint8_t step[] = {0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x07, 0x00, 0x95};
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::SceneRecord, 3));
+    NoteRequestSent(scene3, 8);
+    NoteRequestSent(step, 8);
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::SceneRecord, 4));
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::SceneEffects, 3));
+    EXPECT_TRUE(TakeAwaitedReply(AwaitedReply::SceneRecord, 3));
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::SceneRecord, 3));
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::Step, StepReplyKey(3, 1)));
+    // A frame that is no request of ours (a length that lies) notes nothing.
+    const std::uint8_t lying[] = {0xFA, 0x40, 0xC1, 0xA7, 0x05, 0x00, 0x00, 0x00};
+    NoteRequestSent(lying, 8);
+    EXPECT_FALSE(AwaitsReply(AwaitedReply::SceneRecord, 5));
+    ResetPendingForNewController();
+    EXPECT_FALSE(TakeAwaitedReply(AwaitedReply::Step, StepReplyKey(3, 7)));
 }
