@@ -49,9 +49,9 @@ bool MoveInRadioGroup(Dialog::Impl* d, int id, bool forward);
 class DlgSlider : public QSlider {
 public:
     using QSlider::QSlider;
-    std::function<void()> onReleased;  // mouse released after a press on it
+    std::function<void()> onReleased;  // mouse released after a press on it, or a key that moved it
     std::function<void()> onPainted;
-    bool showsInverted = false;  // the page shows minimum + maximum - position
+    bool showsInverted = false;  // the page shows minimum + maximum - position, filled from the bottom
     void NotifyReleased() {
         if (onReleased) onReleased();
     }
@@ -59,10 +59,13 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     bool pressed_ = false;
+    bool keyMoved_ = false;  // a key moved it since the last key was let go
 };
 
 // A drop-down list whose open list is no taller than its template's dropped
