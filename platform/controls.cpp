@@ -22,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -56,19 +57,6 @@ QString StripMnemonic(const QString& s) {
 }
 
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
-
-// A static that, with kNotify, reports clicks to its dialog.
-class NotifyLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QLabel::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClicked) onClicked();
-    }
-};
 
 Qt::Alignment TextAlignment(std::uint32_t s) {
     if (s & style::kCenter) return Qt::AlignHCenter;
@@ -115,9 +103,13 @@ void ShowImage(ControlState& c, int n) {
 }
 
 // A caption names its control; an edit's or a list's text is its value, not
-// its name.
+// its name. A template's name stands where no caption shows one.
 void SetAccessible(ControlState& c) {
     const Kind k = c.t->kind;
+    if (c.t->name) {
+        c.w->setAccessibleName(Q(c.t->name));
+        return;
+    }
     if (k == Kind::Edit || k == Kind::ComboList || k == Kind::ComboEdit) return;
     if (k == Kind::IconButton) return;  // its text is not shown: the page names it
     c.w->setAccessibleName(StripMnemonic(Q(c.text)));
@@ -131,7 +123,22 @@ QFont TemplateFont(int pixelSize) {
     return f;
 }
 
-// ---- DlgSlider, TabHost --------------------------------------------------
+// ---- DlgLabel, DlgSlider, TabHost ----------------------------------------
+
+void DlgLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClicked) onClicked();
+}
+
+void DlgLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    // A link with the keyboard's focus shows it.
+    QStylePainter p(this);
+    QStyleOptionFocusRect opt;
+    opt.initFrom(this);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, opt);
+}
 
 void DlgSlider::mousePressEvent(QMouseEvent* e) {
     QSlider::mousePressEvent(e);
@@ -260,7 +267,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     }
     case Kind::Static:
     case Kind::Picture: {
-        auto* l = new NotifyLabel(t.kind == Kind::Static ? StripMnemonic(text) : QString(), parent);
+        auto* l = new DlgLabel(t.kind == Kind::Static ? StripMnemonic(text) : QString(), parent);
         if (t.kind == Kind::Static) {
             l->setAlignment(TextAlignment(t.style) | Qt::AlignVCenter);
             // Only a label of two lines or more wraps; a one-line label keeps
@@ -274,6 +281,17 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             l->onClicked = [fire] { fire(&Dialog::Impl::clicked); };
         else
             l->setAttribute(Qt::WA_TransparentForMouseEvents);  // the dialog gets the mouse
+        if (t.style & style::kLink) {
+            l->setFocusPolicy(Qt::StrongFocus);
+            // What a plain left click on its middle does: the dialog hears
+            // the press, then the static its click.
+            l->onActivated = [d, wl, l] {
+                if (wl.expired() || !l->isEnabled() || !l->isVisible()) return;
+                const QPoint mid = l->mapTo(d->window, l->rect().center());
+                d->self->OnLButtonDown(MK_LBUTTON, Point{mid.x(), mid.y()});
+                if (!wl.expired() && l->onClicked) l->onClicked();
+            };
+        }
         w = l;
         break;
     }
@@ -491,7 +509,16 @@ Kind Control::GetKind() const {
 }
 
 void Control::Enable(bool enable) {
-    Do(dialog_, id_, [&](ControlState& c) { c.w->setEnabled(enable); });
+    Dialog* d = dialog_;
+    Do(d, id_, [&](ControlState& c) {
+        c.w->setEnabled(enable);
+        // The focus a dialog opens with: its first control, once it can take it.
+        Dialog::Impl* top = d->impl()->TopLevel()->impl();
+        if (enable && top->firstStopWaiting == c.w) {
+            top->firstStopWaiting = nullptr;
+            c.w->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 bool Control::IsEnabled() const {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QSlider>
 #include <QTabBar>
 #include <QWidget>
@@ -66,6 +67,19 @@ protected:
 private:
     bool pressed_ = false;
     bool keyMoved_ = false;  // a key moved it since the last key was let go
+};
+
+// A static; with kNotify it reports clicks to its dialog, and a link
+// (kLink) is activated by the keyboard and the reader through onActivated.
+class DlgLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClicked;
+    std::function<void()> onActivated;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A drop-down list whose open list is no taller than its template's dropped

@@ -959,3 +959,37 @@ TEST(DialogDrawing, AVerticalLevelSliderFillsFromItsBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog whose first control waits, disabled, for what it edits.
+class WaitingFirstDialog : public TestDialog {
+public:
+    bool OnInitDialog() override {
+        TestDialog::OnInitDialog();
+        Item(kOk).Enable(false);
+        return true;
+    }
+};
+
+TEST(DialogFocus, AFirstControlDisabledAtTheOpeningTakesTheFocusOnceEnabled) {
+    WaitingFirstDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        EXPECT_EQ(t::FocusedControl(d), 0) << "the focus went to a control after the first";
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kOk);
+        // Only the first enabling: later ones leave the focus alone.
+        t::Click(d, kCheck);
+        d.Item(kOk).Enable(false);
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kCheck);
+    });
+    // Where a person has pressed meanwhile, the focus stays where it went.
+    RunModal(dlg, [&](Dialog& d) {
+        t::Click(d, kCheck);
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kCheck);
+    });
+}
+
+}  // namespace
