@@ -501,6 +501,24 @@ private:
     const char* property_;
 };
 
+// A link: pressed through the reader as Enter presses it, from the event
+// loop, so that what it opens does not hold the reader.
+class LinkAccessible : public CaptionAccessible {
+public:
+    explicit LinkAccessible(DlgLabel* l) : CaptionAccessible(l, QAccessible::Link, kCaptionProperty) {}
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + CaptionAccessible::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) return CaptionAccessible::doAction(name);
+        auto* l = static_cast<DlgLabel*>(widget());
+        QTimer::singleShot(0, l, [l] { l->onActivated(); });
+    }
+};
+
 // The window of a dialog: the application's frame or a dialog over it.
 class WindowAccessible : public QAccessibleWidget, public Ours {
 public:
@@ -533,6 +551,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
         if (auto* e = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(e);
         break;  // a multi-line box keeps Qt's interface
     case Kind::Static:
+        if (auto* l = dynamic_cast<DlgLabel*>(object); l && l->onActivated) return new LinkAccessible(l);
         if (qobject_cast<QLabel*>(object)) return new CaptionAccessible(widget, QAccessible::StaticText, kCaptionProperty);
         break;
     case Kind::GroupBox:

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,11 +22,14 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/controls_impl.h"
 #include "platform/dialog_impl.h"
@@ -53,19 +57,6 @@ QString StripMnemonic(const QString& s) {
 }
 
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
-
-// A static that, with kNotify, reports clicks to its dialog.
-class NotifyLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QLabel::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClicked) onClicked();
-    }
-};
 
 Qt::Alignment TextAlignment(std::uint32_t s) {
     if (s & style::kCenter) return Qt::AlignHCenter;
@@ -112,9 +103,13 @@ void ShowImage(ControlState& c, int n) {
 }
 
 // A caption names its control; an edit's or a list's text is its value, not
-// its name.
+// its name. A template's name stands where no caption shows one.
 void SetAccessible(ControlState& c) {
     const Kind k = c.t->kind;
+    if (c.t->name) {
+        c.w->setAccessibleName(Q(c.t->name));
+        return;
+    }
     if (k == Kind::Edit || k == Kind::ComboList || k == Kind::ComboEdit) return;
     if (k == Kind::IconButton) return;  // its text is not shown: the page names it
     c.w->setAccessibleName(StripMnemonic(Q(c.text)));
@@ -128,7 +123,22 @@ QFont TemplateFont(int pixelSize) {
     return f;
 }
 
-// ---- DlgSlider, TabHost --------------------------------------------------
+// ---- DlgLabel, DlgSlider, TabHost ----------------------------------------
+
+void DlgLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClicked) onClicked();
+}
+
+void DlgLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    // A link with the keyboard's focus shows it.
+    QStylePainter p(this);
+    QStyleOptionFocusRect opt;
+    opt.initFrom(this);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, opt);
+}
 
 void DlgSlider::mousePressEvent(QMouseEvent* e) {
     QSlider::mousePressEvent(e);
@@ -143,8 +153,37 @@ void DlgSlider::mouseReleaseEvent(QMouseEvent* e) {
     }
 }
 
+// A level set by the keyboard is sent like one set by the mouse: once, when
+// the key is let go (a held key's repeats send nothing).
+void DlgSlider::keyPressEvent(QKeyEvent* e) {
+    const int before = value();
+    QSlider::keyPressEvent(e);
+    if (value() != before) keyMoved_ = true;
+}
+
+void DlgSlider::keyReleaseEvent(QKeyEvent* e) {
+    QSlider::keyReleaseEvent(e);
+    if (e->isAutoRepeat() || !std::exchange(keyMoved_, false)) return;
+    NotifyReleased();
+}
+
 void DlgSlider::paintEvent(QPaintEvent* e) {
-    QSlider::paintEvent(e);
+    if (!showsInverted) {
+        QSlider::paintEvent(e);
+    } else {
+        // The style fills the groove from the minimum's end, here the top; a
+        // level fills from its bottom (0) up to the thumb. Drawn as the
+        // upright slider of the level shown, the thumb stays where it is.
+        QStylePainter p(this);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        if (tickPosition() != NoTicks) opt.subControls |= QStyle::SC_SliderTickmarks;
+        opt.upsideDown = !opt.upsideDown;
+        opt.sliderPosition = minimum() + maximum() - opt.sliderPosition;
+        opt.sliderValue = minimum() + maximum() - opt.sliderValue;
+        p.drawComplexControl(QStyle::CC_Slider, opt);
+    }
     if (onPainted) onPainted();
 }
 
@@ -228,7 +267,7 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
     }
     case Kind::Static:
     case Kind::Picture: {
-        auto* l = new NotifyLabel(t.kind == Kind::Static ? StripMnemonic(text) : QString(), parent);
+        auto* l = new DlgLabel(t.kind == Kind::Static ? StripMnemonic(text) : QString(), parent);
         if (t.kind == Kind::Static) {
             l->setAlignment(TextAlignment(t.style) | Qt::AlignVCenter);
             // Only a label of two lines or more wraps; a one-line label keeps
@@ -242,6 +281,17 @@ QWidget* CreateControl(Dialog::Impl* d, ControlState& c) {
             l->onClicked = [fire] { fire(&Dialog::Impl::clicked); };
         else
             l->setAttribute(Qt::WA_TransparentForMouseEvents);  // the dialog gets the mouse
+        if (t.style & style::kLink) {
+            l->setFocusPolicy(Qt::StrongFocus);
+            // What a plain left click on its middle does: the dialog hears
+            // the press, then the static its click.
+            l->onActivated = [d, wl, l] {
+                if (wl.expired() || !l->isEnabled() || !l->isVisible()) return;
+                const QPoint mid = l->mapTo(d->window, l->rect().center());
+                d->self->OnLButtonDown(MK_LBUTTON, Point{mid.x(), mid.y()});
+                if (!wl.expired() && l->onClicked) l->onClicked();
+            };
+        }
         w = l;
         break;
     }
@@ -459,7 +509,16 @@ Kind Control::GetKind() const {
 }
 
 void Control::Enable(bool enable) {
-    Do(dialog_, id_, [&](ControlState& c) { c.w->setEnabled(enable); });
+    Dialog* d = dialog_;
+    Do(d, id_, [&](ControlState& c) {
+        c.w->setEnabled(enable);
+        // The focus a dialog opens with: its first control, once it can take it.
+        Dialog::Impl* top = d->impl()->TopLevel()->impl();
+        if (enable && top->firstStopWaiting == c.w) {
+            top->firstStopWaiting = nullptr;
+            c.w->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 bool Control::IsEnabled() const {
@@ -670,64 +729,57 @@ std::string Control::GetLBText(int index) const {
     });
 }
 
-void Control::SetRange(int min, int max) {
-    Dialog* d = dialog_;
-    const int id = id_;
+namespace {
+
+// A slider and the progress bar have a range and a position; a slider's
+// custom-draw runs after the program sets either, so the mirror does not
+// depend on the window being painted.
+template <class OnSlider, class OnBar>
+void SetRanged(Dialog* d, int id, OnSlider&& onSlider, OnBar&& onBar) {
     bool slider = false;
     Do(d, id, [&](ControlState& c) {
         if (auto* s = qobject_cast<QSlider*>(c.w.data())) {
             QSignalBlocker block(s);
+            onSlider(s);
+            slider = true;
+        } else if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) {
+            onBar(p);
+        }
+    });
+    if (slider) RunOnGuiThread([&] { FireCustomDraw(d, id); });
+}
+
+int GetRanged(Dialog* d, int id, int (QAbstractSlider::*ofSlider)() const, int (QProgressBar::*ofBar)() const) {
+    return On(d, id, 0, [&](ControlState& c) {
+        if (auto* s = qobject_cast<QSlider*>(c.w.data())) return (s->*ofSlider)();
+        if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) return (p->*ofBar)();
+        return 0;
+    });
+}
+
+}  // namespace
+
+void Control::SetRange(int min, int max) {
+    SetRanged(
+        dialog_, id_,
+        [&](QSlider* s) {
             s->setRange(min, max);
             s->setPageStep(std::max(1, (max - min) / 5));
-            slider = true;
-        } else if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) {
-            p->setRange(min, max);
-        }
-    });
-    if (slider) RunOnGuiThread([&] { FireCustomDraw(d, id); });
+        },
+        [&](QProgressBar* p) { p->setRange(min, max); });
 }
 
-int Control::GetRangeMin() const {
-    return On(dialog_, id_, 0, [](ControlState& c) {
-        if (auto* s = qobject_cast<QSlider*>(c.w.data())) return s->minimum();
-        if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) return p->minimum();
-        return 0;
-    });
-}
+int Control::GetRangeMin() const { return GetRanged(dialog_, id_, &QAbstractSlider::minimum, &QProgressBar::minimum); }
 
-int Control::GetRangeMax() const {
-    return On(dialog_, id_, 0, [](ControlState& c) {
-        if (auto* s = qobject_cast<QSlider*>(c.w.data())) return s->maximum();
-        if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) return p->maximum();
-        return 0;
-    });
-}
+int Control::GetRangeMax() const { return GetRanged(dialog_, id_, &QAbstractSlider::maximum, &QProgressBar::maximum); }
 
 void Control::SetPos(int pos) {
-    Dialog* d = dialog_;
-    const int id = id_;
-    bool slider = false;
-    Do(d, id, [&](ControlState& c) {
-        if (auto* s = qobject_cast<QSlider*>(c.w.data())) {
-            QSignalBlocker block(s);
-            s->setValue(pos);
-            slider = true;
-        } else if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) {
-            p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
-        }
-    });
-    // The slider's repaint follows; custom-draw runs now as well, so the
-    // mirror does not depend on the window being painted.
-    if (slider) RunOnGuiThread([&] { FireCustomDraw(d, id); });
+    SetRanged(
+        dialog_, id_, [&](QSlider* s) { s->setValue(pos); },
+        [&](QProgressBar* p) { p->setValue(std::clamp(pos, p->minimum(), p->maximum())); });
 }
 
-int Control::GetPos() const {
-    return On(dialog_, id_, 0, [](ControlState& c) {
-        if (auto* s = qobject_cast<QSlider*>(c.w.data())) return s->value();
-        if (auto* p = qobject_cast<QProgressBar*>(c.w.data())) return p->value();
-        return 0;
-    });
-}
+int Control::GetPos() const { return GetRanged(dialog_, id_, &QAbstractSlider::value, &QProgressBar::value); }
 
 void Control::SetTicFreq(int freq) {
     Do(dialog_, id_, [&](ControlState& c) {

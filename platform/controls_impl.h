@@ -2,6 +2,7 @@
 #pragma once
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QSlider>
 #include <QTabBar>
 #include <QWidget>
@@ -49,9 +50,9 @@ bool MoveInRadioGroup(Dialog::Impl* d, int id, bool forward);
 class DlgSlider : public QSlider {
 public:
     using QSlider::QSlider;
-    std::function<void()> onReleased;  // mouse released after a press on it
+    std::function<void()> onReleased;  // mouse released after a press on it, or a key that moved it
     std::function<void()> onPainted;
-    bool showsInverted = false;  // the page shows minimum + maximum - position
+    bool showsInverted = false;  // the page shows minimum + maximum - position, filled from the bottom
     void NotifyReleased() {
         if (onReleased) onReleased();
     }
@@ -59,10 +60,26 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     bool pressed_ = false;
+    bool keyMoved_ = false;  // a key moved it since the last key was let go
+};
+
+// A static; with kNotify it reports clicks to its dialog, and a link
+// (kLink) is activated by the keyboard and the reader through onActivated.
+class DlgLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClicked;
+    std::function<void()> onActivated;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A drop-down list whose open list is no taller than its template's dropped

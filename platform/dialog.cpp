@@ -273,6 +273,7 @@ public:
         int id = 0;
         if (!Resolve(w, d, id, control)) return false;
         msg.targetId = id;
+        if (msg.type == Msg::KeyDown || msg.type == Msg::LButtonDown) d->TopLevel()->impl()->firstStopWaiting = nullptr;
         if (isKey) {
             msg.key = VirtualKey(static_cast<QKeyEvent*>(e));
         } else {
@@ -283,6 +284,7 @@ public:
         }
         if (msg.type == Msg::LButtonDown || msg.type == Msg::LButtonDblClk) pressed_ = w;
         if (msg.type == Msg::LButtonUp) pressed_ = nullptr;
+        if (msg.type == Msg::KeyDown && ActivateLink(control, static_cast<QKeyEvent*>(e))) return true;
         if (OfferToDialogs(d, msg)) return true;
         if (msg.type == Msg::KeyDown && KeyboardNavigation(w, static_cast<QKeyEvent*>(e), msg, d)) return true;
         return DefaultHandling(e, msg, d, control);
@@ -317,6 +319,16 @@ private:
         OfferToDialogs(d, msg);
     }
     QPointer<QWidget> pressed_;  // under a left press that has not been let go
+
+    // Enter and Space on a link that has the focus activate it, before a
+    // dialog that swallows Enter sees it.
+    static bool ActivateLink(QWidget* control, const QKeyEvent* k) {
+        auto* link = dynamic_cast<detail::DlgLabel*>(control);
+        if (!link || !link->onActivated || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Space) return false;
+        link->onActivated();
+        return true;
+    }
 
     // The context-menu key and Shift+F10 open the menu that a right click
     // opens there; an arrow on a radio moves inside its group.
@@ -673,6 +685,15 @@ int Dialog::DoModal() {
         QPointer<QWidget> win = impl_->window;
         win->setWindowModality(Qt::ApplicationModal);
         OnInitDialog();
+        impl_->firstStopWaiting = nullptr;
+        for (const ControlState& c : impl_->ctl) {
+            if (!c.w || c.w->isHidden() || !(c.w->focusPolicy() & Qt::TabFocus)) continue;
+            if (!c.w->isEnabled()) impl_->firstStopWaiting = c.w;
+            break;
+        }
+        // Meanwhile the window itself holds the focus, not a control after it
+        // (a key pressed then acts on no control).
+        if (impl_->firstStopWaiting) win->setFocus(Qt::OtherFocusReason);
         if (!impl_->endRequested && impl_->Open()) {
             win->show();
             if (auto hook = std::exchange(ModalHook(), nullptr))

@@ -34,6 +34,10 @@ struct Dialog::Impl {
     const DialogTemplate* tpl = nullptr;
     QPointer<QWidget> window;
     QPointer<QWidget> focusBeforeDisable;  // EnableWindow(false) to EnableWindow(true)
+    // A modal dialog's first tab stop, disabled when it opened: it takes the
+    // focus once enabled, unless a person has pressed a key or the mouse in
+    // the dialog meanwhile.
+    QPointer<QWidget> firstStopWaiting;
     Dialog* parent = nullptr;           // enclosing dialog of a page
     std::vector<ControlState> ctl;      // template order; empty while closed
     // id -> template position, built on first use: page objects are globals

@@ -40,6 +40,8 @@ constexpr std::uint32_t kDefault = 1u << 12;    // push button: default button
 constexpr std::uint32_t kNotify = 1u << 13;     // static: reports mouse events to its dialog
 constexpr std::uint32_t kPushLike = 1u << 14;   // check box drawn as a push button
 constexpr std::uint32_t kVScroll = 1u << 15;    // list or edit with vertical scroll bar
+constexpr std::uint32_t kLink = 1u << 16;       // static: a link, a tab stop that Enter, Space and the
+                                                // reader's press activate as a left click at its middle
 }  // namespace style
 
 // Dialog styles (bit set).
@@ -61,6 +63,7 @@ struct ControlTemplate {
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; a combo box's cy holds its field and its dropped list
     std::uint32_t style = 0;
     int image = 0;                // image resource of Picture and IconButton controls
+    const char* name = nullptr;   // what assistive technology reads where no caption shows one
 };
 
 struct DialogTemplate {

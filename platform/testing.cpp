@@ -186,6 +186,23 @@ void PressKey(Dialog& dlg, int id, int vk) {
     QTest::keyClick(FocusFor(w), QtKey(vk));
 }
 
+void HoldKey(Dialog& dlg, int id, int vk, int repeats) {
+    QWidget* w = id == 0 ? detail::DialogWidget(dlg) : WidgetOf(dlg, id);
+    if (!w) return;
+    QWidget* f = FocusFor(w);
+    const Qt::Key key = QtKey(vk);
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(f, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
 void MouseDown(Dialog& dlg, int id, unsigned flags) {
     if (QWidget* w = WidgetOf(dlg, id)) QTest::mousePress(w, Qt::LeftButton, Modifiers(flags));
 }

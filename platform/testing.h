@@ -17,6 +17,9 @@ void TypeText(Dialog& dlg, int id, const std::string& text);  // replace an edit
 void DragSlider(Dialog& dlg, int id, int pos);   // drag the thumb to pos and release it
 void ChooseTab(Dialog& dlg, int id, int index);  // click a tab
 void PressKey(Dialog& dlg, int id, int vk);      // key down and up on a control (0: the dialog)
+// A key held down on a control: its press, `repeats` auto-repeats (each a
+// repeated release and press, as the window system sends them), its release.
+void HoldKey(Dialog& dlg, int id, int vk, int repeats);
 void MouseDown(Dialog& dlg, int id, unsigned flags);  // left button down on a control, held
 void MouseUp(Dialog& dlg, int id);
 void MouseAt(Dialog& dlg, Point clientPt, unsigned flags, bool press);  // move over, or press at, a point of the dialog

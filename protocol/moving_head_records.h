@@ -137,7 +137,7 @@ inline void FillModeRead(BYTE* cmd, BYTE command) {
 
 // FA 0A command model p1..p4, byte 8 as given, sum at byte 9.
 inline void FillCommand10(BYTE* cmd, BYTE command, BYTE model, BYTE p1, BYTE p2, BYTE p3, BYTE p4) {
-    FillCommand10Head(cmd, command, model);
+    FillCommandHead(cmd, command, model, kCommandFrame10Size);
     cmd[4] = p1;
     cmd[5] = p2;
     cmd[6] = p3;

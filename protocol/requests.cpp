@@ -20,7 +20,7 @@ constexpr BYTE kGlobalSettingWritten = 0x01;
 constexpr BYTE kGlobalSettingUnread = 0xFF;
 
 void FillGlobalSettings(BYTE* cmd10, BYTE model, BYTE flag, BYTE byteInterval, BYTE frameInterval) {
-    FillCommand10Head(cmd10, CMD_GLOBAL_SETTINGS, model);
+    FillCommandHead(cmd10, CMD_GLOBAL_SETTINGS, model, kCommandFrame10Size);
     cmd10[4] = flag;
     cmd10[5] = byteInterval;
     cmd10[6] = flag;
@@ -31,18 +31,11 @@ void FillGlobalSettings(BYTE* cmd10, BYTE model, BYTE flag, BYTE byteInterval, B
 
 }  // namespace
 
-void FillCommandHead(BYTE* cmd, BYTE command, BYTE model) {
+void FillCommandHead(BYTE* cmd, BYTE command, BYTE model, BYTE length) {
     cmd[0] = FRAME_START_TOOL;
-    cmd[1] = kCommandFrameSize;
+    cmd[1] = length;
     cmd[2] = command;
     cmd[3] = model;
-}
-
-void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model) {
-    cmd10[0] = FRAME_START_TOOL;
-    cmd10[1] = kCommandFrame10Size;
-    cmd10[2] = command;
-    cmd10[3] = model;
 }
 
 void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1) {
@@ -69,7 +62,7 @@ void FillRestart(BYTE* cmd, BYTE model) {
 }
 
 void FillRestart10(BYTE* cmd10, BYTE model) {
-    FillCommand10Head(cmd10, CMD_RESTART, model);
+    FillCommandHead(cmd10, CMD_RESTART, model, kCommandFrame10Size);
     cmd10[7] = kRestartNetMark;
     Seal(cmd10, kCommandFrame10Size);
 }
@@ -87,7 +80,7 @@ void FillDeviceInfoRead(BYTE* cmd, BYTE model) {
 }
 
 void FillDeviceInfoRead10(BYTE* cmd10, BYTE model) {
-    FillCommand10Head(cmd10, CMD_READ_DEVICE_INFO, model);
+    FillCommandHead(cmd10, CMD_READ_DEVICE_INFO, model, kCommandFrame10Size);
     FillAllParameters(cmd10);
     Seal(cmd10, kCommandFrame10Size);
 }

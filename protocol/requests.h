@@ -4,10 +4,9 @@
 #pragma once
 #include "protocol/frames.h"
 
-// Bytes 0 to 3 of an 8-byte request: FA 08 command model. No sum.
-void FillCommandHead(BYTE* cmd, BYTE command, BYTE model);
-// Bytes 0 to 3 of a 10-byte request: FA 0A command model. No sum.
-void FillCommand10Head(BYTE* cmd10, BYTE command, BYTE model);
+// Bytes 0 to 3 of a request: FA, its length (8, or 10 for the 10-byte
+// form), command, model. No sum.
+void FillCommandHead(BYTE* cmd, BYTE command, BYTE model, BYTE length = kCommandFrameSize);
 // FA 08, the command byte and byte 4 with the sum; bytes 3, 5 and 6 as the
 // buffer holds them.
 void FillHeldCommand(BYTE* cmd, BYTE command, BYTE p1);

@@ -94,5 +94,3 @@ int StringControl::DecimalTextToInt(const std::string& text, int* bad) const {
 }
 
 int StringControl::RoundDownToEven(int v) const { return (v > 0 && v % 2 != 0) ? v - 1 : v; }
-
-std::string StringControl::EmptyString() const { return std::string(); }

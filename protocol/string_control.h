@@ -41,8 +41,6 @@ public:
 
     // v - 1 for positive odd v, else v: levels are sent even.
     int RoundDownToEven(int v) const;
-
-    std::string EmptyString() const;
 };
 
 extern StringControl g_StringControl;

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "display/light_function.h"
+#include "display/models.h"
 #include "display/pages.h"
 #include "display/record_watchdog.h"
-#include "display/sound_lamps.h"
 #include "display/typed_text.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"

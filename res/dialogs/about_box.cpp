@@ -9,7 +9,7 @@ namespace dlgstyle = platform::dlgstyle;
 
 namespace {
 constexpr platform::ControlTemplate kAboutBoxControls[] = {
-    {kNoId, Kind::Picture, "", 14, 12, 21, 21, 0, kIcon},
+    {kNoId, Kind::Picture, "", 14, 12, 21, 21, 0, kIcon, "程序图标"},
     {kNoId, Kind::Static, "VantorV1.8", 46, 18, 90, 8},
     {kOk, Kind::PushButton, "确定", 142, 35, 50, 14, style::kGroup | style::kDefault},
 };

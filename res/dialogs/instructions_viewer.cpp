@@ -13,7 +13,7 @@ namespace {
 constexpr platform::ControlTemplate kInstructionsViewerControls[] = {
     {kNextButton, Kind::IconButton, "", 135, 152, 30, 24, 0, kNextIcon},
     {kPrevButton, Kind::IconButton, "", 88, 152, 30, 24, 0, kPrevIcon},
-    {kPicture, Kind::Picture, "", 7, 7, 239, 140, 0},
+    {kPicture, Kind::Picture, "", 7, 7, 239, 140, 0, 0, "使用说明图片"},
 };
 }  // namespace
 

@@ -12,11 +12,18 @@ namespace dlgstyle = platform::dlgstyle;
 
 namespace {
 
+constexpr const char* kGlideNames[20] = {"滑步",    "滑步 2",  "滑步 3",  "滑步 4",  "滑步 5",  "滑步 6",  "滑步 7",
+                                         "滑步 8",  "滑步 9",  "滑步 10", "滑步 11", "滑步 12", "滑步 13", "滑步 14",
+                                         "滑步 15", "滑步 16", "滑步 17", "滑步 18", "滑步 19", "滑步 20"};
+
 constexpr moving_head::ControlList SceneControls() {
     moving_head::ControlList c;
     moving_head::AppendChannelPage(c, kPageLabel);
     c.PushBack({kGlideCheck[0], Kind::CheckBox, "滑步", 7, 173, 28, 10, 0});
-    for (int k = 1; k < 20; ++k) c.PushBack({kGlideCheck[k], Kind::CheckBox, "", 15 + 29 * k, 173, 12, 10, 0});
+    // The boxes after the first show no caption: the reader names each by
+    // its channel of the page.
+    for (int k = 1; k < 20; ++k)
+        c.PushBack({kGlideCheck[k], Kind::CheckBox, "", 15 + 29 * k, 173, 12, 10, 0, 0, kGlideNames[k]});
     moving_head::AppendStepRow(c, kIds, 190, "运行方式：");
     const ControlTemplate runTime[] = {
         {kNoId, Kind::Static, "执行时长(毫秒)", 7, 213, 60, 8, 0},

@@ -124,7 +124,7 @@ constexpr platform::ControlTemplate kSceneEditorControls[] = {
     {kLed4BlueLevel, Kind::ComboList, "", 455, 263, 33, 150},
 
     // LED5: columns red, green, blue 36 units apart.
-    {kLed5Group, Kind::GroupBox, "LED5", 503, 143, 114, 138},
+    {kLed5Group, Kind::GroupBox, "LED5", 500, 143, 114, 138},
     {kNoId, Kind::Static, "红", 516, 161, 10, 8},
     {kNoId, Kind::Static, "绿", 552, 161, 10, 8},
     {kNoId, Kind::Static, "蓝", 588, 161, 10, 8},

@@ -11,7 +11,7 @@ namespace dlgstyle = platform::dlgstyle;
 
 namespace {
 constexpr platform::ControlTemplate kSplitAirconTestDialogControls[] = {
-    {kLogEdit, Kind::Edit, "", 7, 7, 556, 200, style::kMultiline | style::kReadOnly | style::kVScroll},
+    {kLogEdit, Kind::Edit, "", 7, 7, 556, 200, style::kMultiline | style::kReadOnly | style::kVScroll, 0, "测试记录"},
     {kTestButton, Kind::PushButton, "测试", 300, 214, 48, 14, 0},
     {kExitTestButton, Kind::PushButton, "退出测试", 352, 214, 52, 14, 0},
     {kSaveButton, Kind::PushButton, "保存", 408, 214, 48, 14, 0},

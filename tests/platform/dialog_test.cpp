@@ -1,7 +1,9 @@
 // Dialogs from templates, driven through the real widgets.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 
 #include <atomic>
 #include <string>
@@ -136,21 +138,31 @@ TEST(DialogNotifications, UserActionsRunHandlersProgramValuesDoNot) {
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"clicked ok", "sel combo 2", "clicked check", "edit 1", "edit 12"}));
 }
 
-TEST(DialogNotifications, SliderReleaseOnDragAndTrackClickNeverFromKeys) {
+TEST(DialogNotifications, SliderReleaseOnDragAndOnTheReleaseOfAKeyThatMovedIt) {
+    static constexpr int kRight = 0x27, kLeft = 0x25, kHome = 0x24, kPageDown = 0x22, kPageUp = 0x21;
     TestDialog dlg;
     RunModal(dlg, [&](Dialog& d) {
         t::DragSlider(d, kSlider, 60);
         EXPECT_EQ(d.Item(kSlider).GetPos(), 60);
         EXPECT_EQ(dlg.drawnPos, 60);
-        t::PressKey(d, kSlider, 0x27);  // right arrow
+        t::PressKey(d, kSlider, kRight);
         EXPECT_EQ(d.Item(kSlider).GetPos(), 61);
         EXPECT_EQ(dlg.drawnPos, 61) << "custom-draw follows a keyboard move";
+        // A held key moves on every repeat and tells once, when let go.
+        t::HoldKey(d, kSlider, kLeft, 4);
+        EXPECT_EQ(d.Item(kSlider).GetPos(), 56);
+        t::PressKey(d, kSlider, kPageUp);
+        // A key that moves nothing tells nothing.
+        d.Item(kSlider).SetPos(0);
+        t::PressKey(d, kSlider, kHome);
+        t::PressKey(d, kSlider, kLeft);
+        t::PressKey(d, kSlider, kPageDown);
         d.Item(kSlider).SetPos(33);
         EXPECT_EQ(dlg.drawnPos, 33) << "custom-draw follows the program's SetPos";
         d.Item(kSlider).SetRange(0, 20);
         EXPECT_EQ(dlg.drawnPos, 20);
     });
-    EXPECT_EQ(dlg.log, (std::vector<std::string>{"released 60"}));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"released 60", "released 61", "released 56", "released 76"}));
 }
 
 TEST(DialogNotifications, VerticalSliderHasItsMinimumAtTheTop) {
@@ -909,6 +921,75 @@ TEST(DialogAccessibility, ReturnInAnOpenListPicksTheEntryAndClosesOnlyTheList) {
         EXPECT_TRUE(d.IsOpen());
     });
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel combo 1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A level slider's groove, as drawn, at a share of its height from the top.
+QColor GrooveAt(Dialog& d, double fromTop) {
+    const std::string file = ::testing::TempDir() + "/vantor_groove.png";
+    EXPECT_TRUE(t::SaveScreenshot(d, file));
+    const QImage img(QString::fromStdString(file));
+    const Rect r = ClientRectOf(d, kVSlider);
+    return QColor(img.pixel((r.left + r.right) / 2, r.top + static_cast<int>(fromTop * (r.bottom - r.top))));
+}
+
+bool Blue(const QColor& c) { return c.blue() > c.red() + 40; }
+
+// A level (position 100 - level) fills its groove from the bottom up to the
+// thumb; level 0 shows an empty groove, enabled or not.
+TEST(DialogDrawing, AVerticalLevelSliderFillsFromItsBottom) {
+    TestDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        d.Item(kVSlider).SetPos(82);
+        const QColor empty = GrooveAt(d, 0.3);
+        EXPECT_FALSE(Blue(empty));
+        EXPECT_EQ(GrooveAt(d, 0.6), empty);
+        EXPECT_TRUE(Blue(GrooveAt(d, 0.96))) << "level 18 shows no fill below its thumb";
+        d.Item(kVSlider).SetPos(0);
+        EXPECT_TRUE(Blue(GrooveAt(d, 0.3))) << "level 100 is not filled";
+        EXPECT_TRUE(Blue(GrooveAt(d, 0.6)));
+        d.Item(kVSlider).SetPos(100);
+        d.Item(kVSlider).Enable(false);
+        EXPECT_EQ(GrooveAt(d, 0.3), empty) << "a disabled slider at level 0 shows a filled groove";
+        EXPECT_EQ(GrooveAt(d, 0.6), empty);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog whose first control waits, disabled, for what it edits.
+class WaitingFirstDialog : public TestDialog {
+public:
+    bool OnInitDialog() override {
+        TestDialog::OnInitDialog();
+        Item(kOk).Enable(false);
+        return true;
+    }
+};
+
+TEST(DialogFocus, AFirstControlDisabledAtTheOpeningTakesTheFocusOnceEnabled) {
+    WaitingFirstDialog dlg;
+    RunModal(dlg, [&](Dialog& d) {
+        EXPECT_EQ(t::FocusedControl(d), 0) << "the focus went to a control after the first";
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kOk);
+        // Only the first enabling: later ones leave the focus alone.
+        t::Click(d, kCheck);
+        d.Item(kOk).Enable(false);
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kCheck);
+    });
+    // Where a person has pressed meanwhile, the focus stays where it went.
+    RunModal(dlg, [&](Dialog& d) {
+        t::Click(d, kCheck);
+        d.Item(kOk).Enable(true);
+        EXPECT_EQ(t::FocusedControl(d), kCheck);
+    });
 }
 
 }  // namespace

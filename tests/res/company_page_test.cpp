@@ -30,6 +30,8 @@ TEST(CompanyPageTemplate, LinkIconAndLabel) {
     EXPECT_EQ(nameLines, 2) << "the maker's name takes two lines above the link";
     // The page tracks the mouse over the link, so the link must pass it on.
     EXPECT_TRUE(link->style & style::kNotify);
+    // Tab reaches it and Enter opens it.
+    EXPECT_TRUE(link->style & style::kLink);
     // What the shell is asked to open: a web address, not a name or an empty text.
     const std::string address = link->text;
     EXPECT_TRUE(address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) << address;

@@ -1,5 +1,5 @@
 // Every group box of every window and page frames what its template puts in
-// it: no control inside crosses the frame's top or bottom line. Lines and
+// it: no control inside crosses or touches any of the frame's four lines. Lines and
 // controls are found in the drawn pixels, each widget drawn on its own.
 #include <gtest/gtest.h>
 
@@ -34,12 +34,20 @@ QImage DrawnAlone(QWidget* w) {
 
 bool Inked(const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)) != 0; }
 
-// The first and the last row with ink; -1, -1 when nothing is drawn.
-std::pair<int, int> InkRows(const QImage& img) {
+// Whether the pixel at (along, across) is inked, read by rows (across = y)
+// or by columns (across = x).
+bool InkedAt(const QImage& img, bool rows, int along, int across) {
+    return rows ? Inked(img, along, across) : Inked(img, across, along);
+}
+
+// The first and the last row (or column) with ink; -1, -1 when nothing is
+// drawn.
+std::pair<int, int> InkSpan(const QImage& img, bool rows) {
+    const int lines = rows ? img.height() : img.width(), length = rows ? img.width() : img.height();
     int first = -1, last = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Inked(img, x, y)) {
+    for (int y = 0; y < lines; ++y)
+        for (int x = 0; x < length; ++x)
+            if (InkedAt(img, rows, x, y)) {
                 if (first < 0) first = y;
                 last = y;
                 break;
@@ -47,23 +55,25 @@ std::pair<int, int> InkRows(const QImage& img) {
     return {first, last};
 }
 
-// The rows of a box's top and bottom lines: the first and the last row with
-// a run of ink longer than any glyph of its caption is wide.
-std::pair<int, int> FrameLines(QGroupBox* g) {
+// The rows of a box's top and bottom lines (or the columns of its left and
+// right lines): the first and the last with a run of ink longer than any
+// glyph of its caption is wide.
+std::pair<int, int> FrameLines(QGroupBox* g, bool rows) {
     const QImage img = DrawnAlone(g);
     const int longerThanAGlyph = QFontMetrics(g->font()).height();
-    int top = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    const int lines = rows ? img.height() : img.width(), length = rows ? img.width() : img.height();
+    int first = -1, last = -1;
+    for (int y = 0; y < lines; ++y) {
         int run = 0, longest = 0;
-        for (int x = 0; x < img.width(); ++x) {
-            run = Inked(img, x, y) ? run + 1 : 0;
+        for (int x = 0; x < length; ++x) {
+            run = InkedAt(img, rows, x, y) ? run + 1 : 0;
             longest = std::max(longest, run);
         }
         if (longest <= longerThanAGlyph) continue;
-        if (top < 0) top = y;
-        bottom = y;
+        if (first < 0) first = y;
+        last = y;
     }
-    return {top, bottom};
+    return {first, last};
 }
 
 std::string Name(const QWidget* w) {
@@ -72,14 +82,15 @@ std::string Name(const QWidget* w) {
 }
 
 // The group boxes shown in the window, each with the controls whose middle
-// lies in it, that reach over its lines.
+// lies in it, that reach over or onto its lines.
 std::vector<std::string> ControlsOverFrames(QWidget* window) {
     std::vector<std::string> over;
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
         if (!g->isVisibleTo(window)) continue;
-        const auto [topLine, bottomLine] = FrameLines(g);
+        const auto [topLine, bottomLine] = FrameLines(g, true);
+        const auto [leftLine, rightLine] = FrameLines(g, false);
         const std::string box = g->title().toStdString() + " (" + Name(g) + ")";
-        if (topLine < 0 || topLine == bottomLine) {
+        if (topLine < 0 || topLine == bottomLine || leftLine < 0 || leftLine == rightLine) {
             over.push_back(box + ": no frame drawn");
             continue;
         }
@@ -90,14 +101,21 @@ std::vector<std::string> ControlsOverFrames(QWidget* window) {
             if (!g->geometry().contains(w->geometry().center()) || w->width() > g->width() ||
                 w->height() > g->height())
                 continue;
-            const auto [first, last] = InkRows(DrawnAlone(w));
+            const QImage drawn = DrawnAlone(w);
+            const auto [first, last] = InkSpan(drawn, true);
             if (first < 0) continue;
-            // In the box's rows.
+            // In the box's rows and columns.
             const int inkTop = w->y() + first - g->y(), inkBottom = w->y() + last - g->y();
             if (inkTop <= topLine || inkBottom >= bottomLine)
                 over.push_back(box + ": " + Name(w) + " inks rows " + std::to_string(inkTop) + ".." +
                                std::to_string(inkBottom) + ", the frame's lines are at " + std::to_string(topLine) +
                                " and " + std::to_string(bottomLine));
+            const auto [firstColumn, lastColumn] = InkSpan(drawn, false);
+            const int inkLeft = w->x() + firstColumn - g->x(), inkRight = w->x() + lastColumn - g->x();
+            if (inkLeft <= leftLine || inkRight >= rightLine)
+                over.push_back(box + ": " + Name(w) + " inks columns " + std::to_string(inkLeft) + ".." +
+                               std::to_string(inkRight) + ", the frame's lines are at " + std::to_string(leftLine) +
+                               " and " + std::to_string(rightLine));
         }
     }
     return over;
@@ -110,7 +128,7 @@ void ExpectInsideFrames(platform::Dialog& d) {
     for (const std::string& s : ControlsOverFrames(window)) ADD_FAILURE() << s;
 }
 
-TEST(GroupFrames, NoControlCrossesItsGroupBoxLines) {
+TEST(GroupFrames, NoControlReachesItsGroupBoxLines) {
     ASSERT_TRUE(laptop::kScreens);
     g_SceneNumberText = "27";  // the scene editor shows its microphone-shake row too
     testwindows::OpenEveryWindow([](platform::Dialog& window) {
