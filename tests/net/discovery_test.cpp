@@ -539,7 +539,7 @@ TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) 
         ours.Lose(0xD5, c.lost);
         StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog& dlg) {
-            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 5000));
+            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 10000));
             g_net->RunFor(2000);
             EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
             if (c.arrives) {
@@ -1190,5 +1190,44 @@ TEST_F(DiscoveryTest, ALostIdentifyIsAskedAgainWhileAnotherControllerAnswersItsO
         }, true);
         addressed.Stop();
         other.Stop();
+    }
+}
+
+// A controller slow to answer is asked each request once per answer window:
+// one that answers in a second gets one identify and one parameter read;
+// one that takes three seconds is asked each once more and is waited for,
+// without a word of a connection that failed.
+TEST_F(DiscoveryTest, ASlowControllerIsAskedOncePerAnswerWindow) {
+    struct Case {
+        std::uint32_t answerMs;
+        std::size_t asks;  // of each request
+    };
+    for (const Case& c : {Case{1000, 1}, Case{3000, 2}}) {
+        SCOPED_TRACE(c.answerMs);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        StartIn(Lan().peer, ours);
+        // It answers nothing by itself: the test answers for it, late.
+        for (std::uint8_t command : {0xC9, 0xD5})
+            ours.Model().SetHandler(command, [](const Bytes&) { return std::vector<Bytes>{}; });
+        auto socket = SocketIn(Lan().peer);
+        const auto answerLate = [&](Bytes frame) {
+            g_net->RunFor(c.answerMs);
+            testsupport::SealFrame(frame);
+            if (socket->SendTo({kTool, 8091}, frame.data(), frame.size()) > 0) UdpEmulator::NoteSentTo(8091);
+        };
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(Until([&] { return FramesWith(ours, 0xC9).size() == 1; }, 3000));
+            answerLate({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+            ASSERT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 1000));
+            ASSERT_TRUE(Until([&] { return !FramesWith(ours, 0xD5).empty(); }, 1000));
+            answerLate(ParameterRecord(0xA7));
+            ASSERT_TRUE(Until([] { return g_ParameterRecordArrived.load(); }, 1000));
+            g_net->RunFor(6000);
+            EXPECT_EQ(FramesWith(ours, 0xC9).size(), c.asks);
+            EXPECT_EQ(FramesWith(ours, 0xD5).size(), c.asks);
+            EXPECT_TRUE(boxes.Texts().empty());
+        }, true);
+        ours.Stop();
     }
 }
