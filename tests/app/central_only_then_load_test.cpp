@@ -10,6 +10,7 @@
 #include "central/central_page.h"
 #include "link/link_state.h"
 #include "scenes/scene_page.h"
+#include "tests/app/parameter_answer.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -29,12 +30,7 @@ TEST_F(TransferTest, AfterACentralOnlyControllerTheNextLoadsEveryAreaAndShowsIts
     RunDriven([&](platform::Dialog& dlg) {
         const auto connectAs = [&](std::uint8_t model) {
             emu_.Model().SetModel(model);
-            emu_.Model().SetHandler(0xD5, [model](const Bytes&) {
-                Bytes r{0xFD, 0x14, 0xD5, model, 0x00, 0x96, 0x00, 0x01, 0x01, 0x00,
-                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-                testsupport::SealFrame(r);
-                return std::vector<Bytes>{r};
-            });
+            testsupport::AnswersParameterReads(emu_.Model(), model);
             pt::TypeText(dlg, kPortList, emu_.SlavePath());
             pt::Click(dlg, kSerialConnect);
             ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }, 3000));
