@@ -32,6 +32,7 @@
 #include "display/pages.h"
 #include "res/dialogs/scene_page.h"
 #include "tests/support/quiet_link_events.h"
+#include "tests/support/central_store.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/model_rules.h"
@@ -1230,4 +1231,64 @@ TEST_F(DiscoveryTest, ASlowControllerIsAskedOncePerAnswerWindow) {
         }, true);
         ours.Stop();
     }
+}
+
+// Choosing another controller leaves nothing of the first usable: the
+// central page's code typed and written on .2 is gone from the boxes, which
+// stay blank and disabled with their buttons until .3's own group arrives,
+// late; nothing of .2's code reaches .3, and no word says .3 failed.
+TEST_F(DiscoveryTest, TheCentralPageWaitsForTheChosenControllersOwnGroup) {
+    namespace cp = res::central_page;
+    testsupport::SerialEmulator unused{0xA7};
+    testsupport::CentralStore groups(unused);
+    UdpEmulator first{0xA7, "VANTOR"};
+    UdpEmulator slow{0xA8, "VANTOR"};
+    testsupport::MessageBoxRecorder boxes;
+    StartIn(Lan().peer, first);
+    first.Model().SetHandler(0xD3, [&](const Bytes& f) { return std::vector<Bytes>{groups.GroupRecord(f[4])}; });
+    // The slow one's group is answered by the test, three seconds late.
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(first));
+        StartIn(Lan().otherPeer, slow);
+        slow.Model().SetHandler(0xD3, [](const Bytes&) { return std::vector<Bytes>{}; });
+        SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-311"));
+        ASSERT_TRUE(GreetedInRealTime(slow));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xA8; }, 3000));
+
+        t::ChooseTab(dlg, 1013, 3);
+        ASSERT_TRUE(Until([] { return g_Dialog4.Item(cp::kIrBox1).IsEnabled(); }, 3000));
+        for (auto [box, text] : {std::pair{cp::kIrBox1, "11"}, {cp::kIrBox2, "22"}, {cp::kIrBox3, "33"}, {cp::kIrBox4, "44"}})
+            t::TypeText(g_Dialog4, box, text);
+        t::Click(g_Dialog4, cp::kWriteIr);
+        ASSERT_TRUE(Until([&] { return !FramesWith(first, 0xD2).empty(); }, 1000));
+        const Bytes written = FramesWith(first, 0xD2)[0];
+        EXPECT_EQ(Bytes(written.begin(), written.begin() + 11),
+                  (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x00, 0x05, 0x04, 0x11, 0x22, 0x33, 0x44}));
+
+        t::ChooseItem(dlg, kIpList, 1);
+        ASSERT_TRUE(Until([&] { return !FramesWith(slow, 0xD3).empty(); }, 3000)) << "the shown page not read again";
+        for (int box : {cp::kIrBox1, cp::kIrBox2, cp::kIrBox3, cp::kIrBox4}) {
+            EXPECT_EQ(g_Dialog4.Item(box).GetText(), "") << box;
+            EXPECT_FALSE(g_Dialog4.Item(box).IsEnabled()) << box;
+        }
+        // A write pressed meanwhile is refused with a word.
+        t::Click(g_Dialog4, cp::kWriteIr);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读到该组编码，请检查连接后重新选择组号！"});
+        boxes.Clear();
+
+        // Its group three seconds after the read.
+        g_net->RunFor(3000);
+        const Bytes group = FramesWith(slow, 0xD3)[0];
+        Bytes record = groups.GroupRecord(group[4]);
+        record[3] = 0xA8;
+        testsupport::SealFrame(record);
+        auto socket = SocketIn(Lan().otherPeer);
+        if (socket->SendTo({kTool, 8091}, record.data(), record.size()) > 0) UdpEmulator::NoteSentTo(8091);
+        ASSERT_TRUE(Until([] { return g_Dialog4.Item(cp::kIrBox1).IsEnabled(); }, 1000));
+        g_net->RunFor(3000);
+        EXPECT_TRUE(FramesWith(slow, 0xD2).empty()) << "the first one's code written to the second";
+        EXPECT_TRUE(boxes.Texts().empty());
+    }, true);
+    first.Stop();
+    slow.Stop();
 }
