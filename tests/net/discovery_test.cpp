@@ -1292,3 +1292,39 @@ TEST_F(DiscoveryTest, TheCentralPageWaitsForTheChosenControllersOwnGroup) {
     first.Stop();
     slow.Stop();
 }
+
+// A listed controller restarted at the same address as another model: its
+// new discovery answer renews its row, so choosing the row shows the model
+// it now reports. The same answer again asks nothing more.
+TEST_F(DiscoveryTest, ARestartedControllerRenewsItsRow) {
+    UdpEmulator first{0xA7, "VANTOR"};
+    StartIn(Lan().peer, first);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(first));
+        auto socket = SocketIn(Lan().otherPeer);
+        {
+            UdpEmulator before{0xA8, "VANTOR"};
+            StartIn(Lan().otherPeer, before);
+            SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-311"));
+            ASSERT_TRUE(GreetedInRealTime(before));
+            ASSERT_TRUE(Until([] { return RowModel(1) == 0xA8; }, 3000));
+            before.Stop();
+        }
+        UdpEmulator after{0xAD, "VANTOR"};
+        StartIn(Lan().otherPeer, after);
+        g_net->RunFor(3000);  // past the discovery window
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        ASSERT_TRUE(GreetedInRealTime(after));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xAD; }, 3000));
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        g_net->RunFor(500);
+        EXPECT_EQ(FramesWith(after, 0xC9).size(), 1u);
+        EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
+
+        t::ChooseItem(dlg, kIpList, 1);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "MT-360");
+        EXPECT_EQ(g_DeviceType.load(), 0xAD);
+        after.Stop();
+    }, true);
+    first.Stop();
+}
