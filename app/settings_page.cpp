@@ -30,6 +30,7 @@ CStaticSetDialog::CStaticSetDialog() : Dialog(res::kSettingsPageTemplate) {
         m_ProtocolIndex = 0;
         m_ByteInterval = 0;
         m_FrameInterval = 0;
+        m_IntervalsArrived = false;
     });
     OnSelChange(ids::kProtocolTypeList, [this] { OnCbnSelchangeProtocolType(); });
     OnSelChange(ids::kBaudRateList, [this] { OnCbnSelchangeBaudRate(); });
@@ -77,6 +78,7 @@ void CStaticSetDialog::ShowLightProtocol(BYTE protocol) {
 void CStaticSetDialog::ShowDmxIntervals(BYTE byteInterval, BYTE frameInterval) {
     m_ByteInterval = byteInterval;
     m_FrameInterval = frameInterval;
+    m_IntervalsArrived = true;
     ShowHeldDmxIntervals();
 }
 
@@ -108,6 +110,13 @@ void CStaticSetDialog::OnCbnSelchangeDmxInterval() {
     // A refused change shows the controller's intervals again.
     if (!LineFreeForPage()) {
         ShowHeldDmxIntervals();
+        return;
+    }
+    // Both intervals go out in one frame: before this controller's own
+    // came, the one left alone would be written as a zero.
+    if (!m_IntervalsArrived) {
+        ShowHeldDmxIntervals();
+        platform::MessageBox(kParametersUnreadText);
         return;
     }
     const int byteInterval = Item(ids::kDmxByteIntervalList).GetCurSel();

@@ -39,6 +39,8 @@ private:
     void ShowHeldDmxIntervals();
     std::atomic<int> m_ByteInterval{0};
     std::atomic<int> m_FrameInterval{0};
+    // This controller's intervals have been read.
+    std::atomic<bool> m_IntervalsArrived{false};
 };
 
 extern CStaticSetDialog g_StaticSetDialog;

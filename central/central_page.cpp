@@ -5,6 +5,7 @@
 
 #include "central/amplifier_codes_dialog.h"
 #include "central/code_rows.h"
+#include "display/center_control.h"
 #include "display/light_function.h"
 #include "display/pages.h"
 #include "link/awaited_replies.h"
@@ -14,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/pending_reads.h"
 #include "link/receive_pass.h"
+#include "platform/message_box.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/commands.h"
@@ -288,8 +290,17 @@ void Dialog4::OnBnClickedLearn(BYTE mode) {
     if (LineFreeForPage()) SendLearnRequest(g_CurrentCodeGroup, mode);
 }
 
+namespace {
+// A row written or erased only over a group this controller sent.
+bool BoxesHoldAGroup() {
+    if (g_CenterControl.CodeBoxesHoldAGroup()) return true;
+    platform::MessageBox(kGroupNotReadText);
+    return false;
+}
+}  // namespace
+
 void Dialog4::OnBnClickedWriteCode(const CodeRow& row) {
-    if (!LineFreeForPage()) return;
+    if (!LineFreeForPage() || !BoxesHoldAGroup()) return;
     BYTE code[code_frame::kCodeMax] = {};
     int count = 0;
     if (!ReadCodeRow(*this, row.boxes, row.inUse, code, &count)) return;
@@ -297,7 +308,7 @@ void Dialog4::OnBnClickedWriteCode(const CodeRow& row) {
 }
 
 void Dialog4::OnBnClickedEraseCode(const CodeRow& row) {
-    if (!LineFreeForPage() || !ConfirmCodeChange(kEraseQuestion, kEraseTitle)) return;
+    if (!LineFreeForPage() || !BoxesHoldAGroup() || !ConfirmCodeChange(kEraseQuestion, kEraseTitle)) return;
     SendCodeErase(g_CurrentCodeGroup, row.rowId);
 }
 

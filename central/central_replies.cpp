@@ -26,7 +26,6 @@ namespace rec = code_group_record;
 // a network link.
 constexpr int kParameterReadFrames = 10;
 constexpr BYTE kLastPageLearnGroup = 239;
-constexpr const char* kGroupUnansweredText = "未能读到该组编码，请检查连接后重新选择组号！";
 }  // namespace
 
 // The rows still show the group asked before: they go, so that nothing
@@ -35,7 +34,7 @@ void CodeGroupQueryTimedOut() {
     platform::RunOnGuiThread([] {
         g_CenterControl.DisableCodeBoxes();
         g_CenterControl.ClearCodeRows();
-        platform::MessageBox(kGroupUnansweredText);
+        platform::MessageBox(kGroupNotReadText);
     });
 }
 

@@ -1,9 +1,11 @@
 #include "display/center_control.h"
 
+#include <atomic>
 #include <string>
 
 #include "display/control_groups.h"
 #include "display/pages.h"
+#include "link/controller_reset.h"
 #include "platform/thread.h"
 #include "protocol/central_records.h"
 #include "protocol/string_control.h"
@@ -57,7 +59,12 @@ void ShowAmpGroupCode(const Byte* fromGroup, int codeOffset) {
     });
 }
 
+std::atomic<bool> g_boxesHoldGroup{false};
+// A new controller's boxes hold nothing of it.
+const ControllerResetRegistrar g_boxesReset{"central code boxes", [] { g_boxesHoldGroup = false; }};
+
 void SetCodeBoxesEnabled(bool enable) {
+    g_boxesHoldGroup = enable;
     platform::RunOnGuiThread([enable] { SetEnabled(page::kDialogId, page::kCodeBoxesInUse, enable); });
 }
 
@@ -107,3 +114,4 @@ void CCenterControl::ClearCodeRows() {
 
 void CCenterControl::DisableCodeBoxes() { SetCodeBoxesEnabled(false); }
 void CCenterControl::EnableCodeBoxes() { SetCodeBoxesEnabled(true); }
+bool CCenterControl::CodeBoxesHoldAGroup() const { return g_boxesHoldGroup.load(); }

@@ -31,6 +31,14 @@ public:
     // The page's 33 code boxes, as a set.
     void DisableCodeBoxes();
     void EnableCodeBoxes();
+    // Whether the boxes hold a group this controller sent: enabled by its
+    // record, not since disabled or a new controller. A write or erase of a
+    // row is built on nothing else.
+    bool CodeBoxesHoldAGroup() const;
 };
+
+// What a row write or erase says while the boxes hold no group of this
+// controller.
+inline constexpr const char* kGroupNotReadText = "未能读到该组编码，请检查连接后重新选择组号！";
 
 extern CCenterControl g_CenterControl;

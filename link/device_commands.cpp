@@ -13,7 +13,6 @@
 #include "protocol/string_control.h"
 
 namespace {
-constexpr const char* kNoParametersText = "尚未读到设备参数，请连接设备后重试！";
 
 // The last restart: when its restart time ends, and the link epoch of its
 // connection (a new connection has no restart under way).
@@ -28,7 +27,7 @@ std::atomic<unsigned> g_restartEpoch{0};
 bool WriteParameterBytes(std::initializer_list<std::pair<int, BYTE>> changes) {
     if (!LineFreeForPage()) return false;
     if (!g_ParameterRecordArrived) {
-        platform::MessageBox(kNoParametersText);
+        platform::MessageBox(kParametersUnreadText);
         return false;
     }
     SendShared(g_ParameterRecord, kRecord20Size, [changes] {

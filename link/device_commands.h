@@ -9,6 +9,8 @@
 // Sends the parameter record with the given bytes changed; without a
 // parameter answer of this connection it shows why and sends nothing.
 // Returns whether it sent.
+// What a write of the controller's settings says before they were read.
+inline constexpr const char* kParametersUnreadText = "尚未读到设备参数，请连接设备后重试！";
 bool WriteParameterBytes(std::initializer_list<std::pair<int, platform::Byte>> changes);
 bool WriteParameterByte(int index, platform::Byte value);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
@@ -60,6 +61,8 @@ struct Discovery {
     int rows = 0;
     std::uint32_t addrs[kDiscoveredRows] = {};
     bool greeted[kDiscoveredRows] = {};
+    // The answer each row was listed or last renewed with.
+    std::string answers[kDiscoveredRows];
 };
 Discovery g_Discovery;
 std::atomic<std::uint64_t> g_discoveryHandled{0};
@@ -76,22 +79,36 @@ struct Placement {
     int row = -1;
     bool added = false;
     bool greet = false;  // the first answer of ours from this row
+    bool renewed = false;  // a listed row's controller answers anew
 };
 
 // Where an answer goes: its listed row, a new row, or nowhere (outside the
 // window, or the list full). While no controller is addressed (none of ours
 // has answered and the user has chosen none), the first of ours to answer
 // becomes the one addressed; after that only the user changes it.
-Placement Place(std::uint32_t addr, bool ours) {
+// A listed row whose controller answers with another text than it was
+// listed with (restarted as another model at the same address) is renewed at
+// any time: its stored model goes and it is greeted again.
+Placement Place(std::uint32_t addr, bool ours, const std::string& answer) {
     std::lock_guard lock(g_Discovery.mu);
     Placement p;
-    if (!g_Discovery.started || platform::GetTickCount() - g_Discovery.startedAt >= kDiscoveryWindowMs) return p;
-    p.row = RowOfLocked(addr);
+    if (!g_Discovery.started) return p;
+    const int listed = RowOfLocked(addr);
+    if (listed >= 0 && ours && g_Discovery.answers[listed] != answer) {
+        g_Discovery.answers[listed] = answer;
+        p.row = listed;
+        p.greet = p.renewed = true;
+        g_Discovery.greeted[listed] = true;
+        return p;
+    }
+    if (platform::GetTickCount() - g_Discovery.startedAt >= kDiscoveryWindowMs) return p;
+    p.row = listed;
     if (p.row < 0) {
         if (g_Discovery.rows == kDiscoveredRows) return p;
         p.row = g_Discovery.rows++;
         g_Discovery.addrs[p.row] = addr;
         g_Discovery.greeted[p.row] = false;
+        g_Discovery.answers[p.row] = answer;
         p.added = true;
     }
     p.greet = ours && !g_Discovery.greeted[p.row];
@@ -113,8 +130,12 @@ void HandleDiscoveryReply(LinkEvents& events, platform::Byte* text, std::size_t 
     CutAtSeparator(text, kSecondFieldSearchFrom, n);
     CutAtSeparator(text, 0, n);
     const bool ours = CarriesIdentificationTag(text, n);
-    const Placement p = Place(from.addr, ours);
+    const Placement p = Place(from.addr, ours, std::string(reinterpret_cast<const char*>(text), n));
     if (p.row < 0) return;
+    if (p.renewed) {
+        std::lock_guard frames(FrameLock());
+        std::memset(g_DiscoveredDevices[p.row], 0, kDiscoveredRowSize);
+    }
 
     const std::string ip = from.IpText();
     // Addressed before it is listed, so the list selects its row.

@@ -33,6 +33,9 @@ constexpr int kAskAgainPasses = 20;
 // About two seconds of silence after the second identify: nobody there.
 constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
 constexpr int kQueryTimeoutPasses = 20;
+// On the network, the silence after the identify asked again by which
+// nobody answering is told.
+constexpr std::uint32_t kNetSilenceAfterRepeatMs = 2000;
 
 // The parameter read is asked again when this many passes (at least half
 // a second) go by without the record, a few times, before it is given up.
@@ -219,6 +222,9 @@ void SendPendingRequest() {
 std::atomic<unsigned> g_parameterArms{0};
 std::atomic<platform::Byte> g_parameterModel{0};
 std::atomic<unsigned> g_parameterEpoch{0};
+std::atomic<std::uint32_t> g_parameterArmedAt{0};
+// The tick the last page query's snapshot was taken at.
+std::atomic<std::uint32_t> g_queryTick{0};
 // The link epoch whose reads were given up on, and whether any were.
 std::atomic<bool> g_readsGivenUp{false};
 std::atomic<unsigned> g_readsGivenUpEpoch{0};
@@ -234,6 +240,7 @@ void WatchParameterRead(platform::Byte model) {
     g_readsGivenUp = false;
     g_parameterModel = model;
     g_parameterEpoch = LinkEpoch();
+    g_parameterArmedAt = platform::GetTickCount();
     g_parameterArms.fetch_add(1);
 }
 
@@ -241,12 +248,13 @@ bool ConnectReadsGivenUp() {
     return g_readsGivenUp.load() && g_readsGivenUpEpoch.load() == LinkEpoch() && !g_ParameterRecordArrived.load();
 }
 
-void ParameterReadWatch::Pass(LinkEvents& events) {
+void ParameterReadWatch::Pass(LinkEvents& events, bool timed) {
     const unsigned arms = g_parameterArms.load();
     if (arms != arms_) {
         arms_ = arms;
         watching_ = true;
         passes_ = 0;
+        askedAt_ = g_parameterArmedAt.load();
         asked_ = 0;
     }
     if (!watching_) return;
@@ -255,8 +263,14 @@ void ParameterReadWatch::Pass(LinkEvents& events) {
         watching_ = false;
         return;
     }
-    if (++passes_ < kParameterAskAgainPasses) return;
-    passes_ = 0;
+    if (timed) {
+        const std::uint32_t now = platform::GetTickCount();
+        if (now - askedAt_ < kNetAnswerWindowMs) return;
+        askedAt_ = now;
+    } else {
+        if (++passes_ < kParameterAskAgainPasses) return;
+        passes_ = 0;
+    }
     if (asked_ < kParameterAsksAgain) {
         ++asked_;
         const platform::Byte model = g_parameterModel.load();
@@ -271,16 +285,18 @@ void ParameterReadWatch::Pass(LinkEvents& events) {
 void MarkPageQuery() {
     // The query goes once a restart is over: its watch counts from then.
     WaitOutRestart();
+    g_queryTick = platform::GetTickCount();
     g_QueryFrameCount = g_RxFrameCount.load();
     g_QueryLoopCount = g_RxLoopCount.load();
 }
 
-void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses) {
+void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses, bool timed) {
     // A connect restarts the counters: a later query may take the same
     // snapshot as the one that timed out before it.
     if (tripped_ && passes < trippedLoop_) tripped_ = false;
     if (frames != queryFrames) return;
     if (passes - queryPasses <= kQueryTimeoutPasses) return;
+    if (timed && platform::GetTickCount() - g_queryTick.load() < kNetAnswerWindowMs) return;
     if (tripped_ && queryPasses == trippedLoop_ && queryFrames == trippedFrame_) return;
     tripped_ = true;
     trippedLoop_ = queryPasses;
@@ -304,6 +320,10 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
     int addressedAfter = -1;
     bool told = false;
     int lastPasses = 0;
+    // On the network: the tick the identify went to the controller
+    // addressed, and whether it was asked again.
+    std::uint32_t addressedAt = 0;
+    bool askedAgain = false;
     unsigned epoch = LinkEpoch();
     platform::Byte reply[kRxBufferSize];
     while (platform::WorkerCheckpoint()) {
@@ -320,6 +340,7 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
             strays = 0;
             addressedAfter = -1;
             told = false;
+            askedAgain = false;
         }
         // A line whose device has gone is let go, so the tool does not look
         // connected for ever.
@@ -361,25 +382,40 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
             strays = 0;
             addressedAfter = -1;
             told = false;
+            askedAgain = false;
         }
         lastPasses = passes;
         const int frames = g_RxFrameCount.load();
 
         const bool unanswered = frames == strays;
-        if (unanswered && addressedAfter < 0 && line.Addressed()) addressedAfter = passes - 1;
-        if (unanswered && addressedAfter >= 0) {
+        const bool timed = line.Speed() == 0;
+        const std::uint32_t now = platform::GetTickCount();
+        if (unanswered && addressedAfter < 0 && line.Addressed()) {
+            addressedAfter = passes - 1;
+            addressedAt = now;
+        }
+        if (unanswered && addressedAfter >= 0 && timed) {
+            // Once the identify's answer window has gone by.
+            if (!askedAgain && now - addressedAt >= kNetAnswerWindowMs) {
+                askedAgain = true;
+                AskAgain(line, 0);
+            }
+        } else if (unanswered && addressedAfter >= 0) {
             if (passes == addressedAfter + kAskAgainPasses) AskAgain(line, kSlowLineRate);
             if (const int rate = ScanRateToTry(line, passes - addressedAfter)) AskAgain(line, rate);
         }
-        if (unanswered && !told && passes >= (addressedAfter >= 0 ? addressedAfter : 0) + NoAnswerPasses(line)) {
+        const bool silent = addressedAfter >= 0 && timed
+                                ? now - addressedAt >= kNetAnswerWindowMs + kNetSilenceAfterRepeatMs
+                                : passes >= (addressedAfter >= 0 ? addressedAfter : 0) + NoAnswerPasses(line);
+        if (unanswered && !told && silent) {
             told = true;
             GiveUpConnectReads(epoch);
             events.NoControllerAnswered();
         }
 
         WatchTransfers(line, events);
-        queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load());
-        parameterWatch.Pass(events);
+        queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load(), line.Speed() == 0);
+        parameterWatch.Pass(events, line.Speed() == 0);
         SendPendingRequest();
     }
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "link/link_events.h"
 #include "platform/types.h"
@@ -63,9 +64,11 @@ void MarkPageQuery();
 // passes of its worker go by without a frame times out, once per query.
 // frames and passes are the worker's counters, queryFrames and queryPasses
 // the same two as the query's snapshot holds them.
+// On the network, which has no passes of a quiet line to count, the query
+// times out when its answer's window has gone by without a frame instead.
 class QueryWatch {
 public:
-    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses);
+    void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses, bool timed);
 
 private:
     bool tripped_ = false;
@@ -73,14 +76,21 @@ private:
     int trippedFrame_ = 0;
 };
 
-// The watch of the connect's parameter read, run once a pass.
+// The watch of the connect's parameter read, run once a pass. On the
+// network (timed) it is asked again once its answer's window has gone by,
+// not after a count of passes.
 class ParameterReadWatch {
 public:
-    void Pass(LinkEvents& events);
+    void Pass(LinkEvents& events, bool timed);
 
 private:
     unsigned arms_ = 0;  // the watch's arming this pass follows
     bool watching_ = false;
     int passes_ = 0;     // since the last ask
+    std::uint32_t askedAt_ = 0;  // the tick of the last ask
     int asked_ = 0;      // asks again so far
 };
+
+// How long a controller on the network may take to answer a request before
+// it is asked again: one that answers within a second is asked once.
+inline constexpr std::uint32_t kNetAnswerWindowMs = 2000;

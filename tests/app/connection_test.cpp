@@ -33,6 +33,7 @@
 #include "tests/support/driven_clock.h"
 #include "tests/support/emulator.h"
 #include "tests/support/link_settle.h"
+#include "tests/app/parameter_answer.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/model_rules.h"
 
@@ -593,12 +594,7 @@ TEST_F(SerialConnectTest, AControllerAfterOthersStartsAsAFreshToolDoes) {
         WithMainWindow([&](platform::Dialog& dlg) {
             const auto connectAs = [&](std::uint8_t model) {
                 emu.Model().SetModel(model);
-                emu.Model().SetHandler(0xD5, [model](const Bytes&) {
-                    Bytes r{0xFD, 0x14, 0xD5, model, 0x00, 0x96, 0x00, 0x01, 0x01, 0x00,
-                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-                    testsupport::SealFrame(r);
-                    return std::vector<Bytes>{r};
-                });
+                testsupport::AnswersParameterReads(emu.Model(), model);
                 emu.Model().ClearReceived();
                 Connect(dlg, emu.SlavePath());
                 ASSERT_TRUE(Await([&] { return dlg.Item(kSerialConnect).GetText() == "断开"; }));

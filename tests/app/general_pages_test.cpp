@@ -12,6 +12,7 @@
 #include "app/company_page.h"
 #include "app/device_info_page.h"
 #include "app/settings_page.h"
+#include "link/controller_reset.h"
 #include "link/com_link.h"
 #include "link/frame_buffers.h"
 #include "platform/dialog.h"
@@ -197,7 +198,22 @@ TEST_F(GeneralPagesTest, ParameterRowsWaitForTheControllersRecord) {
 }
 
 TEST_F(GeneralPagesTest, DmxIntervalsGoOutTogetherAsRowNumbers) {
+    // A controller whose intervals nobody read yet.
+    ResetForNewController();
+    g_DeviceType = 0xA7;
     WithPage(g_StaticSetDialog, [&](Dialog& p) {
+        // Before the controller's own intervals came, a change would write the
+        // other one as a zero: refused with a word, and the lists show 0 again.
+        {
+            testsupport::MessageBoxRecorder boxes;
+            t::ChooseItem(p, kFrameInterval, 200);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"尚未读到设备参数，请连接设备后重试！"});
+            EXPECT_EQ(p.Item(kFrameInterval).GetCurSel(), 0);
+            clock_->RunFor(100);
+            EXPECT_TRUE(emu_.Model().ReceivedFrames().empty());
+        }
+        // The controller's answer to the page's read.
+        g_StaticSetDialog.ShowDmxIntervals(0, 0);
         t::ChooseItem(p, kFrameInterval, 200);
         auto frames = Frames(1);
         ASSERT_EQ(frames.size(), 1u);

@@ -263,7 +263,14 @@ TEST_P(ReceivePassTest, AnUnansweredConnectAsksAgainThenTellsNobodyAnswered) {
             // A port also tries 4800, each transfer speed, then 9600 and 4800
             // again with a long wait each.
             EXPECT_EQ(sent, std::vector<Bytes>(serial ? 8 : 1, kIdentify));
-            EXPECT_EQ(events_->unanswered, std::vector<int>{serial ? 800 : 420});
+            // The network asks again once the identify's answer window (two
+            // seconds) has gone by and tells two seconds after that.
+            if (serial) {
+                EXPECT_EQ(events_->unanswered, std::vector<int>{800});
+            } else {
+                ASSERT_EQ(events_->unanswered.size(), 1u);
+                EXPECT_NEAR(events_->unanswered[0], 801, 3);
+            }
         }
         if (serial) {
             EXPECT_EQ(g_ComLink.BaudRate(), c.answered ? 9600 : 4800);
@@ -283,7 +290,8 @@ TEST_P(ReceivePassTest, TheNetworkCountsAnUnansweredConnectFromItsIdentify) {
     EXPECT_TRUE(far_->Sent().empty()) << "asked again before the greeting";
     udp.Greet();
     const int greetedAt = far_->Passes().load();
-    RunTo(greetedAt + 30);
+    // Asked again once, when its answer window (two seconds) has gone by.
+    RunTo(greetedAt + 450);
     EXPECT_EQ(SentAfterStop(), std::vector<Bytes>{kIdentify});
 }
 
@@ -321,6 +329,7 @@ TEST_P(ReceivePassTest, PassesAndRepliesAreCountedAlikeOnBothLinks) {
 // A page query with no frame for more than 20 passes after it times out
 // once; a frame in between answers it.
 TEST_P(ReceivePassTest, AnUnansweredPageQueryTimesOutOnce) {
+    const bool serial = std::string(GetParam().name) == "serial";
     for (bool answer : {false, true}) {
         SCOPED_TRACE(answer ? "answered" : "unanswered");
         TearDown();
@@ -335,13 +344,20 @@ TEST_P(ReceivePassTest, AnUnansweredPageQueryTimesOutOnce) {
         MarkPageQuery();
         const int asked = g_QueryLoopCount.load();
         if (answer) far_->Put({0xFD, 0x30, 0xE2});
-        RunTo(asked + 100);
+        RunTo(asked + 500);
         worker_->Stop();
         std::lock_guard lock(events_->mu);
         if (answer)
             EXPECT_TRUE(events_->timeouts.empty());
-        else
+        else if (serial)
             EXPECT_EQ(events_->timeouts, (std::vector<Recorded::Timeout>{{0xE2, asked + 21}}));
+        else {
+            // The network waits out the query's answer window (two seconds
+            // on the clock, about 400 passes).
+            ASSERT_EQ(events_->timeouts.size(), 1u);
+            EXPECT_EQ(events_->timeouts[0].command, 0xE2);
+            EXPECT_NEAR(events_->timeouts[0].pass, asked + 401, 3);
+        }
     }
 }
 

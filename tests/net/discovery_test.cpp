@@ -32,6 +32,7 @@
 #include "display/pages.h"
 #include "res/dialogs/scene_page.h"
 #include "tests/support/quiet_link_events.h"
+#include "tests/support/central_store.h"
 #include "tests/support/emulator.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/model_rules.h"
@@ -539,7 +540,7 @@ TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) 
         ours.Lose(0xD5, c.lost);
         StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog& dlg) {
-            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 5000));
+            ASSERT_TRUE(Until([&] { return g_ParameterRecordArrived.load() || boxes.Count() >= 1; }, 10000));
             g_net->RunFor(2000);
             EXPECT_EQ(g_ParameterRecordArrived.load(), c.arrives);
             if (c.arrives) {
@@ -1191,4 +1192,139 @@ TEST_F(DiscoveryTest, ALostIdentifyIsAskedAgainWhileAnotherControllerAnswersItsO
         addressed.Stop();
         other.Stop();
     }
+}
+
+// A controller slow to answer is asked each request once per answer window:
+// one that answers in a second gets one identify and one parameter read;
+// one that takes three seconds is asked each once more and is waited for,
+// without a word of a connection that failed.
+TEST_F(DiscoveryTest, ASlowControllerIsAskedOncePerAnswerWindow) {
+    struct Case {
+        std::uint32_t answerMs;
+        std::size_t asks;  // of each request
+    };
+    for (const Case& c : {Case{1000, 1}, Case{3000, 2}}) {
+        SCOPED_TRACE(c.answerMs);
+        testsupport::MessageBoxRecorder boxes;
+        UdpEmulator ours{0xA7, "VANTOR"};
+        StartIn(Lan().peer, ours);
+        // It answers nothing by itself: the test answers for it, late.
+        for (std::uint8_t command : {0xC9, 0xD5})
+            ours.Model().SetHandler(command, [](const Bytes&) { return std::vector<Bytes>{}; });
+        auto socket = SocketIn(Lan().peer);
+        const auto answerLate = [&](Bytes frame) {
+            g_net->RunFor(c.answerMs);
+            testsupport::SealFrame(frame);
+            if (socket->SendTo({kTool, 8091}, frame.data(), frame.size()) > 0) UdpEmulator::NoteSentTo(8091);
+        };
+        Connected([&](platform::Dialog& dlg) {
+            ASSERT_TRUE(Until([&] { return FramesWith(ours, 0xC9).size() == 1; }, 3000));
+            answerLate({0xFD, 0x0A, 0xC9, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+            ASSERT_TRUE(Until([&] { return dlg.Item(kNetModel).GetText() == "MT-310"; }, 1000));
+            ASSERT_TRUE(Until([&] { return !FramesWith(ours, 0xD5).empty(); }, 1000));
+            answerLate(ParameterRecord(0xA7));
+            ASSERT_TRUE(Until([] { return g_ParameterRecordArrived.load(); }, 1000));
+            g_net->RunFor(6000);
+            EXPECT_EQ(FramesWith(ours, 0xC9).size(), c.asks);
+            EXPECT_EQ(FramesWith(ours, 0xD5).size(), c.asks);
+            EXPECT_TRUE(boxes.Texts().empty());
+        }, true);
+        ours.Stop();
+    }
+}
+
+// Choosing another controller leaves nothing of the first usable: the
+// central page's code typed and written on .2 is gone from the boxes, which
+// stay blank and disabled with their buttons until .3's own group arrives,
+// late; nothing of .2's code reaches .3, and no word says .3 failed.
+TEST_F(DiscoveryTest, TheCentralPageWaitsForTheChosenControllersOwnGroup) {
+    namespace cp = res::central_page;
+    testsupport::SerialEmulator unused{0xA7};
+    testsupport::CentralStore groups(unused);
+    UdpEmulator first{0xA7, "VANTOR"};
+    UdpEmulator slow{0xA8, "VANTOR"};
+    testsupport::MessageBoxRecorder boxes;
+    StartIn(Lan().peer, first);
+    first.Model().SetHandler(0xD3, [&](const Bytes& f) { return std::vector<Bytes>{groups.GroupRecord(f[4])}; });
+    // The slow one's group is answered by the test, three seconds late.
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(first));
+        StartIn(Lan().otherPeer, slow);
+        slow.Model().SetHandler(0xD3, [](const Bytes&) { return std::vector<Bytes>{}; });
+        SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-311"));
+        ASSERT_TRUE(GreetedInRealTime(slow));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xA8; }, 3000));
+
+        t::ChooseTab(dlg, 1013, 3);
+        ASSERT_TRUE(Until([] { return g_Dialog4.Item(cp::kIrBox1).IsEnabled(); }, 3000));
+        for (auto [box, text] : {std::pair{cp::kIrBox1, "11"}, {cp::kIrBox2, "22"}, {cp::kIrBox3, "33"}, {cp::kIrBox4, "44"}})
+            t::TypeText(g_Dialog4, box, text);
+        t::Click(g_Dialog4, cp::kWriteIr);
+        ASSERT_TRUE(Until([&] { return !FramesWith(first, 0xD2).empty(); }, 1000));
+        const Bytes written = FramesWith(first, 0xD2)[0];
+        EXPECT_EQ(Bytes(written.begin(), written.begin() + 11),
+                  (Bytes{0xFA, 0x14, 0xD2, 0xA7, 0x00, 0x05, 0x04, 0x11, 0x22, 0x33, 0x44}));
+
+        t::ChooseItem(dlg, kIpList, 1);
+        ASSERT_TRUE(Until([&] { return !FramesWith(slow, 0xD3).empty(); }, 3000)) << "the shown page not read again";
+        for (int box : {cp::kIrBox1, cp::kIrBox2, cp::kIrBox3, cp::kIrBox4}) {
+            EXPECT_EQ(g_Dialog4.Item(box).GetText(), "") << box;
+            EXPECT_FALSE(g_Dialog4.Item(box).IsEnabled()) << box;
+        }
+        // A write pressed meanwhile is refused with a word.
+        t::Click(g_Dialog4, cp::kWriteIr);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未能读到该组编码，请检查连接后重新选择组号！"});
+        boxes.Clear();
+
+        // Its group three seconds after the read.
+        g_net->RunFor(3000);
+        const Bytes group = FramesWith(slow, 0xD3)[0];
+        Bytes record = groups.GroupRecord(group[4]);
+        record[3] = 0xA8;
+        testsupport::SealFrame(record);
+        auto socket = SocketIn(Lan().otherPeer);
+        if (socket->SendTo({kTool, 8091}, record.data(), record.size()) > 0) UdpEmulator::NoteSentTo(8091);
+        ASSERT_TRUE(Until([] { return g_Dialog4.Item(cp::kIrBox1).IsEnabled(); }, 1000));
+        g_net->RunFor(3000);
+        EXPECT_TRUE(FramesWith(slow, 0xD2).empty()) << "the first one's code written to the second";
+        EXPECT_TRUE(boxes.Texts().empty());
+    }, true);
+    first.Stop();
+    slow.Stop();
+}
+
+// A listed controller restarted at the same address as another model: its
+// new discovery answer renews its row, so choosing the row shows the model
+// it now reports. The same answer again asks nothing more.
+TEST_F(DiscoveryTest, ARestartedControllerRenewsItsRow) {
+    UdpEmulator first{0xA7, "VANTOR"};
+    StartIn(Lan().peer, first);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(ConnectedTo(first));
+        auto socket = SocketIn(Lan().otherPeer);
+        {
+            UdpEmulator before{0xA8, "VANTOR"};
+            StartIn(Lan().otherPeer, before);
+            SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-311"));
+            ASSERT_TRUE(GreetedInRealTime(before));
+            ASSERT_TRUE(Until([] { return RowModel(1) == 0xA8; }, 3000));
+            before.Stop();
+        }
+        UdpEmulator after{0xAD, "VANTOR"};
+        StartIn(Lan().otherPeer, after);
+        g_net->RunFor(3000);  // past the discovery window
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        ASSERT_TRUE(GreetedInRealTime(after));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xAD; }, 3000));
+        SendText(*socket, 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-360"));
+        g_net->RunFor(500);
+        EXPECT_EQ(FramesWith(after, 0xC9).size(), 1u);
+        EXPECT_EQ(Rows(dlg), (std::vector<std::string>{"10.77.0.2", "10.77.0.3"}));
+
+        t::ChooseItem(dlg, kIpList, 1);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "MT-360");
+        EXPECT_EQ(g_DeviceType.load(), 0xAD);
+        after.Stop();
+    }, true);
+    first.Stop();
 }

@@ -34,7 +34,7 @@ constexpr const char* kBusy = "正在传输数据，请等待当前任务结束�
 constexpr int kScene3Button = 1006, kCodeGroupList = 1387, kSoundModeList = 1376, kEffectLightList = 1706,
               kEffectLightScenes = 1531, kAcReadParameters = 1453, kAllOn = 1907, kRestart = 1708, kTab = 1013,
               kSettingsTab = 4, kLamp9LowerList = 1681, kLamp9LowerSlider = 1299, kAcTypeList = 1368,
-              kRunCooling = 1010, kRunFanOnly = 1050, kByteIntervalList = 1905;
+              kRunCooling = 1010, kRunFanOnly = 1050, kByteIntervalList = 1905, kSoundRunTime = 1805;
 
 // A page action and the request it sends once the line is free.
 struct PageCase {
@@ -72,6 +72,28 @@ std::vector<PageCase> PageCases() {
          },
          [](platform::Dialog&) { pt::ChooseItem(g_Dialog3, kSoundModeList, 2); }, {0xFA, 0x08, 0xE2, 0xA7, 0x03},
          false, [](platform::Dialog&) {}, [](platform::Dialog&) { return g_Dialog3.Item(kSoundModeList).GetCurSel(); }},
+        // The run time the controller holds (1183 ms) shows again.
+        {"sound run time",
+         [](platform::Dialog&) {
+             Bytes rec(48, 0x00);
+             rec[0] = 0xFD;
+             rec[1] = 0x30;
+             rec[2] = 0xE2;
+             rec[3] = 0xA7;
+             rec[4] = 1;  // mode 1, step 1
+             rec[5] = 1;
+             rec[43] = 20;  // of 20 steps
+             rec[39] = 0x04;  // 1183 ms
+             rec[40] = 0x9F;
+             {
+                 std::lock_guard lock(FrameLock());
+                 std::copy(rec.begin(), rec.end(), g_EffectStepFrame);
+             }
+             g_Dialog3.ShowStep(rec.data());
+             g_Dialog3.Item(kSoundRunTime).Enable(true);
+         },
+         [](platform::Dialog&) { pt::DragSlider(g_Dialog3, kSoundRunTime, 2183); }, {0xFA, 0x30, 0xE1, 0xA7, 0x01, 0x01},
+         false, [](platform::Dialog&) {}, [](platform::Dialog&) { return g_Dialog3.Item(kSoundRunTime).GetPos(); }},
         {"moving-head page",
          [](platform::Dialog& main) {
              g_SceneNumberText = "1";
