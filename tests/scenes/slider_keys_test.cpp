@@ -86,7 +86,7 @@ TEST_F(SliderKeysTest, TheDimmingDialogWritesALimitSetByTheKeyboardOncePerKey) {
     };
     Run([&] {
         pt::WhenModal([&](platform::Dialog& d) {
-            ASSERT_TRUE(Pump([&] { return d.Item(kLamp2Lower).IsEnabled() && g_PendingCommand == PENDING_IDLE; }));
+            ASSERT_TRUE(Pump([&] { return d.Item(kLamp2Lower).IsEnabled() && PendingCode() == PENDING_IDLE; }));
             ASSERT_EQ(d.Item(kLamp2Lower).GetPos(), 88);
             ASSERT_EQ(d.Item(kLamp3Upper).GetPos(), 26);
             SentFrames();
