@@ -146,9 +146,10 @@ TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) 
 }
 
 // The controller goes quiet in the middle of a save over UDP: the save fails,
-// its end asks the controller back in vain and then says that nobody answers
-// (the network has no baud rate); a file button pressed while that end is
-// still waited for says why it starts nothing.
+// its end asks the controller back in vain and then says, in one box, that
+// the save failed because nobody answers (the network has no baud rate); a
+// file button pressed while that end is still waited for says why it
+// starts nothing.
 TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
     store_.Fill(1, 3);
     store_.Fill(2, 2);
@@ -161,11 +162,10 @@ TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
         pt::Click(dlg, kSaveConfig);
         ASSERT_TRUE(Until([&] { return store_.TransferFrames().size() >= 3; }, kJobMs));
         emu_.Model().SetSilent(true);
-        ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, kJobMs)) << "the save never failed";
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
+        ASSERT_TRUE(Until([&] { return TheTransferJob().SpeedBackWaiting(); }, kJobMs)) << "the save never failed";
+        EXPECT_TRUE(boxes.Texts().empty()) << "a word before the end is over";
         ASSERT_TRUE(TransferJobRunning()) << "the end does not wait for the controller";
 
-        boxes.Clear();
         const std::size_t dialogs = files_.Requests().size();
         pt::Click(dlg, kSaveConfig);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"正在传输数据，请等待当前任务结束！"});
@@ -173,7 +173,9 @@ TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
 
         boxes.Clear();
         ASSERT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器没有应答，请检查网线和控制器后重新连接！"});
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{"保存配置失败！\n控制器没有应答，请检查网线和控制器后重新连接！"});
+        EXPECT_FALSE(Exists(dir_ + "quiet.qlt.part"));
         emu_.Model().SetSilent(false);
     });
 }
