@@ -480,3 +480,43 @@ TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
     EXPECT_TRUE(files_.Requests().empty());
     EXPECT_FALSE(TransferJobRunning());
 }
+
+// The cable is pulled in the middle of a save or a load: one box says that
+// the link is gone and the job with it, and what to do; the old file stays.
+class PulledCableTest : public TransferTest {
+protected:
+    void PullDuring(bool save) {
+        store_.Fill(1, 3);
+        const std::string savePath = dir_ + "pulled_save.qlt";
+        const Bytes old = {'o', 'l', 'd'};
+        WriteFile(savePath, old);
+        const std::string loadPath = dir_ + "pulled_load.qlt";
+        WriteFile(loadPath, FileOf(Blocks(1, 1, 3)));
+        files_.Answer(save ? savePath : loadPath);
+        store_.StallAfter(2);
+        testsupport::MessageBoxRecorder boxes;
+        clock_ = std::make_unique<testsupport::DrivenClock>(emu_);
+        InWindow([&](platform::Dialog& dlg) {
+            EnableFileControls(dlg);
+            dlg.Item(kSerialConnect).SetText("断开");
+            if (!save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+            const std::size_t before = save ? 0 : 1;
+            ASSERT_TRUE(Await([&] { return Mark() >= 3; }, kJobMs));
+            ASSERT_TRUE(TransferJobRunning());
+            emu_.Stop();
+            ASSERT_TRUE(AwaitBoxes(boxes, before + 1));
+            clock_->RunFor(3000);
+            EXPECT_EQ(boxes.Texts().size(), before + 1);
+            EXPECT_EQ(boxes.Texts().back(), save ? "串口连接已断开，保存失败！请检查串口线后重新连接！"
+                                                 : "串口连接已断开，加载未完成！请检查串口线后重新连接！");
+            EXPECT_FALSE(TransferJobRunning());
+        });
+        clock_.reset();
+        EXPECT_EQ(ReadFile(savePath), old);
+        EXPECT_FALSE(Exists(savePath + ".part"));
+    }
+};
+
+TEST_F(PulledCableTest, DuringASave) { PullDuring(true); }
+TEST_F(PulledCableTest, DuringALoad) { PullDuring(false); }
