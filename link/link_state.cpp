@@ -15,7 +15,6 @@ std::atomic<int> g_QueryFrameCount{kNoQuery};
 std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};
 std::atomic<platform::Byte> g_CurrentCodeGroup{0};
-std::atomic<int> g_TransferRecordSize{527};
 
 bool MovePending(std::initializer_list<int> from, int to) {
     int p = g_PendingCommand.load();

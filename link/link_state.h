@@ -110,7 +110,3 @@ extern std::atomic<int> g_CentralOnlyMode;
 
 // Code group of the last code-group request, whoever sent it.
 extern std::atomic<platform::Byte> g_CurrentCodeGroup;
-
-// Size of the records the transfer in progress sends and receives: 527
-// (memory blocks) or 72 (the small-block protocol).
-extern std::atomic<int> g_TransferRecordSize;

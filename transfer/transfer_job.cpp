@@ -15,6 +15,7 @@
 #include <iterator>
 
 std::atomic<int> g_BlockCount{0};
+std::atomic<int> g_TransferRecordSize{527};
 
 TransferFile g_TransferFile;
 std::atomic<bool> g_SpeedBackPending{false};

@@ -15,6 +15,9 @@
 
 // Block count of the area being saved.
 extern std::atomic<int> g_BlockCount;
+// Size of the records the transfer in progress sends and receives: 527
+// (memory blocks) or 72 (the small-block protocol).
+extern std::atomic<int> g_TransferRecordSize;
 
 // The file of the running job. A save writes a temporary file beside the
 // chosen one and puts it in the chosen one's place only when complete; a load
