@@ -1,5 +1,5 @@
 // State shared by the receive workers, the parser and the pages: the pending
-// request code, the receive counters and the watchdog clocks.
+// request code and the receive counters.
 #pragma once
 #include <atomic>
 #include <cstdint>

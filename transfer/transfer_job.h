@@ -23,7 +23,7 @@ extern std::atomic<int> g_TransferRecordSize;
 // chosen one and puts it in the chosen one's place only when complete; a load
 // reads the whole file at once so it can be checked before a byte is sent.
 // Open while a job runs: one job at a time. Used from the GUI thread (the
-// handlers) and the receive worker (the parser, the watchdogs).
+// handlers) and the receive worker (the parser, the job's watch).
 class TransferFile {
 public:
     // False with the system's reason; the job does not start.

@@ -138,11 +138,13 @@ bool TakeCount(int n, BYTE requestCommand, int recordSize) {
     Job().Answered(Now());
     const int count = BlockNumber(b + 5);
     g_BlockCount = count;
-    ShowMainStatus(kSavingText);
-    if (count > 0)
+    if (count > 0) {
         Request(requestCommand, asked.kind, 1);
-    else
+        ShowMainStatus(kSavingText);
+    } else {
+        ShowMainStatus(kSavingText);
         NextAreaOrEnd(asked.kind, recordSize);
+    }
     if (g_CentralOnlyMode.load() != 1) SleepOrEndParse(kAfterCountMs);
     return true;
 }
@@ -261,7 +263,6 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
         EndLoad(l.record, l.kindAt, l.modelAt, l.record[l.blockAt + 1]);
         return true;
     }
-    ShowMainCounter(next[l.blockAt + 1]);
     // The share of the load's records sent, once over the whole job.
     const std::size_t end = g_LoadAllAreas.load() ? g_TransferFile.Length()
                                                   : g_TransferFile.RunEnd(static_cast<std::size_t>(l.size),
@@ -272,7 +273,6 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
         EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
         return true;
     }
-    SetMainProgress(progress);
     {
         std::lock_guard lock(FrameLock());
         std::memcpy(l.record, next, static_cast<std::size_t>(l.size));
@@ -285,9 +285,12 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
         if (!JobSendsOn()) return true;
         l.seal(l.record);
         Job().Hold(Now(), l.record, l.size, RecordRequest(l.record, l.size), 10, hold, answersDue);
-        return true;
+    } else {
+        SendRecord(l.record, l.size, l.seal);
     }
-    SendRecord(l.record, l.size, l.seal);
+    // The window follows while the record is on its way.
+    ShowMainCounter(next[l.blockAt + 1]);
+    SetMainProgress(progress);
     return true;
 }
 
@@ -386,12 +389,17 @@ bool TakeBlock(const BlockForm& f) {
         ProgrammeSaveStep(block);
         return true;
     }
-    ShowMainCounter(b[f.blockAt + 1]);
-    SetMainProgress(SaveProgress(kind, block));
+    const BYTE counter = b[f.blockAt + 1];
     if (block < g_BlockCount.load()) {
+        // The next request goes first; the window follows while it is
+        // answered.
         Request(f.request, kind, block + 1);
+        ShowMainCounter(counter);
+        SetMainProgress(SaveProgress(kind, block));
         if (!f.trailer && g_CentralOnlyMode.load() == 1) SleepOrEndParse(kAfterCountMs);
     } else {
+        ShowMainCounter(counter);
+        SetMainProgress(SaveProgress(kind, block));
         NextAreaOrEnd(kind, f.size);
     }
     return true;
