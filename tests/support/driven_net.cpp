@@ -65,6 +65,7 @@ bool DrivenNet::Quiet() const {
     if (vc::Sleepers() < 1) return false;
     // A broadcast probe goes from a socket of its own: counted apart.
     if (UdpEmulator::ProbesUnanswered() > 0) return false;
+    if (UdpEmulator::AnswersDueBy(vc::Now())) return false;
     if (UdpEmulator::FramesHandled() - handled_ < g_SendSocket.DatagramsSent() - toolSent_) return false;
     if (g_DiscoverySocket.DatagramsRead() - discoveryRead_ < UdpEmulator::SentTo(8090) - toDiscovery_) return false;
     const std::uint64_t unread = (UdpEmulator::SentTo(8091) - toData_) - (g_DataSocket.DatagramsRead() - dataRead_);

@@ -209,6 +209,8 @@ TEST_F(NetTransferTest, ASlowControllerIsNotFloodedAndEveryJobEndsWhole) {
         Connected([&](platform::Dialog& dlg) {
             constexpr int kSaveConfig = 1415;
             dlg.Item(kSaveConfig).Enable(true);
+            // The connect's answers are in, as before any file button.
+            net_->RunFor(static_cast<std::uint32_t>(3 * ms + 200));
             std::size_t from = store_.TransferFrames().size();
             files_.Answer(path);
             pt::Click(dlg, kSaveConfig);
