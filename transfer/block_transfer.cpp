@@ -295,7 +295,8 @@ void RunTransferJobPass() {
     TransferJob& job = TheTransferJob();
     // A job's answers are of the controller it started with: another model
     // at the address ends it rather than mixing two controllers in a file.
-    if (g_TransferFile.IsOpen() && JobSendsOn() && g_DeviceType.load() != job.Model()) {
+    const BYTE model = g_DeviceType.load();
+    if (g_TransferFile.IsOpen() && JobSendsOn() && model != 0 && model != job.Model()) {
         JobGivenUp(FailedWord(job.Saving()) + "\n" + kModelChangedText);
         return;
     }

@@ -340,6 +340,10 @@ TransferJob::Reply TransferJob::Match(const BYTE* r, int n) const {
     bool answers = false;
     switch (a.command) {
     case CMD_READ_BLOCK_COUNT:
+        // Its bytes but the count are not the controller's to fill.
+        answers = r[0] == FRAME_START_DEVICE && r[2] == a.command;
+        model = model_;
+        break;
     case CMD_READ_SMALL_BLOCK_COUNT:
         answers = r[0] == FRAME_START_DEVICE && r[2] == a.command;
         model = r[3];
