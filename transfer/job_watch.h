@@ -36,6 +36,12 @@ public:
 
     // A new request went out at now.
     void Sent(std::uint32_t now, std::int32_t windowMs);
+    // A copy went at now outside the watch (its answer came damaged): it
+    // counts as one, and gets a whole window of its own.
+    void SentAgain(std::uint32_t now) {
+        askedAt_ = now;
+        ++copies_;
+    }
     // The window of the next copy (the line's speed changed).
     void SetWindow(std::int32_t windowMs) { window_ = windowMs; }
     // The job moved on: the give-up counts from here.

@@ -322,9 +322,7 @@ void TransferJob::Sent(std::uint32_t now, const BYTE* frame, int n, TransferRequ
 
 void TransferJob::SentAgain(std::uint32_t now) {
     std::lock_guard lock(mu_);
-    if (!request_.Armed()) return;
-    // The damaged answer's copy gets a whole window of its own.
-    request_.Sent(now, WindowOf(static_cast<int>(inFlight_.size())));
+    if (request_.Armed()) request_.SentAgain(now);
 }
 
 TransferRequest TransferJob::Asked() const {

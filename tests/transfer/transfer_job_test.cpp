@@ -113,6 +113,13 @@ TEST(TransferJobTest, GivesUpTenSecondsAfterTheLastAnswerThatMovedItOn) {
         if (job.Pass(t).what == Step::GaveUp) gaveUp = t;
     }
     EXPECT_EQ(gaveUp, 10005u);
+    // Each copy counted, the watch's and the damaged answers' alike: a short
+    // acknowledgement may answer any of them.
+    TransferJob counted;
+    SaveJob(counted, 115200, 0);
+    counted.SentAgain(100);
+    EXPECT_EQ(Passes(counted, 105, 100 + 252 + 4).size(), 1u);
+    EXPECT_EQ(counted.Copies(), 2);
     EXPECT_EQ(job.Pass(10010).what, Step::Nothing);
 }
 
