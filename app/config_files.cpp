@@ -95,7 +95,7 @@ void StartLoad(CVantorDlg& dlg, bool movingHeads) {
     // The bar runs once over the whole load, from its start.
     dlg.Item(ids::kProgress).SetPos(0);
     TakePendingForJob(TRANSFER_LOADING);
-    ArmLoadGiveUpOnly();
+    StartJobWatch(false);
     SendSpeedRequest(TransferSpeedCode(), !movingHeads);
 }
 
@@ -115,11 +115,10 @@ void StartSave(CVantorDlg& dlg, const char* nameText, bool movingHeads) {
         std::lock_guard lock(FrameLock());
         FillBlockRequest(g_CommandFrame, CMD_READ_BLOCK_COUNT, g_DeviceType.load(), kind, 0);
     }
-    SetTransferRequest({CMD_READ_BLOCK_COUNT, kind, 0});
     g_TransferRecordSize = kMemoryBlockSize;
     g_BlockCount = 0;
     TakePendingForJob(TRANSFER_SAVING);
-    ArmSaveGiveUpOnly();
+    StartJobWatch(true, {CMD_READ_BLOCK_COUNT, kind, 0});
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 

@@ -137,9 +137,11 @@ void CVantorDlg::OnSerialPortLost() {
     g_ParameterRecordArrived = false;
     SetModelName(false, {});
     UpdateData(false);
+    // One word for both: a job cut says so in the port's box.
+    const std::string cut = EndTransferJobOnPortLost();
     DisablePagesUnconnected();
     RestoreSerialRow(*this);
-    platform::MessageBox(kPortLostText);
+    platform::MessageBox(cut.empty() ? kPortLostText : cut);
 }
 
 // The worker waits in this hand-over, so the port is closed under it rather

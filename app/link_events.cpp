@@ -22,15 +22,7 @@ namespace ids = res::main_window;
 
 void AppLinkEvents::ReplyArrived(const platform::Byte* bytes, int n) { g_MainDlg.ParseDeviceReply(bytes, n); }
 
-// The job ends and asks the controller back to the normal speed; the port
-// follows its answer. A save's temporary file goes: the chosen file stays as
-// it was.
-void AppLinkEvents::TransferAbandoned() {
-    platform::RunOnGuiThread([] {
-        for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter}) g_MainDlg.Item(id).Show(false);
-    });
-    AbandonTransferJob();
-}
+void AppLinkEvents::JobPass() { RunTransferJobPass(); }
 
 void AppLinkEvents::QueryTimedOut(platform::Byte command) {
     if (command == CMD_READ_CODE_GROUP) {

@@ -6,7 +6,7 @@
 class AppLinkEvents : public LinkEvents {
 public:
     void ReplyArrived(const platform::Byte* bytes, int n) override;
-    void TransferAbandoned() override;
+    void JobPass() override;
     void QueryTimedOut(platform::Byte command) override;
     void ControllerListed(int row, const std::string& ip) override;
     void ListedControllerIdentified(int row, platform::Byte model) override;

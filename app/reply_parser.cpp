@@ -29,6 +29,7 @@
 #include "scenes/scene_editor.h"
 #include "scenes/scene_replies.h"
 #include "sound/sound_replies.h"
+#include "protocol/memory_block.h"
 #include "transfer/block_transfer.h"
 #include "transfer/transfer_replies.h"
 
@@ -96,7 +97,7 @@ bool Record(int n, const std::function<bool()>& branch) {
 // sum is an answer lost, which the receive worker asks again for; nothing
 // for the user to send.
 bool SpeedAnswerAwaited() {
-    return b[2] == CMD_WRITE_PARAMETERS && (g_SpeedStartTime.load() != 0 || g_SpeedBackTime.load() != 0);
+    return b[2] == CMD_WRITE_PARAMETERS && JobSpeedAnswerAwaited();
 }
 
 // A bad sum asks again with the last request, silently; the parse ends there.
@@ -263,8 +264,7 @@ bool DispatchReply(CVantorDlg& dlg) {
     if (b[0] == 0xBB) return ParseAcBaudReport();
     if (b[0] == 0x30) return ParseAcTrafficDump();
     if (Fd(0x0A, CMD_READ_BLOCK_COUNT)) return ParseBlockCountReply();
-    static constexpr BYTE kMemoryBlockHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, 0x81};
-    if (std::equal(std::begin(kMemoryBlockHead), std::end(kMemoryBlockHead), b)) return ParseMemoryBlockReply();
+    if (IsMemoryBlockHead(b, kMemoryBlockHeadSize)) return ParseMemoryBlockReply();
     if (Fd(0x0A, CMD_BLOCK_WRITE_ACK)) return ParseBlockWriteAckReply();
     return true;
 }

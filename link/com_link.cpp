@@ -168,12 +168,6 @@ void PurgeTransmit() {
     if (g_LinkKind == kLinkSerial) g_ComPort.PurgeTx();
 }
 
-void PurgeBoth() {
-    if (g_LinkKind != kLinkSerial) return;
-    g_ComPort.PurgeRx();
-    g_ComPort.PurgeTx();
-}
-
 void MarkReceiveStart() {
     t_sendsAtParseStart = g_serialSends.load();
     t_receiveMarked = true;

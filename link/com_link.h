@@ -58,8 +58,6 @@ private:
 // Purges of the serial queues after a send; no effect on the network link.
 // The transmit purge never cuts a frame already written.
 void PurgeTransmit();
-// Input flushed first, then written bytes waited out.
-void PurgeBoth();
 
 // The parse of one reply on this thread. Its first serial send flushes the
 // input queue before it goes out, so the answer to that send is never thrown

@@ -12,9 +12,10 @@ public:
     // One reply's bytes: what the port held, or one datagram. The parser
     // takes them as its own.
     virtual void ReplyArrived(const platform::Byte* bytes, int n) = 0;
-    // A block transfer got no answer for too long and was given up; the
-    // pending code is already idle.
-    virtual void TransferAbandoned() = 0;
+    // Once a pass of the receive worker, between replies: the running
+    // transfer job watches its requests (and asks again, gives up or sends
+    // through the link as it needs).
+    virtual void JobPass() = 0;
     // A page query went unanswered; command is its request's command byte.
     virtual void QueryTimedOut(platform::Byte command) = 0;
     // A controller answered the discovery probe and is listed at row.

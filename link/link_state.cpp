@@ -19,27 +19,9 @@ std::atomic<int> g_RxLoopCount{0};
 std::atomic<int> g_RxFrameCount{0};
 std::atomic<int> g_QueryLoopCount{0};
 std::atomic<int> g_QueryFrameCount{kNoQuery};
-std::atomic<std::int64_t> g_SaveRequestTime{0};
-std::atomic<std::int64_t> g_LoadRequestTime{0};
-std::atomic<std::int64_t> g_SpeedBackTime{0};
-std::atomic<platform::Byte> g_SpeedBackCode{0};
-std::atomic<int> g_SpeedBackSends{0};
-std::atomic<std::int64_t> g_SpeedStartTime{0};
-std::atomic<platform::Byte> g_SpeedStartCode{0};
-std::atomic<int> g_SpeedStartSends{0};
-std::atomic<bool> g_SpeedStartSaving{false};
-std::atomic<int> g_SpeedStartNormalRate{9600};
-std::atomic<int> g_TransferLineRate{0};
-std::atomic<std::int64_t> g_LoadHeldSince{0};
-std::atomic<std::int32_t> g_LoadHoldMs{0};
-std::atomic<int> g_LoadAnswersDue{0};
-std::atomic<int> g_LoadResends{0};
-std::atomic<int> g_SaveResends{0};
-std::atomic<std::int64_t> g_SaveElapsed{0};
 std::atomic<platform::Byte> g_DeviceType{0};
 std::atomic<int> g_CentralOnlyMode{0};
 std::atomic<platform::Byte> g_CurrentCodeGroup{0};
-std::atomic<int> g_TransferRecordSize{527};
 
 bool MovePending(std::initializer_list<int> from, int to) {
     int p = g_PendingCommand.load();

@@ -1,5 +1,5 @@
 // State shared by the receive workers, the parser and the pages: the pending
-// request code, the receive counters and the watchdog clocks.
+// request code and the receive counters.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -106,52 +106,9 @@ extern std::atomic<int> g_QueryFrameCount;
 // A query snapshot no frame count can equal: nothing to time out.
 constexpr int kNoQuery = -1;
 
-// Watchdog clocks: 1000 and 2000 mean "no watch".
-constexpr int kNoSaveWatch = 1000;
-constexpr int kNoLoadWatch = 2000;
-extern std::atomic<std::int64_t> g_SaveRequestTime;
-extern std::atomic<std::int64_t> g_LoadRequestTime;
-extern std::atomic<std::int64_t> g_SaveElapsed;
-// A job's end asked the controller back to the normal speed and waits for
-// its answer: the tick it was last asked at, 0 when nothing waits; the code
-// asked for and how many times it was sent.
-extern std::atomic<std::int64_t> g_SpeedBackTime;
-extern std::atomic<platform::Byte> g_SpeedBackCode;
-extern std::atomic<int> g_SpeedBackSends;
-// A job's start asked the controller for the transfer speed and waits for
-// its answer: the tick it was last asked at, 0 when nothing waits; the code
-// asked for, how many times it was sent, and whether the job is a save (for
-// the word its failure says).
-extern std::atomic<std::int64_t> g_SpeedStartTime;
-extern std::atomic<platform::Byte> g_SpeedStartCode;
-extern std::atomic<int> g_SpeedStartSends;
-extern std::atomic<bool> g_SpeedStartSaving;
-// The serial rate the port was at when the job asked: the normal speed.
-extern std::atomic<int> g_SpeedStartNormalRate;
-// The serial rate of the job's transfer speed: the one asked for, then the
-// one the controller answered with.
-extern std::atomic<int> g_TransferLineRate;
-// A short-acknowledgement load holds its next record back while answers to
-// the extra sends of the record before may still come: the tick of the last
-// such answer (or of the hold), 0 when nothing is held; how long to wait
-// after it; and how many answers may still come.
-extern std::atomic<std::int64_t> g_LoadHeldSince;
-extern std::atomic<std::int32_t> g_LoadHoldMs;
-extern std::atomic<int> g_LoadAnswersDue;
-// Re-sends of the load's record in flight by the watchdog, each of which the
-// controller may acknowledge once more.
-extern std::atomic<int> g_LoadResends;
-// The same for the save's request in flight: copies the watchdog sent, each
-// of which the controller may answer once more.
-extern std::atomic<int> g_SaveResends;
-
 // The connected controller's model code, and central-only mode.
 extern std::atomic<platform::Byte> g_DeviceType;
 extern std::atomic<int> g_CentralOnlyMode;
 
 // Code group of the last code-group request, whoever sent it.
 extern std::atomic<platform::Byte> g_CurrentCodeGroup;
-
-// Size of the records the transfer in progress sends and receives: 527
-// (memory blocks) or 72 (the small-block protocol).
-extern std::atomic<int> g_TransferRecordSize;

@@ -10,11 +10,11 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/pending_reads.h"
-#include "link/serial_receive.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "protocol/commands.h"
 #include "protocol/frames.h"
+#include "protocol/memory_block.h"
 #include "protocol/requests.h"
 #include "protocol/string_control.h"
 
@@ -99,22 +99,17 @@ bool IsControllerFrame(const platform::Byte* bytes, int n) {
     if (n < kCommandFrameSize || bytes[0] != FRAME_START_DEVICE) return false;
     const int length = bytes[1];
     if (length < kCommandFrameSize || length > n) return false;
-    unsigned sum = 0;
-    for (int i = 0; i < length - 1; ++i) sum += bytes[i];
-    return static_cast<platform::Byte>(sum) == bytes[length - 1];
+    platform::Byte frame[256];
+    std::copy(bytes, bytes + length, frame);
+    g_StringControl.Checksum(frame, length - 1);
+    return frame[length - 1] == bytes[length - 1];
 }
-
-// The head of the controller's memory block record.
-constexpr platform::Byte kBlockHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, CMD_READ_BLOCK};
 
 // The length a frame that starts what came says it has, where it is one of
 // the controller's: an FD frame by its length byte, a memory block record by
 // its head; 0 when that cannot be told.
 int DeclaredLength(const platform::Byte* bytes, int n) {
-    if (n >= 1 && bytes[0] == kBlockHead[0]) {
-        const int known = std::min(n, static_cast<int>(sizeof kBlockHead));
-        return std::equal(bytes, bytes + known, kBlockHead) ? kMemoryBlockSize : 0;
-    }
+    if (n >= 1 && bytes[0] == 0xAA) return IsMemoryBlockHead(bytes, n) ? kMemoryBlockSize : 0;
     if (n < 1 || bytes[0] != FRAME_START_DEVICE) return 0;
     // The first byte alone already says a frame has begun: its length byte is
     // still to come.
@@ -152,7 +147,7 @@ int ReadRestOfFrame(LinkTransport& line, platform::Byte* reply, int n) {
 // such answers gives each its turn: the answer to a copy of a request
 // already answered must not hide the next answer behind it.
 int LeadingTransferFrame(const platform::Byte* bytes, int n) {
-    if (n > kMemoryBlockSize && std::equal(std::begin(kBlockHead), std::end(kBlockHead), bytes)) return kMemoryBlockSize;
+    if (n > kMemoryBlockSize && IsMemoryBlockHead(bytes, n)) return kMemoryBlockSize;
     if (n < kCommandFrameSize || bytes[0] != FRAME_START_DEVICE) return 0;
     const BYTE c = bytes[2];
     const bool transfer = c == CMD_READ_BLOCK_COUNT || c == CMD_BLOCK_WRITE_ACK || c == CMD_READ_SMALL_BLOCK ||
@@ -413,7 +408,7 @@ void RunReceivePass(LinkTransport& line, LinkEvents& events) {
             events.NoControllerAnswered();
         }
 
-        WatchTransfers(line, events);
+        events.JobPass();
         queryWatch.Pass(events, frames, passes, g_QueryFrameCount.load(), g_QueryLoopCount.load(), line.Speed() == 0);
         parameterWatch.Pass(events, line.Speed() == 0);
         SendPendingRequest();

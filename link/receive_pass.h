@@ -1,8 +1,8 @@
 // The receive pass of the link, the same on the serial line and on UDP: it
 // hands each reply to the parser, and between replies asks the controller
 // again when a connect goes unanswered, says when nobody answers at all,
-// watches transfers and page queries and sends the requests pages left
-// pending. A transport only tells what has arrived, reads it and sets its
+// calls the transfer job once a pass, watches page queries and sends the
+// requests pages left pending. A transport only tells what has arrived, reads it and sets its
 // speed; sends go through g_ComLink.
 #pragma once
 #include <atomic>

@@ -7,6 +7,7 @@ namespace {
 constexpr BYTE kStoredHead[] = {0xAA, 0xFF, 0xFF, 0xAA, 0x02, 0x0F, CMD_BLOCK_WRITE_ACK};
 constexpr BYTE kSmallHead[] = {0xFA, 0x48, CMD_WRITE_SMALL_BLOCK};
 constexpr BYTE kTrailer[] = {0xFF, 0x88, 0x89};
+constexpr BYTE kReceivedHead[] = {0xAA, 0xFF, 0x55, 0xAA, 0x02, 0x0F, CMD_READ_BLOCK};
 
 BYTE SumOf(const BYTE* p, int n) {
     unsigned sum = 0;
@@ -60,6 +61,14 @@ void SetBlockNumber(BYTE* highLow, int block) {
     highLow[1] = static_cast<BYTE>(block & 0xFF);
 }
 
+bool IsMemoryBlockHead(const BYTE* bytes, int n) {
+    if (bytes == nullptr || n <= 0) return false;
+    const int known = n < kMemoryBlockHeadSize ? n : kMemoryBlockHeadSize;
+    for (int i = 0; i < known; ++i)
+        if (bytes[i] != kReceivedHead[i]) return false;
+    return true;
+}
+
 bool IsStoredMemoryBlock(const BYTE* record) {
     return StartsWith(record, kStoredHead) && record[memory_block::kSum] == SumOf(record, memory_block::kSum);
 }
@@ -76,7 +85,12 @@ BlockFileCheck CheckBlockFile(const BYTE* data, std::size_t size) {
     const int records = static_cast<int>(size / static_cast<std::size_t>(recordSize));
     for (int i = 0; i < records; ++i) {
         const BYTE* r = data + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordSize);
-        const bool whole = recordSize == kMemoryBlockSize ? IsStoredMemoryBlock(r) : IsStoredSmallBlock(r);
+        // The trailer and the block number are sent as the file holds them:
+        // a record without either is damaged, whatever its sum says.
+        const bool memory = recordSize == kMemoryBlockSize;
+        const bool whole = memory ? IsStoredMemoryBlock(r) && StartsWith(r + memory_block::kTrailer, kTrailer) &&
+                                        BlockNumber(r + memory_block::kBlockHigh) != 0
+                                  : IsStoredSmallBlock(r) && BlockNumber(r + small_block::kBlockHigh) != 0;
         if (!whole) {
             check.badRecord = i;
             return check;

@@ -67,6 +67,11 @@ void FillSpeedRequest(BYTE* rec, BYTE code);
 // The same with the model byte rewritten.
 void FillSpeedRequest(BYTE* rec, BYTE code, BYTE model);
 
+// Whether what came starts as the controller's memory block record does
+// (AA FF 55 AA 02 0F 81), as far as its n bytes tell; false for none.
+bool IsMemoryBlockHead(const BYTE* bytes, int n);
+inline constexpr int kMemoryBlockHeadSize = 7;
+
 // Whether a record is whole in the stored form: start bytes and sum.
 bool IsStoredMemoryBlock(const BYTE* record);
 bool IsStoredSmallBlock(const BYTE* record);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "display/pages.h"
 #include "link/com_link.h"
@@ -30,31 +31,31 @@ constexpr std::uint32_t kBeforeProgrammeReReadMs = 100;
 // poll.
 constexpr std::uint32_t kDisconnectSpeedBackWaitMs = 3000;
 constexpr std::uint32_t kDisconnectSpeedBackPollMs = 10;
-std::mutex g_requestLock;
-TransferRequest g_request;
-// The word of a job that ended well, held until the line is back at the
-// normal speed (or the end gave up on that).
+// The word of a job, held until the line is back at the normal speed (or
+// the end gave up on that): the done word, or what a failure says.
+struct HeldWord {
+    std::string text;
+    bool failed = false;
+};
 std::mutex g_doneWordLock;
-std::string g_doneWord;
+HeldWord g_doneWord;
 
-std::string TakeDoneWord() {
+HeldWord TakeDoneWord() {
     std::lock_guard lock(g_doneWordLock);
-    std::string word;
-    word.swap(g_doneWord);
-    return word;
+    return std::exchange(g_doneWord, {});
 }
 
-void ShowDoneWord(const std::string& word) {
-    if (!word.empty()) platform::MessageBox(word, kHintTitle);
+void ShowDoneWord(const HeldWord& word) {
+    if (word.text.empty()) return;
+    if (word.failed)
+        platform::MessageBox(word.text);
+    else
+        platform::MessageBox(word.text, kHintTitle);
 }
 
-// A clock value that is neither "unarmed" (0 or less) nor a "no watch" code.
-// The tick `back` milliseconds ago, never one of the "no watch" values.
-std::int64_t WatchTick(std::uint32_t back = 0) {
-    std::int64_t t = static_cast<std::uint32_t>(platform::GetTickCount() - back);
-    if (t <= 0 || t == kNoSaveWatch || t == kNoLoadWatch) ++t;
-    if (t == kNoSaveWatch || t == kNoLoadWatch) ++t;
-    return t;
+void HoldFailWord(const std::string& text) {
+    std::lock_guard lock(g_doneWordLock);
+    g_doneWord = {text, true};
 }
 
 int TransferRate(BYTE code) {
@@ -71,57 +72,50 @@ int TransferRate(BYTE code) {
 
 // Nothing on the network link, which has no line speed.
 void SetPortRate(int rate) { g_ComLink.SetBaudRate(rate); }
+// The rates the job's watch counts wire time at: none without a line speed.
+int LineRateOf(int rate) { return g_ComLink.HasLineSpeed() ? rate : 0; }
 
-// g_CommandFrame as it stands, sum recomputed; the save watch restarts.
-void SendCommandFrame(bool purge) {
-    SendJobFrame(g_CommandFrame, kCommandFrameSize, [] { g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1); },
-                 purge);
-    ArmSaveWatch();
+// The request a save sends first, prepared in g_CommandFrame at its start.
+std::mutex g_firstLock;
+TransferRequest g_firstRequest;
+
+// g_CommandFrame as it stands, sum recomputed: the save's first request.
+void SendFirstRequest(bool purge) {
+    TransferRequest first;
+    {
+        std::lock_guard lock(g_firstLock);
+        first = g_firstRequest;
+    }
+    SendJobRequest(
+        g_CommandFrame, kCommandFrameSize, [] { g_StringControl.Checksum(g_CommandFrame, kCommandFrameSize - 1); },
+        first, AnswerBytesOf(first.command), purge);
 }
 
 // The record a load sends: the model byte and the sum set as it goes out.
 void SendLoadRecord() {
     if (g_TransferRecordSize.load() == kSmallBlockSize) {
-        SendJobFrame(g_SmallBlockRecord, kSmallBlockSize,
-                     [] { SealSmallBlockFor(g_SmallBlockRecord, g_DeviceType.load()); });
+        SendJobRequest(
+            g_SmallBlockRecord, kSmallBlockSize,
+            [] { SealSmallBlockFor(g_SmallBlockRecord, TheTransferJob().Model()); },
+            {CMD_WRITE_SMALL_BLOCK, g_SmallBlockRecord[small_block::kKind],
+             BlockNumber(g_SmallBlockRecord + small_block::kBlockHigh)},
+            10, true);
     } else {
-        SendJobFrame(g_MemoryBlockRecord, kMemoryBlockSize,
-                     [] { SealMemoryBlockFor(g_MemoryBlockRecord, g_DeviceType.load()); });
+        SendJobRequest(
+            g_MemoryBlockRecord, kMemoryBlockSize,
+            [] { SealMemoryBlockFor(g_MemoryBlockRecord, TheTransferJob().Model()); },
+            {CMD_BLOCK_WRITE_ACK, g_MemoryBlockRecord[memory_block::kKind],
+             BlockNumber(g_MemoryBlockRecord + memory_block::kBlockHigh)},
+            10, true);
     }
-    ArmLoadWatch();
 }
 
-// The job sends nothing more: no send of it under way goes out, the
-// watchdogs stop and no held record is left.
+// The job sends nothing more: no send of it under way goes out, and its
+// watch stops (but for the end's).
 void StopJobSends() {
     std::lock_guard lock(FrameLock());
     g_TransferFile.StopSends();
-    g_SaveRequestTime = kNoSaveWatch;
-    g_LoadRequestTime = kNoLoadWatch;
-    g_LoadHeldSince = 0;
-    g_SpeedStartTime = 0;
-}
-
-// A job starts, at the transfer speed the radios chose: the receive worker
-// asks for it again until the controller answers (armed before the first
-// send, whose answer may be parsed before the send returns).
-void StartJobSpeed(bool saving) {
-    g_LoadHeldSince = 0;
-    const BYTE code = TransferSpeedCode();
-    g_TransferLineRate = TransferRate(code);
-    std::lock_guard lock(FrameLock());
-    g_SpeedStartCode = code;
-    g_SpeedStartSaving = saving;
-    g_SpeedStartNormalRate = NormalBaudRate();
-    g_SpeedStartSends = 1;
-    g_SpeedStartTime = WatchTick();
-}
-
-// The controller's first answer to the start's request: the job goes on.
-// Answers to its repeats that come later are not the job's to take again.
-bool TakeSpeedStartAnswer() {
-    std::lock_guard lock(FrameLock());
-    return g_SpeedStartTime.exchange(0) != 0;
+    TheTransferJob().StopWatches();
 }
 
 bool ConfigSaveRuns() { return PendingCode() == TRANSFER_SAVING && g_TransferFile.IsSaving(); }
@@ -141,21 +135,25 @@ void ClearJob() {
     ClearProgrammeFlags();
 }
 
+// What a job that failed says, by what it is.
+std::string FailedWord(bool saving) {
+    const bool programme = JobOnLine() == LineJob::Programme;
+    if (saving) return programme ? kProgrammeSaveFailedText : kSaveFailedText;
+    return programme ? kProgrammeLoadFailedText : kLoadFailedText;
+}
 }  // namespace
+
+int AnswerBytesOf(BYTE command) {
+    switch (command) {
+    case CMD_READ_BLOCK: return kMemoryBlockSize;
+    case CMD_READ_SMALL_BLOCK: return kSmallBlockSize;
+    default: return 10;
+    }
+}
 
 void HoldDoneWord(const std::string& text) {
     std::lock_guard lock(g_doneWordLock);
-    g_doneWord = text;
-}
-
-void SetTransferRequest(TransferRequest request) {
-    std::lock_guard lock(g_requestLock);
-    g_request = request;
-}
-
-TransferRequest LastTransferRequest() {
-    std::lock_guard lock(g_requestLock);
-    return g_request;
+    g_doneWord = {text, false};
 }
 
 BYTE NormalSpeedCode() { return TheTransferHost().NormalBaudIndex() == 1 ? LINK_SPEED_9600 : LINK_SPEED_4800; }
@@ -177,31 +175,21 @@ void SendSpeedRequest(BYTE code, bool rewriteModel) {
 // way then does not go out.
 bool JobSendsOn() { return g_TransferFile.SendsAllowed(); }
 
-// Only while the job may send: a send refused after the end leaves no watch.
-void ArmSaveWatch() {
-    std::lock_guard lock(FrameLock());
-    if (JobSendsOn()) g_SaveRequestTime = WatchTick();
-}
-void ArmLoadWatch() {
-    std::lock_guard lock(FrameLock());
-    if (JobSendsOn()) g_LoadRequestTime = WatchTick();
-}
-
-// Set back past the re-send windows (save 251..599 ms, load 301..999 ms).
-void ArmSaveGiveUpOnly() {
-    StartJobSpeed(true);
-    g_SaveRequestTime = WatchTick(600);
-}
-void ArmLoadGiveUpOnly() {
-    StartJobSpeed(false);
-    g_LoadRequestTime = WatchTick(1000);
+void StartJobWatch(bool saving, TransferRequest first) {
+    {
+        std::lock_guard lock(g_firstLock);
+        g_firstRequest = first;
+    }
+    const BYTE code = TransferSpeedCode();
+    TheTransferJob().Start(platform::GetTickCount(), saving, g_DeviceType.load(), code, LineRateOf(NormalBaudRate()),
+                           LineRateOf(TransferRate(code)));
 }
 
 void OnTransferSpeedAnswer(BYTE code) {
     const int rate = TransferRate(code);
-    if (rate == 0 || !TakeSpeedStartAnswer()) return;
+    if (rate == 0 || !TheTransferJob().TakeSpeedStart(platform::GetTickCount())) return;
     SetPortRate(rate);
-    if (g_TransferFile.IsOpen()) g_TransferLineRate = rate;
+    if (g_TransferFile.IsOpen()) TheTransferJob().SetJobRate(LineRateOf(rate));
     const int size = code <= LINK_SPEED_SMALL_56000 ? kSmallBlockSize : kMemoryBlockSize;
     if (ConfigSaveRuns() || ConfigLoadRuns()) SetMainProgress(0);
     if (ConfigSaveRuns()) {
@@ -209,11 +197,10 @@ void OnTransferSpeedAnswer(BYTE code) {
         if (size == kSmallBlockSize) {
             // The prepared count request goes out as it is; the controller
             // answers it with the small-block count.
-            std::lock_guard lock(FrameLock());
-            SetTransferRequest({CMD_READ_SMALL_BLOCK_COUNT, g_CommandFrame[4], 0});
+            std::lock_guard lock(g_firstLock);
+            g_firstRequest.command = CMD_READ_SMALL_BLOCK_COUNT;
         }
-        StartSaveLedger();
-        SendCommandFrame(true);
+        SendFirstRequest(true);
         return;
     }
     if (ConfigLoadRuns()) {
@@ -235,8 +222,7 @@ void OnTransferSpeedAnswer(BYTE code) {
         }
         g_TransferRecordSize = kMemoryBlockSize;
         if (ProgrammeSaveRuns()) {
-            StartSaveLedger();
-            SendCommandFrame(true);
+            SendFirstRequest(true);
         } else {
             StartLoadAckLedger();
             SendLoadRecord();
@@ -248,34 +234,101 @@ namespace {
 // The job's end no longer waits for the normal speed's answer; under the
 // frame lock, so the end watch's next send sees it. Returns the job's word,
 // to be shown now: a job started from here on holds its own.
-std::string EndSpeedBackWait() {
-    std::string word = TakeDoneWord();
+HeldWord EndSpeedBackWait() {
+    HeldWord word = TakeDoneWord();
     std::lock_guard lock(FrameLock());
-    g_SpeedBackTime = 0;
+    TheTransferJob().TakeSpeedBack();
     g_SpeedBackPending = false;
     return word;
 }
+
+void AskSpeedBack(BYTE code, bool rewriteModel) {
+    // Watched before the send: its answer may be parsed before the send
+    // returns.
+    {
+        std::lock_guard lock(FrameLock());
+        if (g_SpeedBackPending.load())
+            TheTransferJob().AskBack(platform::GetTickCount(), code, LineRateOf(code == LINK_SPEED_4800 ? 4800 : 9600));
+    }
+    SendSpeedRequest(code, rewriteModel);
+}
+
+// No request back to the normal speed was answered: the user is told, in
+// one box with the job's own word when it failed, and the port waits at the
+// normal speed for the restarted controller.
+void SpeedBackGivenUp() {
+    if (!g_SpeedBackPending.load()) return;
+    const HeldWord word = EndSpeedBackWait();
+    ClearProgrammeFlags();
+    SetPortRate(NormalBaudRate());
+    // Without a line speed there was no speed to miss: nobody answered.
+    const std::string why = g_ComLink.HasLineSpeed() ? kSpeedNotBackText : kJobNoAnswerText;
+    if (word.failed) {
+        platform::MessageBox(word.text.empty() ? why : word.text + "\n" + why);
+        return;
+    }
+    platform::MessageBox(why);
+    ShowDoneWord(word);
+}
+
+// The job's watch gave up on it: it ends, asks the controller back, and says
+// so once that is answered (or in one box with why it never was).
+void JobGivenUp(const std::string& word) {
+    ClearJobPending();
+    FailTransferJob(word);
+}
+
+// A copy of a speed request, at the rate the watch chose, unless the wait
+// ended meanwhile (an answer, a disconnect).
+void AskSpeedAgain(const TransferJob::Step& s, bool (TransferJob::*waiting)() const) {
+    if (s.rate > 0 && g_ComLink.BaudRate() != s.rate) SetPortRate(s.rate);
+    const OwnSendScope own;
+    SendSharedIf(g_ParameterRecord, kRecord20Size, [&s, waiting] {
+        if (!(TheTransferJob().*waiting)()) return false;
+        FillSpeedRequest(g_ParameterRecord, s.code);
+        return true;
+    });
+}
 }  // namespace
+
+void RunTransferJobPass() {
+    TransferJob& job = TheTransferJob();
+    // A job's answers are of the controller it started with: another model
+    // at the address ends it rather than mixing two controllers in a file.
+    const BYTE model = g_DeviceType.load();
+    if (g_TransferFile.IsOpen() && JobSendsOn() && model != 0 && model != job.Model()) {
+        JobGivenUp(FailedWord(job.Saving()) + "\n" + kModelChangedText);
+        return;
+    }
+    const TransferJob::Step s = job.Pass(platform::GetTickCount());
+    switch (s.what) {
+    case TransferJob::Step::Nothing: return;
+    case TransferJob::Step::SendAgain: {
+        const OwnSendScope own;
+        SendSharedIf(
+            s.frame.data(), static_cast<int>(s.frame.size()),
+            [&] { return JobSendsOn() && TheTransferJob().Current(s.generation); }, false);
+        return;
+    }
+    case TransferJob::Step::SpeedStartAgain: AskSpeedAgain(s, &TransferJob::SpeedStartWaiting); return;
+    case TransferJob::Step::SpeedBackAgain: AskSpeedAgain(s, &TransferJob::SpeedBackWaiting); return;
+    case TransferJob::Step::GaveUp: JobGivenUp(FailedWord(job.Saving())); return;
+    case TransferJob::Step::SpeedStartGaveUp:
+        // Every send went unanswered: the port back at the normal speed, and
+        // the end brings the controller back too.
+        SetPortRate(NormalBaudRate());
+        JobGivenUp(FailedWord(job.Saving()));
+        return;
+    case TransferJob::Step::SpeedBackGaveUp: SpeedBackGivenUp(); return;
+    }
+}
+
+bool JobSpeedAnswerAwaited() { return TheTransferJob().SpeedStartWaiting() || TheTransferJob().SpeedBackWaiting(); }
 
 void BeginJobEnd() {
     StopJobSends();
     g_SpeedBackPending = true;
 }
-
-namespace {
-void AskSpeedBack(BYTE code, bool rewriteModel) {
-    // Armed before the send: its answer may be parsed before the send returns.
-    {
-        std::lock_guard lock(FrameLock());
-        if (g_SpeedBackPending.load()) {
-            g_SpeedBackCode = code;
-            g_SpeedBackSends = 1;
-            g_SpeedBackTime = WatchTick();
-        }
-    }
-    SendSpeedRequest(code, rewriteModel);
-}
-}  // namespace
 
 void AskNormalSpeed(bool rewriteModel) { AskSpeedBack(NormalSpeedCode(), rewriteModel); }
 
@@ -284,14 +337,14 @@ void BringBackFromTransferSpeed(BYTE code) {
     if (rate == 0 || g_TransferFile.IsOpen() || g_SpeedBackPending.load() || ProgrammeSaveRuns() ||
         ProgrammeLoadRuns())
         return;
-    g_TransferLineRate = rate;
+    TheTransferJob().SetJobRate(LineRateOf(rate));
     BeginJobEnd();
     // Its own normal speed is not known here: the connect's first speed.
     AskSpeedBack(LINK_SPEED_9600, true);
 }
 
 void ReReadLoadedProgramme() {
-    const std::string word = EndSpeedBackWait();
+    const HeldWord word = EndSpeedBackWait();
     BYTE command = 0;
     if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
@@ -310,27 +363,11 @@ void FailTransferJob(const std::string& text) {
     if (!g_TransferFile.IsOpen()) return;
     BeginJobEnd();
     ClearJob();
-    if (!text.empty()) platform::MessageBox(text);
+    HoldFailWord(text);
     // The controller is at the transfer speed: it is asked back, and the
-    // port follows its answer.
+    // port follows its answer; the word after that.
     AskNormalSpeed(true);
     RefreshHostWindow();
-}
-
-void AbandonTransferJob() {
-    if (g_TransferFile.IsOpen()) {
-        FailTransferJob("");
-        return;
-    }
-    // No request back to the normal speed was answered: the user is told,
-    // and the port waits at the normal speed for the restarted controller.
-    if (!g_SpeedBackPending.load()) return;
-    const std::string word = EndSpeedBackWait();
-    ClearProgrammeFlags();
-    SetPortRate(NormalBaudRate());
-    // Without a line speed there was no speed to miss: nobody answered.
-    platform::MessageBox(g_ComLink.HasLineSpeed() ? kSpeedNotBackText : kJobNoAnswerText);
-    ShowDoneWord(word);
 }
 
 void EndTransferJobBeforeDisconnect() {
@@ -350,14 +387,30 @@ void EndTransferJobBeforeDisconnect() {
     if (cut) platform::MessageBox(saving ? kSaveCutText : kLoadCutText);
 }
 
-void EndTransferJobOnDisconnect() {
-    const std::string word = EndSpeedBackWait();
+namespace {
+// The job's part of a lost link: its end, and the word it would say (the
+// held word of an end that waited for the normal speed is said now).
+std::string EndJobOnLinkGone() {
+    const HeldWord word = EndSpeedBackWait();
+    TheTransferJob().Reset();
     if (!g_TransferFile.IsOpen()) {
         ClearProgrammeFlags();
         ShowDoneWord(word);
-        return;
+        return {};
     }
     const bool saving = g_TransferFile.IsSaving();
     ClearJob();
-    platform::MessageBox(saving ? kSaveCutText : kLoadCutText);
+    return saving ? kSaveCutText : kLoadCutText;
+}
+}  // namespace
+
+void EndTransferJobOnDisconnect() {
+    const std::string cut = EndJobOnLinkGone();
+    if (!cut.empty()) platform::MessageBox(cut);
+}
+
+std::string EndTransferJobOnPortLost() {
+    const std::string cut = EndJobOnLinkGone();
+    if (cut.empty()) return {};
+    return cut == kSaveCutText ? kPortLostSaveText : kPortLostLoadText;
 }

@@ -2,25 +2,15 @@
 // job, what the speed answers do to it, and its ends. The job's frames are
 // handled by the parser branches (transfer_replies.h).
 #pragma once
-#include "link/link_state.h"
-#include "link/serial_receive.h"
 #include <atomic>
 #include <optional>
 #include <string>
 
 #include "link/com_link.h"
-
+#include "link/link_state.h"
+#include "platform/clock.h"
 #include "platform/types.h"
-
-// What the job last asked for: the reply that answers it carries this
-// command (or its answer), kind and block; anything else is not taken.
-struct TransferRequest {
-    platform::Byte command = 0;
-    platform::Byte kind = 0;
-    int block = 0;
-};
-void SetTransferRequest(TransferRequest request);
-TransferRequest LastTransferRequest();
+#include "transfer/transfer_job.h"
 
 // A configuration load takes every area of the file, or the chosen one only.
 extern std::atomic<bool> g_LoadAllAreas;
@@ -54,15 +44,37 @@ std::optional<int> SendJobFrame(const platform::Byte* frame, int n, Fill&& fill,
         purge);
 }
 
-// The watchdog clocks restart now.
-void ArmSaveWatch();
-void ArmLoadWatch();
-// For a job's speed request, at the job's start (from here on the job may
-// send): the receive worker asks for the transfer speed again until the
-// controller answers, and fails the job when it never does; the job's own
-// watch starts with that answer.
-void ArmSaveGiveUpOnly();
-void ArmLoadGiveUpOnly();
+// A job's start, before its speed request goes (its answer may be parsed
+// before the send returns): the job's watch asks for the transfer speed
+// again until the controller answers, and fails the job when it never
+// does. A save names the request it sends first, prepared in
+// g_CommandFrame, which goes with that answer.
+void StartJobWatch(bool saving, TransferRequest first = {});
+
+// The length of the answer to a save's request of this command.
+int AnswerBytesOf(platform::Byte command);
+
+// A frame of the job that asks for an answer: sent as fill leaves it, and
+// watched as the request in flight, exactly these bytes. answerBytes: the
+// length of its answer.
+template <class Fill>
+bool SendJobRequest(platform::Byte* frame, int n, Fill&& fill, TransferRequest asked, int answerBytes,
+                    bool purge) {
+    return SendJobFrame(
+               frame, n,
+               [&] {
+                   fill();
+                   TheTransferJob().Sent(platform::GetTickCount(), frame, n, asked, answerBytes);
+               },
+               purge)
+        .has_value();
+}
+
+// The link's once-a-pass call: the job's re-sends, give-ups and the waits
+// for its speed answers. On the receive worker.
+void RunTransferJobPass();
+// A parameter answer is one a job's speed request waits for.
+bool JobSpeedAnswerAwaited();
 
 // The speed answer of a transfer (0xA1..0xA6): the port follows and the job's
 // first request or record goes out.
@@ -87,21 +99,21 @@ void ReReadLoadedProgramme();
 // the line is back at the normal speed, or its end gave up on that.
 void HoldDoneWord(const std::string& text);
 
-// A job that cannot go on: text shown (none when empty), the file closed (a
-// save's temporary file removed), the controls back, the normal speed asked
-// for and the port at it.
+// A job that cannot go on: the file closed (a save's temporary file
+// removed), the controls back, the normal speed asked for. Its word (none
+// when empty) is shown once that is answered; when it never is, in the same
+// box as what the user is told of that.
 void FailTransferJob(const std::string& text);
-// The receive worker gave up. On a job (its watchdog shows the message): the
-// job ends and asks the controller back to the normal speed. On a job's end
-// whose request back to the normal speed was never answered: the user is
-// told, and the port goes to the normal speed.
-void AbandonTransferJob();
 // The user disconnects: a job running ends first (nothing more is sent for
 // it) and the controller is brought back to the normal speed, waiting for
 // that on the calling thread; then the user is told the job was cut.
 void EndTransferJobBeforeDisconnect();
 // The link went away under the job: it ends, and says so.
 void EndTransferJobOnDisconnect();
+// The serial port went away under the job: it ends without a word of its
+// own. Returns the one word for both (the port gone, the job cut), empty
+// when no job ran.
+std::string EndTransferJobOnPortLost();
 
 // Texts of the transfer.
 inline constexpr const char* kSavingText = "正在保存配置，请稍候...";
@@ -125,3 +137,11 @@ inline constexpr const char* kSpeedNotBackText = "控制器未能恢复到正常
 // The same over the network, where the line has no speed: nobody answers.
 inline constexpr const char* kJobNoAnswerText = "控制器没有应答，请检查网线和控制器后重新连接！";
 inline constexpr const char* kNoParametersText = "尚未收到控制器参数，请稍候再试！";
+inline constexpr const char* kModelChangedText = "控制器型号已改变，请重新连接后再试！";
+inline constexpr const char* kPortLostSaveText = "串口连接已断开，保存失败！请检查串口线后重新连接！";
+inline constexpr const char* kPortLostLoadText = "串口连接已断开，加载未完成！请检查串口线后重新连接！";
+// What a transfer that failed says.
+inline constexpr const char* kSaveFailedText = "保存配置失败！";
+inline constexpr const char* kLoadFailedText = "加载配置失败！";
+inline constexpr const char* kProgrammeSaveFailedText = "效果灯程序保存失败！";
+inline constexpr const char* kProgrammeLoadFailedText = "效果灯程序加载失败！";

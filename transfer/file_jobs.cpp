@@ -67,7 +67,6 @@ std::optional<std::string> ChooseLoadFile() {
 }
 
 bool CreateJobFile(const std::string& path) {
-    SetTransferFilePath(path);
     std::string reason;
     if (g_TransferFile.Create(path, &reason)) return true;
     platform::MessageBox(std::string(kCannotCreateText) + path + "\n" + reason);
@@ -75,7 +74,6 @@ bool CreateJobFile(const std::string& path) {
 }
 
 bool OpenJobFile(const std::string& path) {
-    SetTransferFilePath(path);
     std::string reason;
     if (g_TransferFile.OpenForReading(path, &reason)) return true;
     platform::MessageBox(std::string(kCannotOpenText) + path + "\n" + reason);

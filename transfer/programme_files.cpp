@@ -67,9 +67,8 @@ void SaveProgramme(const Programme& p) {
         std::lock_guard lock(FrameLock());
         FillBlockRequest(g_CommandFrame, CMD_READ_BLOCK, g_DeviceType.load(), AREA_MOVING_HEADS, p.firstBlock);
     }
-    SetTransferRequest({CMD_READ_BLOCK, AREA_MOVING_HEADS, p.firstBlock});
     g_TransferRecordSize = kMemoryBlockSize;
-    ArmSaveGiveUpOnly();
+    StartJobWatch(true, {CMD_READ_BLOCK, AREA_MOVING_HEADS, p.firstBlock});
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 
@@ -107,7 +106,7 @@ void LoadProgramme(const Programme& p) {
     // The sound dialog's counter shows with the first acknowledgement.
     StartProgrammeDisplay(p.scene, kLoadingProgrammeText, p.scene);
     g_TransferRecordSize = kMemoryBlockSize;
-    ArmLoadGiveUpOnly();
+    StartJobWatch(false);
     SendSpeedRequest(TransferSpeedCode(), true);
 }
 

@@ -1,5 +1,9 @@
 #include "transfer/transfer_job.h"
 
+#include "protocol/commands.h"
+#include "protocol/frames.h"
+#include "protocol/memory_block.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,14 +15,12 @@
 #include <iterator>
 
 std::atomic<int> g_BlockCount{0};
+std::atomic<int> g_TransferRecordSize{527};
 
 TransferFile g_TransferFile;
 std::atomic<bool> g_SpeedBackPending{false};
 
 namespace {
-std::mutex g_pathLock;
-std::string g_TransferFilePath;
-
 std::string Reason(int err) { return std::strerror(err); }
 
 constexpr const char* kNotRegularFile = "不是普通文件";
@@ -27,16 +29,6 @@ constexpr const char* kTooLargeFile = "文件过大，不是配置文件";
 // areas.
 constexpr std::uint64_t kLargestBlockFile = 4ull * 65535 * 527;
 }  // namespace
-
-std::string TransferFilePath() {
-    std::lock_guard lock(g_pathLock);
-    return g_TransferFilePath;
-}
-
-void SetTransferFilePath(std::string path) {
-    std::lock_guard lock(g_pathLock);
-    g_TransferFilePath = std::move(path);
-}
 
 bool TransferFile::Create(const std::string& path, std::string* reason) {
     std::lock_guard lock(mu_);
@@ -251,4 +243,266 @@ void ClearProgrammeFlags() {
     g_MhSceneFileLoading = 0;
     g_MhSoundFileSaving = 0;
     g_MhSoundFileLoading = 0;
+}
+
+namespace {
+std::int32_t Since(std::uint32_t now, std::uint32_t then) { return static_cast<std::int32_t>(now - then); }
+
+// The head of the controller's memory block record, up to its model byte.
+bool IsMemoryBlockAnswer(const BYTE* r, int n) {
+    return n >= kMemoryBlockSize && IsMemoryBlockHead(r, n);
+}
+}  // namespace
+
+void TransferJob::Start(std::uint32_t now, bool saving, BYTE model, BYTE speedCode, int normalRate, int jobRate) {
+    std::lock_guard lock(mu_);
+    saving_ = saving;
+    model_ = model;
+    normalRate_ = normalRate;
+    jobRate_ = jobRate;
+    request_.Stop();
+    back_.Stop();
+    holding_ = false;
+    inFlight_.clear();
+    asked_ = {};
+    ++generation_;
+    request_.MovedOn(now);
+    start_.Asked(now, speedCode, SpeedWatch::Order::Alternate, normalRate, jobRate, usual_.Usual());
+}
+
+bool TransferJob::Saving() const {
+    std::lock_guard lock(mu_);
+    return saving_;
+}
+
+BYTE TransferJob::Model() const {
+    std::lock_guard lock(mu_);
+    return model_;
+}
+
+int TransferJob::JobRate() const {
+    std::lock_guard lock(mu_);
+    return jobRate_;
+}
+
+void TransferJob::SetJobRate(int rate) {
+    std::lock_guard lock(mu_);
+    jobRate_ = rate;
+}
+
+bool TransferJob::TakeSpeedStart(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    const std::int32_t took = start_.Take(now);
+    if (took < 0) return false;
+    // Its answer came at the normal speed: what the controller took beyond
+    // that is its usual answer time, the first guess for the job's requests.
+    usual_.Take(took - 2 * WireMs(SpeedWatch::kFrameBytes, normalRate_));
+    request_.MovedOn(now);
+    return true;
+}
+
+bool TransferJob::SpeedStartWaiting() const {
+    std::lock_guard lock(mu_);
+    return start_.Waiting();
+}
+
+int TransferJob::WindowOf(int requestBytes) const {
+    return AnswerWindowMs(requestBytes, answerBytes_, jobRate_, usual_.Usual(), saving_ ? kSaveMarginMs : kLoadMarginMs);
+}
+
+void TransferJob::Sent(std::uint32_t now, const BYTE* frame, int n, TransferRequest asked, int answerBytes) {
+    std::lock_guard lock(mu_);
+    inFlight_.assign(frame, frame + n);
+    asked_ = asked;
+    answerBytes_ = answerBytes;
+    holding_ = false;
+    ++generation_;
+    request_.Sent(now, WindowOf(n));
+}
+
+void TransferJob::SentAgain(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    if (request_.Armed()) request_.SentAgain(now);
+}
+
+TransferRequest TransferJob::Asked() const {
+    std::lock_guard lock(mu_);
+    return asked_;
+}
+
+TransferJob::Reply TransferJob::Match(const BYTE* r, int n) const {
+    std::lock_guard lock(mu_);
+    if (n < kCommandFrameSize || asked_.command == 0) return Reply::NotAsked;
+    const TransferRequest& a = asked_;
+    BYTE model = 0;
+    bool answers = false;
+    switch (a.command) {
+    case CMD_READ_BLOCK_COUNT:
+        // Its bytes but the count are not the controller's to fill.
+        answers = r[0] == FRAME_START_DEVICE && r[2] == a.command;
+        model = model_;
+        break;
+    case CMD_READ_SMALL_BLOCK_COUNT:
+        answers = r[0] == FRAME_START_DEVICE && r[2] == a.command;
+        model = r[3];
+        break;
+    case CMD_READ_BLOCK:
+        answers = IsMemoryBlockAnswer(r, n) && r[memory_block::kKind] == a.kind &&
+                  BlockNumber(r + memory_block::kBlockHigh) == a.block;
+        model = r[memory_block::kModel];
+        break;
+    case CMD_READ_SMALL_BLOCK:
+    case CMD_BLOCK_WRITE_ACK:
+        answers = r[0] == FRAME_START_DEVICE && r[2] == a.command && r[4] == a.kind && BlockNumber(r + 5) == a.block;
+        model = r[3];
+        break;
+    case CMD_WRITE_SMALL_BLOCK:
+        // The short form names the kind alone.
+        answers = r[0] == FRAME_START_DEVICE && r[2] == a.command && r[4] == a.kind &&
+                  (r[1] != 0x0A || BlockNumber(r + 5) == a.block);
+        model = r[3];
+        break;
+    default: break;
+    }
+    if (!answers) return Reply::NotAsked;
+    return model == model_ ? Reply::Answer : Reply::OtherModel;
+}
+
+std::int32_t TransferJob::Answered(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    if (!request_.Armed()) return 0;
+    const std::int32_t took = request_.Answered(now);
+    const int n = static_cast<int>(inFlight_.size());
+    usual_.Take(took - WireMs(n, jobRate_) - WireMs(answerBytes_, jobRate_));
+    request_.MovedOn(now);
+    // Nothing in flight until the next request: a late copy's answer is
+    // no answer.
+    asked_ = {};
+    ++generation_;
+    return took;
+}
+
+int TransferJob::Copies() const {
+    std::lock_guard lock(mu_);
+    return request_.Copies();
+}
+
+void TransferJob::Hold(std::uint32_t now, const BYTE* frame, int n, TransferRequest asked, int answerBytes,
+                       std::int32_t holdMs, int due) {
+    std::lock_guard lock(mu_);
+    inFlight_.assign(frame, frame + n);
+    asked_ = asked;
+    answerBytes_ = answerBytes;
+    request_.Stop();
+    ++generation_;
+    holding_ = true;
+    heldSince_ = now;
+    holdMs_ = holdMs;
+    due_ = due;
+}
+
+bool TransferJob::Holding() const {
+    std::lock_guard lock(mu_);
+    return holding_;
+}
+
+bool TransferJob::HeldAnswer(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    if (!holding_) return false;
+    heldSince_ = now;
+    return --due_ <= 0;
+}
+
+std::vector<BYTE> TransferJob::ReleaseHeld(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    if (!holding_) return {};
+    holding_ = false;
+    request_.Sent(now, WindowOf(static_cast<int>(inFlight_.size())));
+    return inFlight_;
+}
+
+void TransferJob::StopWatches() {
+    std::lock_guard lock(mu_);
+    start_.Stop();
+    request_.Stop();
+    holding_ = false;
+    asked_ = {};
+    ++generation_;
+}
+
+void TransferJob::AskBack(std::uint32_t now, BYTE code, int normalRate) {
+    std::lock_guard lock(mu_);
+    back_.Asked(now, code, SpeedWatch::Order::JobSpeedFirst, normalRate, jobRate_, usual_.Usual());
+}
+
+bool TransferJob::TakeSpeedBack() {
+    std::lock_guard lock(mu_);
+    return back_.Take(0) >= 0;
+}
+
+bool TransferJob::SpeedBackWaiting() const {
+    std::lock_guard lock(mu_);
+    return back_.Waiting();
+}
+
+void TransferJob::Reset() {
+    std::lock_guard lock(mu_);
+    start_.Stop();
+    back_.Stop();
+    request_.Stop();
+    holding_ = false;
+    asked_ = {};
+    inFlight_.clear();
+    ++generation_;
+}
+
+bool TransferJob::Current(unsigned generation) const {
+    std::lock_guard lock(mu_);
+    return generation == generation_;
+}
+
+TransferJob::Step TransferJob::Pass(std::uint32_t now) {
+    std::lock_guard lock(mu_);
+    Step s;
+    s.generation = generation_;
+    if (start_.Waiting()) {
+        const SpeedWatch::Step w = start_.Pass(now);
+        s.rate = w.rate;
+        s.code = start_.Code();
+        if (w.step == RequestWatch::Step::AskAgain) s.what = Step::SpeedStartAgain;
+        if (w.step == RequestWatch::Step::GiveUp) s.what = Step::SpeedStartGaveUp;
+        return s;
+    }
+    if (holding_ && Since(now, heldSince_) >= holdMs_) {
+        holding_ = false;
+        request_.Sent(now, WindowOf(static_cast<int>(inFlight_.size())));
+        s.what = Step::SendAgain;
+        s.frame = inFlight_;
+        return s;
+    }
+    if (!holding_) {
+        const RequestWatch::Step r = request_.Pass(now);
+        if (r == RequestWatch::Step::AskAgain) {
+            s.what = Step::SendAgain;
+            s.frame = inFlight_;
+            return s;
+        }
+        if (r == RequestWatch::Step::GiveUp) {
+            s.what = Step::GaveUp;
+            return s;
+        }
+    }
+    if (back_.Waiting()) {
+        const SpeedWatch::Step w = back_.Pass(now);
+        s.rate = w.rate;
+        s.code = back_.Code();
+        if (w.step == RequestWatch::Step::AskAgain) s.what = Step::SpeedBackAgain;
+        if (w.step == RequestWatch::Step::GiveUp) s.what = Step::SpeedBackGaveUp;
+    }
+    return s;
+}
+
+TransferJob& TheTransferJob() {
+    static TransferJob job;
+    return job;
 }

@@ -35,33 +35,31 @@ constexpr std::uint32_t kProgrammeAckMs = 150;
 constexpr std::uint32_t kAfterLoadEndMs = 150;
 bool SumMatches(int n) { return ReplySumMatches(n); }
 
-// A save's request asked again after a bad sum: it gets its own wait.
+std::uint32_t Now() { return platform::GetTickCount(); }
+TransferJob& Job() { return TheTransferJob(); }
+
+// A job's request asked again after its answer came damaged: the same
+// bytes, a copy that does not move the job on.
 void Resend(const BYTE* frame, int n) {
     EndReplyParse(false);
+    Job().SentAgain(Now());
     SendJobFrame(frame, n, [] {}, false);
-    ArmSaveWatch();
-}
-
-void ResendLoadRecord(BYTE* record, int n, int modelAt) {
-    EndReplyParse(false);
-    if (SendJobFrame(record, n, [record, modelAt] { record[modelAt] = g_DeviceType.load(); }, false)) ++g_LoadResends;
-    ArmLoadWatch();
 }
 
 // Acknowledgements of the short form (FD 08 C7) name no block, so one that
-// comes while a record is in flight may answer it or an extra send of the
-// record before. The next record therefore goes only once every send of the
-// record before is answered, or once no answer to it has come for a while
-// (g_LoadHeldSince): an answer later than that is taken as lost. While one is
-// held, every short acknowledgement is the record before's. Answers that came
-// for the record in flight, parser thread only:
+// comes while a record is in flight may answer it or a copy of the record
+// before. The next record therefore goes only once every send of the record
+// before is answered, or once no answer to it has come for a while: an
+// answer later than that is taken as lost. While one is held, every short
+// acknowledgement is the record before's. Answers that came for the record
+// in flight, parser thread only:
 std::atomic<int> g_answersOfCurrent{0};
 // The shortest hold, and the longest: as long as the record took to be
 // answered, within these.
 constexpr std::int32_t kShortestHoldMs = 300;
 constexpr std::int32_t kLongestHoldMs = 2000;
 
-BYTE Model() { return g_DeviceType.load(); }
+BYTE Model() { return Job().Model(); }
 
 bool SaveRuns(int recordSize) {
     return PendingCode() == TRANSFER_SAVING && g_TransferFile.IsSaving() &&
@@ -77,39 +75,20 @@ bool LoadRuns(int recordSize) {
 bool ProgrammeSaving() { return ProgrammeSaveRuns() && g_TransferFile.IsSaving(); }
 bool ProgrammeLoading() { return ProgrammeLoadRuns() && g_TransferFile.IsOpen() && !g_TransferFile.IsSaving(); }
 
-// One request of the save in g_CommandFrame, sealed and sent without purge;
-// the watchdog's clock restarts.
+// One request of the save in g_CommandFrame, sealed and sent without purge,
+// and watched.
 void Request(BYTE command, BYTE kind, int block) {
-    SendJobFrame(
-        g_CommandFrame, kCommandFrameSize,
-        [=] {
-            FillBlockRequest(g_CommandFrame, command, Model(), kind, block);
-            SetTransferRequest({command, kind, block});
-        },
-        false);
-    ArmSaveWatch();
+    SendJobRequest(
+        g_CommandFrame, kCommandFrameSize, [=] { FillBlockRequest(g_CommandFrame, command, Model(), kind, block); },
+        {command, kind, block}, AnswerBytesOf(command), false);
 }
 
-bool Asked(BYTE command, BYTE kind, int block) {
-    const TransferRequest r = LastTransferRequest();
-    return r.command == command && r.kind == kind && r.block == block;
-}
-
-// Answers still to come to the watchdog's copies of requests the save has
-// had answered (parser thread only). While they come, the controller is busy
-// with them and the request in flight waits behind them: each one restarts
-// its watch, so it is not asked again, and sent again, on their account.
-int g_copiesDue = 0;
-
-void CountCopiesOfAnswered() { g_copiesDue += g_SaveResends.exchange(0); }
-
-// A save's answer that is not the one asked for: dropped; one owed to an
-// earlier copy restarts the watch.
-bool DropSaveAnswer() {
-    if (g_copiesDue > 0) {
-        --g_copiesDue;
-        ArmSaveWatch();
-    }
+// A job's answer from a controller of another model than the job's: the
+// job ends with its word.
+bool EndOnOtherModel(bool saving) {
+    FailTransferJob(std::string(saving ? (ProgrammeSaveRuns() ? kProgrammeSaveFailedText : kSaveFailedText)
+                                       : (ProgrammeLoadRuns() ? kProgrammeLoadFailedText : kLoadFailedText)) +
+                    "\n" + kModelChangedText);
     return true;
 }
 
@@ -120,7 +99,6 @@ void FailWrite(const std::string& reason) {
 
 void EndSave() {
     BeginJobEnd();
-    g_SaveRequestTime = kNoSaveWatch;
     ClearPendingIf(TRANSFER_SAVING);
     std::string reason;
     const std::string path = g_TransferFile.Path();
@@ -145,23 +123,28 @@ void NextAreaOrEnd(BYTE kind, int recordSize) {
     EndSave();
 }
 
-// Count answers of both protocols: byte 5 and 6.
-bool TakeCount(int n, BYTE askedCommand, BYTE requestCommand, int recordSize) {
-    const TransferRequest asked = LastTransferRequest();
+// Count answers of both protocols: byte 5 and 6. One that is not the
+// answer in flight (a copy's, after the count was taken) is dropped.
+bool TakeCount(int n, BYTE requestCommand, int recordSize) {
     if (!SaveRuns(recordSize)) return true;
-    if (asked.command != askedCommand) return DropSaveAnswer();
+    const TransferRequest asked = Job().Asked();
+    const TransferJob::Reply reply = Job().Match(b, n);
+    if (reply == TransferJob::Reply::NotAsked) return true;
     if (!SumMatches(n)) {
         Resend(g_CommandFrame, kCommandFrameSize);
         return false;
     }
-    CountCopiesOfAnswered();
+    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
+    Job().Answered(Now());
     const int count = BlockNumber(b + 5);
     g_BlockCount = count;
-    ShowMainStatus(kSavingText);
-    if (count > 0)
+    if (count > 0) {
         Request(requestCommand, asked.kind, 1);
-    else
+        ShowMainStatus(kSavingText);
+    } else {
+        ShowMainStatus(kSavingText);
         NextAreaOrEnd(asked.kind, recordSize);
+    }
     if (g_CentralOnlyMode.load() != 1) SleepOrEndParse(kAfterCountMs);
     return true;
 }
@@ -190,8 +173,6 @@ Window ProgrammeWindow() {
 
 void EndProgrammeJob(const char* doneText) {
     BeginJobEnd();
-    g_SaveRequestTime = kNoSaveWatch;
-    g_LoadRequestTime = kNoLoadWatch;
     std::string reason;
     const std::string path = g_TransferFile.Path();
     bool done = true;
@@ -227,7 +208,6 @@ void EndLoadPending() { MovePending({TRANSFER_LOADING, TRANSFER_LOAD_FINISHING},
 void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     BeginJobEnd();
     g_TransferFile.Close();
-    g_LoadRequestTime = kNoLoadWatch;
     {
         std::lock_guard lock(FrameLock());
         record[modelAt] = Model();
@@ -244,29 +224,25 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     RefreshHostWindow();
 }
 
+// The request a load's record is: the acknowledgement names its kind and
+// block.
+TransferRequest RecordRequest(const BYTE* record, int size) {
+    const bool small = size == kSmallBlockSize;
+    return {small ? CMD_WRITE_SMALL_BLOCK : CMD_BLOCK_WRITE_ACK, record[small ? small_block::kKind : memory_block::kKind],
+            BlockNumber(record + (small ? small_block::kBlockHigh : memory_block::kBlockHigh))};
+}
+
 // Sends the load's record as it stands, sealed, with the purge.
 template <class Seal>
 void SendRecord(BYTE* record, int n, Seal seal) {
-    SendJobFrame(record, n, [&] { seal(record); });
-    ArmLoadWatch();
+    SendJobRequest(record, n, [&] { seal(record); }, RecordRequest(record, n), 10, true);
 }
 
 // The held record goes now (every answer it waited for came).
-void SendHeldRecord(BYTE* record, int n) {
-    const auto sent = SendSharedIf(record, n, [] {
-        if (g_LoadHeldSince.load() == 0) return false;
-        g_LoadHeldSince = 0;
-        return true;
-    });
-    if (!sent) return;
-    g_LoadResends = 0;
-    ArmLoadWatch();
-}
-
-// Milliseconds since the load's record went (or was last sent again after a
-// bad sum).
-std::int32_t SinceRecordSent() {
-    return static_cast<std::int32_t>(platform::GetTickCount() - static_cast<std::uint32_t>(g_LoadRequestTime.load()));
+void SendHeldRecord() {
+    const std::vector<BYTE> held = Job().ReleaseHeld(Now());
+    if (held.empty()) return;
+    SendJobFrame(held.data(), static_cast<int>(held.size()), [] {});
 }
 
 // After an acknowledged record: the next record of the file goes out, or the
@@ -278,16 +254,15 @@ struct Layout {
 };
 
 // answersDue: answers to extra sends of the acknowledged record still to
-// come; the next record is held back for them.
-bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0) {
+// come; the next record is held back for them, for about as long as the
+// record took to be answered (tookMs).
+bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::int32_t tookMs = 0) {
     BYTE next[kMemoryBlockSize];
     const bool got = g_TransferFile.Read(next, static_cast<std::size_t>(l.size));
     if (!got) {
         EndLoad(l.record, l.kindAt, l.modelAt, l.record[l.blockAt + 1]);
         return true;
     }
-    ArmLoadWatch();
-    ShowMainCounter(next[l.blockAt + 1]);
     // The share of the load's records sent, once over the whole job.
     const std::size_t end = g_LoadAllAreas.load() ? g_TransferFile.Length()
                                                   : g_TransferFile.RunEnd(static_cast<std::size_t>(l.size),
@@ -298,7 +273,6 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0) {
         EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
         return true;
     }
-    SetMainProgress(progress);
     {
         std::lock_guard lock(FrameLock());
         std::memcpy(l.record, next, static_cast<std::size_t>(l.size));
@@ -306,17 +280,17 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0) {
     }
     if (g_TransferFile.AtEnd()) MovePending({TRANSFER_LOADING}, TRANSFER_LOAD_FINISHING);
     if (answersDue > 0) {
-        const std::int32_t hold = std::clamp(SinceRecordSent(), kShortestHoldMs, kLongestHoldMs);
+        const std::int32_t hold = std::clamp(tookMs, kShortestHoldMs, kLongestHoldMs);
         std::lock_guard lock(FrameLock());
         if (!JobSendsOn()) return true;
         l.seal(l.record);
-        g_LoadRequestTime = kNoLoadWatch;
-        g_LoadAnswersDue = answersDue;
-        g_LoadHoldMs = hold;
-        g_LoadHeldSince = static_cast<std::uint32_t>(platform::GetTickCount()) | 1u;
-        return true;
+        Job().Hold(Now(), l.record, l.size, RecordRequest(l.record, l.size), 10, hold, answersDue);
+    } else {
+        SendRecord(l.record, l.size, l.seal);
     }
-    SendRecord(l.record, l.size, l.seal);
+    // The window follows while the record is on its way.
+    ShowMainCounter(next[l.blockAt + 1]);
+    SetMainProgress(progress);
     return true;
 }
 
@@ -362,40 +336,52 @@ void ResendEndingParse(const BYTE* frame, int n) {
     SendShared(frame, n, [] {}, false);
 }
 
-bool ParseBlockCountReply() { return TakeCount(10, CMD_READ_BLOCK_COUNT, CMD_READ_BLOCK, kMemoryBlockSize); }
+bool ParseBlockCountReply() { return TakeCount(10, CMD_READ_BLOCK, kMemoryBlockSize); }
 
-bool ParseSmallBlockCountReply() {
-    BYTE model;
-    {
-        std::lock_guard lock(FrameLock());
-        model = g_CommandFrame[3];
-    }
-    if (b[3] != model) return true;
-    return TakeCount(b[1], CMD_READ_SMALL_BLOCK_COUNT, CMD_READ_SMALL_BLOCK, kSmallBlockSize);
-}
+bool ParseSmallBlockCountReply() { return TakeCount(b[1], CMD_READ_SMALL_BLOCK, kSmallBlockSize); }
 
-bool ParseMemoryBlockReply() {
-    const bool programme = ProgrammeSaving();
-    if (!programme && !SaveRuns(kMemoryBlockSize)) return true;
-    const BYTE kind = b[memory_block::kKind];
-    const int block = BlockNumber(b + memory_block::kBlockHigh);
-    if (!Asked(CMD_READ_BLOCK, kind, block)) return DropSaveAnswer();
-    const bool whole = SumMatches(memory_block::kSum + 1) && b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89;
+namespace {
+
+// A block a save asked for, in either protocol: where its fields are, and
+// how it is kept.
+struct BlockForm {
+    int size, kindAt, blockAt, sumAt;
+    BYTE request;
+    BYTE* record;
+    void (*toStored)(BYTE* record);
+    bool trailer;  // the memory block's FF 88 89
+};
+void StoreMemoryBlock(BYTE* r) { ToStoredMemoryBlock(r, Model()); }
+constexpr BlockForm kMemoryForm{kMemoryBlockSize, memory_block::kKind, memory_block::kBlockHigh, memory_block::kSum,
+                                CMD_READ_BLOCK, g_MemoryBlockRecord, StoreMemoryBlock, true};
+constexpr BlockForm kSmallForm{kSmallBlockSize, small_block::kKind, small_block::kBlockHigh, small_block::kSum,
+                               CMD_READ_SMALL_BLOCK, g_SmallBlockRecord, ToStoredSmallBlock, false};
+
+bool TakeBlock(const BlockForm& f) {
+    const bool programme = f.trailer && ProgrammeSaving();
+    if (!programme && !SaveRuns(f.size)) return true;
+    const BYTE kind = b[f.kindAt];
+    const int block = BlockNumber(b + f.blockAt);
+    // A copy's answer after the block was taken, or any block not asked for.
+    const TransferJob::Reply reply = Job().Match(b, f.size);
+    if (reply == TransferJob::Reply::NotAsked) return true;
+    const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || (b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89));
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
         SleepOrEndParse(kAfterResendMs);
         return false;
     }
-    CountCopiesOfAnswered();
+    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
+    Job().Answered(Now());
     BYTE stored[kMemoryBlockSize];
     {
         std::lock_guard lock(FrameLock());
-        std::memcpy(g_MemoryBlockRecord, b, kMemoryBlockSize);
-        ToStoredMemoryBlock(g_MemoryBlockRecord, Model());
-        std::memcpy(stored, g_MemoryBlockRecord, kMemoryBlockSize);
+        std::memcpy(f.record, b, static_cast<std::size_t>(f.size));
+        f.toStored(f.record);
+        std::memcpy(stored, f.record, static_cast<std::size_t>(f.size));
     }
     std::string reason;
-    if (!g_TransferFile.Append(stored, kMemoryBlockSize, &reason)) {
+    if (!g_TransferFile.Append(stored, static_cast<std::size_t>(f.size), &reason)) {
         FailWrite(reason);
         return true;
     }
@@ -403,122 +389,79 @@ bool ParseMemoryBlockReply() {
         ProgrammeSaveStep(block);
         return true;
     }
-    ShowMainCounter(b[memory_block::kBlockLow]);
-    SetMainProgress(SaveProgress(kind, block));
-    if (block < g_BlockCount.load())
-        Request(CMD_READ_BLOCK, kind, block + 1);
-    else
-        NextAreaOrEnd(kind, kMemoryBlockSize);
+    const BYTE counter = b[f.blockAt + 1];
+    if (block < g_BlockCount.load()) {
+        // The next request goes first; the window follows while it is
+        // answered.
+        Request(f.request, kind, block + 1);
+        ShowMainCounter(counter);
+        SetMainProgress(SaveProgress(kind, block));
+        if (!f.trailer && g_CentralOnlyMode.load() == 1) SleepOrEndParse(kAfterCountMs);
+    } else {
+        ShowMainCounter(counter);
+        SetMainProgress(SaveProgress(kind, block));
+        NextAreaOrEnd(kind, f.size);
+    }
     return true;
 }
 
-bool ParseSmallBlockReply() {
-    if (!SaveRuns(kSmallBlockSize)) return true;
-    const BYTE kind = b[small_block::kKind];
-    const int block = BlockNumber(b + small_block::kBlockHigh);
-    if (!Asked(CMD_READ_SMALL_BLOCK, kind, block)) return DropSaveAnswer();
-    if (!SumMatches(kSmallBlockSize)) {
-        Resend(g_CommandFrame, kCommandFrameSize);
-        SleepOrEndParse(kAfterResendMs);
+// A record's acknowledgement, in either protocol: the one in flight's moves
+// the load on; a damaged one has the record sent again as it went.
+bool TakeAck(BYTE* record, int size, int ackBytes, bool namesBlock, const Layout& layout) {
+    const TransferJob::Reply reply = Job().Match(b, ackBytes);
+    if (reply == TransferJob::Reply::NotAsked) return true;
+    if (!SumMatches(ackBytes)) {
+        Resend(record, size);
         return false;
     }
-    CountCopiesOfAnswered();
-    BYTE stored[kSmallBlockSize];
-    {
-        std::lock_guard lock(FrameLock());
-        std::memcpy(g_SmallBlockRecord, b, kSmallBlockSize);
-        ToStoredSmallBlock(g_SmallBlockRecord);
-        std::memcpy(stored, g_SmallBlockRecord, kSmallBlockSize);
-    }
-    std::string reason;
-    if (!g_TransferFile.Append(stored, kSmallBlockSize, &reason)) {
-        FailWrite(reason);
-        return true;
-    }
-    ShowMainCounter(b[small_block::kBlockLow]);
-    SetMainProgress(SaveProgress(kind, block));
-    if (block < g_BlockCount.load()) {
-        Request(CMD_READ_SMALL_BLOCK, kind, block + 1);
-        if (g_CentralOnlyMode.load() == 1) SleepOrEndParse(kAfterCountMs);
-    } else {
-        NextAreaOrEnd(kind, kSmallBlockSize);
-    }
-    return true;
+    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
+    // Every send of this record beyond the answers it had may still be
+    // answered.
+    const int due = namesBlock ? 0 : 1 + Job().Copies() - g_answersOfCurrent.load();
+    g_answersOfCurrent = 0;
+    const std::int32_t took = Job().Answered(Now());
+    return NextLoadRecord(layout, b[4], due, took);
 }
+
+}  // namespace
+
+bool ParseMemoryBlockReply() { return TakeBlock(kMemoryForm); }
+
+bool ParseSmallBlockReply() { return TakeBlock(kSmallForm); }
 
 bool ParseBlockWriteAckReply() {
     const bool programme = ProgrammeLoading();
     if (!programme && !LoadRuns(kMemoryBlockSize)) return true;
-    BYTE sentKind, sentHigh, sentLow;
-    {
-        std::lock_guard lock(FrameLock());
-        sentKind = g_MemoryBlockRecord[memory_block::kKind];
-        sentHigh = g_MemoryBlockRecord[memory_block::kBlockHigh];
-        sentLow = g_MemoryBlockRecord[memory_block::kBlockLow];
-    }
-    // Only the acknowledgement of the record just sent moves the load on.
-    if (b[4] != sentKind || b[5] != sentHigh || b[6] != sentLow) return true;
+    const Layout layout{g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kKind, memory_block::kModel,
+                        memory_block::kBlockHigh, SealMemory};
+    if (!programme) return TakeAck(g_MemoryBlockRecord, kMemoryBlockSize, 10, true, layout);
+    const TransferJob::Reply reply = Job().Match(b, 10);
+    if (reply == TransferJob::Reply::NotAsked) return true;
     if (!SumMatches(10)) {
-        ResendLoadRecord(g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kModel);
+        Resend(g_MemoryBlockRecord, kMemoryBlockSize);
         return false;
     }
-    g_LoadResends = 0;
-    if (programme) {
-        ProgrammeLoadStep(BlockNumber(b + 5));
-        return true;
-    }
-    return NextLoadRecord({g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kKind, memory_block::kModel,
-                           memory_block::kBlockHigh, SealMemory},
-                          b[4]);
+    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
+    Job().Answered(Now());
+    ProgrammeLoadStep(BlockNumber(b + 5));
+    return true;
 }
 
 bool ParseSmallBlockAckReply() {
     if (!LoadRuns(kSmallBlockSize)) return true;
-    BYTE sentKind, sentHigh, sentLow;
-    {
-        std::lock_guard lock(FrameLock());
-        sentKind = g_SmallBlockRecord[small_block::kKind];
-        sentHigh = g_SmallBlockRecord[small_block::kBlockHigh];
-        sentLow = g_SmallBlockRecord[small_block::kBlockLow];
-    }
-    if (b[4] != sentKind) return true;
-    // The long form names the block it acknowledges: only the record in
-    // flight's moves the load on.
     const bool namesBlock = b[1] == 0x0A;
-    if (namesBlock && (b[5] != sentHigh || b[6] != sentLow)) return true;
     if (!namesBlock) {
-        if (g_LoadHeldSince.load() != 0) {
+        if (Job().Holding()) {
             // An answer to the record before: the held record goes when the
             // last one due has come, else the hold starts again from now.
-            if (g_LoadAnswersDue.fetch_sub(1) <= 1)
-                SendHeldRecord(g_SmallBlockRecord, kSmallBlockSize);
-            else
-                g_LoadHeldSince = static_cast<std::uint32_t>(platform::GetTickCount()) | 1u;
+            if (b[4] == Job().Asked().kind && Job().HeldAnswer(Now())) SendHeldRecord();
             return true;
         }
-        ++g_answersOfCurrent;
+        if (Job().Match(b, b[1]) != TransferJob::Reply::NotAsked) ++g_answersOfCurrent;
     }
-    if (!SumMatches(b[1])) {
-        ResendLoadRecord(g_SmallBlockRecord, kSmallBlockSize, small_block::kModel);
-        return false;
-    }
-    // Every send of this record beyond the answers it had may still be
-    // answered.
-    const int due = namesBlock ? 0 : 1 + g_LoadResends.load() - g_answersOfCurrent.load();
-    g_answersOfCurrent = 0;
-    g_LoadResends = 0;
-    return NextLoadRecord({g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
-                           small_block::kBlockHigh, SealSmall},
-                          b[4], due);
+    return TakeAck(g_SmallBlockRecord, kSmallBlockSize, b[1], namesBlock,
+                   {g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
+                    small_block::kBlockHigh, SealSmall});
 }
 
-void StartSaveLedger() {
-    g_copiesDue = 0;
-    g_SaveResends = 0;
-}
-
-void StartLoadAckLedger() {
-    g_answersOfCurrent = 0;
-    g_LoadResends = 0;
-    g_LoadHeldSince = 0;
-}
+void StartLoadAckLedger() { g_answersOfCurrent = 0; }

@@ -11,10 +11,8 @@ bool ParseSmallBlockAckReply();
 bool ParseBlockCountReply();
 bool ParseMemoryBlockReply();
 bool ParseBlockWriteAckReply();
-// A load's first record goes out: no acknowledgement is owed or counted yet.
+// A load's first record goes out: no acknowledgement is counted yet.
 void StartLoadAckLedger();
-// A save's first request goes out: no copy of an earlier one is owed.
-void StartSaveLedger();
 
 // Shared with the other branches: the received sum of the reply's n bytes
 // against the sum recomputed into its last byte; and a re-send that ends the

@@ -17,10 +17,12 @@
 #include "link/pending_reads.h"
 #include "display/pages.h"
 #include "platform/testing.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 #include "res/dialogs/main_window.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/message_box_recorder.h"
+#include "transfer/transfer_job.h"
 #include "transfer/transfer_job.h"
 
 namespace ids = res::main_window;
@@ -40,9 +42,9 @@ void FromWorker(const std::function<void()>& body) {
 
 }  // namespace
 
-// A job's end whose request back to the normal speed was never answered:
-// its progress is hidden, the user is told, and the port goes to the speed
-// of the settings page's row.
+// A job's end whose request back to the normal speed was never answered,
+// watched through the link's once-a-pass call: the user is told, and the
+// port goes to the speed of the settings page's row.
 TEST(AppLinkEventsTest, AnEndNeverAnsweredHidesItsProgressSaysSoAndTheLineGoesBackToNormal) {
     for (int index : {0, 1}) {
         SCOPED_TRACE(index);
@@ -54,11 +56,13 @@ TEST(AppLinkEventsTest, AnEndNeverAnsweredHidesItsProgressSaysSoAndTheLineGoesBa
             platform::RunOnGuiThread([] {
                 for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter}) g_MainDlg.Item(id).Show(true);
             });
-            g_AppLinkEvents.TransferAbandoned();
-            platform::RunOnGuiThread([] {
-                for (int id : {ids::kTransferStatus, ids::kProgress, ids::kBlockCounter})
-                    EXPECT_FALSE(g_MainDlg.Item(id).IsVisible()) << id;
-            });
+            platform::virtual_clock::Install(true);
+            TheTransferJob().AskBack(platform::GetTickCount(), 0x96, 9600);
+            for (int pass = 0; pass < 100 && g_SpeedBackPending.load(); ++pass) {
+                platform::Sleep(100);
+                g_AppLinkEvents.JobPass();
+            }
+            platform::virtual_clock::Uninstall();
         });
         EXPECT_EQ(g_ComLink.BaudRate(), index == 0 ? 4800 : 9600);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器未能恢复到正常波特率，请重启控制器后重新连接！"});

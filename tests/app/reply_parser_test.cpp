@@ -787,15 +787,19 @@ TEST_F(SerialReplyParserTest, BadSumsEndWithoutThePurge) {
     ASSERT_TRUE(g_TransferFile.Create(::testing::TempDir() + "bad_sum_save.qlt", &reason)) << reason;
     link_test::SetPending(TRANSFER_SAVING);
     g_TransferRecordSize = kMemoryBlockSize;
-    SetTransferRequest({0x82, 1, 0});
     const BYTE request[8] = {0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C};
     std::memcpy(g_CommandFrame, request, 8);
+    TransferJob& job = TheTransferJob();
+    job.Start(platform::GetTickCount(), true, 0xA7, 0xA6, 0, 0);
+    job.TakeSpeedStart(platform::GetTickCount());
+    job.Sent(platform::GetTickCount(), request, 8, {0x82, 1, 0}, 10);
     ArriveWithTail(Bad({0xFD, 0x0A, 0x82, 0xA7, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00}));
     ParseFromPort();
     EXPECT_GT(Queued(), 0u);
     ASSERT_TRUE(emu_.WaitForFrames(1));
     EXPECT_EQ(emu_.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0x82, 0xA7, 0x01, 0x00, 0x00, 0x2C}));
     g_TransferFile.Close();
+    job.Reset();
     link_test::SetPending(PENDING_IDLE);
 }
 

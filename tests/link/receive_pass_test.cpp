@@ -192,9 +192,6 @@ protected:
         g_RxFrameCount = 0;
         g_QueryFrameCount = kNoQuery;
         g_QueryLoopCount = 0;
-        g_SaveRequestTime = kNoSaveWatch;
-        g_LoadRequestTime = kNoLoadWatch;
-        g_SpeedBackTime = 0;
         g_DeviceType = 0xA7;
         {
             std::lock_guard lock(FrameLock());
@@ -359,66 +356,6 @@ TEST_P(ReceivePassTest, AnUnansweredPageQueryTimesOutOnce) {
             EXPECT_NEAR(events_->timeouts[0].pass, asked + 401, 3);
         }
     }
-}
-
-// A line that only records the speeds it is set to.
-class SpeedLine : public LinkTransport {
-public:
-    explicit SpeedLine(int speed) : speed_(speed) {}
-    bool IsOpen() override { return true; }
-    long Waiting() override { return 0; }
-    bool RepliesWhole() const override { return true; }
-    int Read(platform::Byte*, int) override { return -1; }
-    void Drop() override {}
-    bool Addressed() override { return true; }
-    int Speed() const override { return speed_; }
-    void SetSpeed(int rate) override { set.push_back(rate); }
-    std::vector<int> set;
-
-private:
-    int speed_;
-};
-
-// A job's end that waits for the controller's answer to the normal speed
-// sets the line's speed for each request again through the transport it
-// runs on: the job's speed for the first three sends, then the normal one;
-// a line already at it is left alone.
-TEST(WatchTransfersTest, TheSpeedBackGoesThroughTheTransport) {
-    struct Case {
-        int sends, lineSpeed;
-        std::vector<int> set;
-    };
-    const Case cases[] = {
-        {0, 9600, {115200}},
-        {2, 9600, {115200}},
-        {3, 115200, {9600}},
-        {3, 9600, {}},
-    };
-    vc::Install(true);
-    platform::Sleep(5000);
-    // Nothing addressed: the requests themselves go nowhere.
-    g_LinkKind = kLinkNet;
-    g_DeviceAddr = platform::SockAddr{0, kControllerPort};
-    g_SaveRequestTime = kNoSaveWatch;
-    g_LoadRequestTime = kNoLoadWatch;
-    g_LoadHeldSince = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sends);
-        g_TransferLineRate = 115200;
-        g_SpeedBackCode = 0x96;
-        g_SpeedBackSends = c.sends;
-        g_SpeedBackTime = platform::GetTickCount() - 1000;
-        SpeedLine line(c.lineSpeed);
-        testsupport::QuietLinkEvents events;
-        WatchTransfers(line, events);
-        EXPECT_EQ(line.set, c.set);
-        EXPECT_EQ(g_SpeedBackSends.load(), c.sends + 1) << "not asked again";
-    }
-    g_SpeedBackTime = 0;
-    g_SpeedBackSends = 0;
-    g_TransferLineRate = 0;
-    g_LinkKind = kLinkSerial;
-    vc::Uninstall();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, ReceivePassTest, ::testing::ValuesIn(kTransports),

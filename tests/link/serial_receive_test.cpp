@@ -88,7 +88,7 @@ public:
         std::lock_guard lock(mu);
         parses.push_back({vc::Now(), Bytes(bytes, bytes + n)});
     }
-    void TransferAbandoned() override { ++abandons; }
+    void JobPass() override { ++jobPasses; }
     void QueryTimedOut(platform::Byte command) override {
         std::lock_guard lock(mu);
         timeouts.push_back(command);
@@ -98,7 +98,7 @@ public:
     std::mutex mu;
     std::vector<Parse> parses;
     std::vector<platform::Byte> timeouts;
-    std::atomic<int> abandons{0};
+    std::atomic<int> jobPasses{0};
     std::atomic<int> losses{0};
 };
 
@@ -152,9 +152,6 @@ protected:
         g_RxFrameCount = 1;  // a frame came: no fall-back unless a test wants it
         g_QueryFrameCount = 0;
         g_QueryLoopCount = 0;
-        g_SaveRequestTime = kNoSaveWatch;
-        g_LoadRequestTime = kNoLoadWatch;
-        g_SaveElapsed = 0;
         g_DeviceType = 0xA7;
         for (auto& b : g_CommandFrame) b = 0;
         ASSERT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
@@ -315,92 +312,6 @@ TEST_F(SerialReceiveTest, ARequestQueuedDuringATimedSendsPauseIsKept) {
     });
 }
 
-// ---------------------------------------------------------------- watchdogs
-
-struct WatchCase {
-    int firstElapsed;    // elapsed ms at the watchdog of the first pass
-    bool acrossWrap;     // the tick wraps inside the watch
-    int resends;
-    int failElapsed;     // elapsed ms of the pass that gives up
-};
-
-// What a watchdog leaves when it gives up: its message, the clock disarmed,
-// nothing pending, and the layers above told once.
-#define ExpectGivenUp(boxes, text, clock, disarmed, c)                                             \
-    do {                                                                                           \
-        ASSERT_TRUE(Wait([&] { return (boxes).Count() >= 1 && events_->abandons.load() >= 1; }));  \
-        EXPECT_EQ((boxes).Texts(), std::vector<std::string>{text});                               \
-        EXPECT_EQ(g_SaveElapsed.load(), (c).failElapsed);                                         \
-        EXPECT_EQ((clock).load(), (disarmed));                                                    \
-        EXPECT_EQ(PendingCode(), PENDING_IDLE);                                         \
-    } while (0)
-
-TEST_F(SerialReceiveTest, SaveWatchdogResendsInsideItsWindowThenGivesUp) {
-    const WatchCase cases[] = {
-        // Every pass of 255..595, then once in each later window of 600 ms
-        // (from 851, 1451, ... 9851): 16 more.
-        {250, false, 69 + 16, 10005},
-        {251, false, 70 + 16, 10001},  // 251..596
-        {254, false, 70 + 16, 10004},  // 254..599
-        {251, true, 70 + 16, 10001},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.firstElapsed);
-        TearDown();
-        SetUp();
-        testsupport::MessageBoxRecorder boxes;
-        g_ComLink.SetBaudRate(115200);
-        const platform::Byte request[8] = {0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E};
-        for (int i = 0; i < 8; ++i) g_CommandFrame[i] = request[i];
-        link_test::SetPending(TRANSFER_SAVING);
-        if (c.acrossWrap) vc::Advance(0xFFFFFFFFu - vc::Now() - 3000);
-        Hosted([&] {
-            g_SaveRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
-            Start();
-            ExpectGivenUp(boxes, "保存配置失败！", g_SaveRequestTime, 1000, c);
-            const auto frames = FramesSent();
-            EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
-            for (const auto& f : frames) EXPECT_EQ(f, (Bytes{0xFA, 0x08, 0x81, 0xA7, 0x01, 0x00, 0x03, 0x2E}));
-            EXPECT_EQ(events_->abandons.load(), 1);
-            EXPECT_EQ(boxes.Count(), 1u);
-        });
-    }
-}
-
-TEST_F(SerialReceiveTest, LoadWatchdogResendsTheRecordThenGivesUp) {
-    const WatchCase cases[] = {
-        // 301, 506, 711, 916, then once in each later window of 1000 ms
-        // (from 1301, 2301, ... 9301): 9 more.
-        {301, false, 4 + 9, 10001},
-        {999, false, 1 + 9, 10004},
-        {1000, false, 0 + 9, 10005},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.firstElapsed);
-        TearDown();
-        SetUp();
-        testsupport::MessageBoxRecorder boxes;
-        for (int i = 0; i < kMemoryBlockSize; ++i) g_MemoryBlockRecord[i] = static_cast<platform::Byte>(i);
-        g_MemoryBlockRecord[0] = 0xAA;
-        g_MemoryBlockRecord[7] = 0x00;
-        link_test::SetPending(TRANSFER_LOADING);
-        Hosted([&] {
-            g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - c.firstElapsed);
-            Start();
-            ExpectGivenUp(boxes, "加载配置失败！", g_LoadRequestTime, 2000, c);
-            const auto frames = FramesSent();
-            ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.resends));
-            for (const auto& f : frames) {
-                ASSERT_EQ(f.size(), 527u);
-                EXPECT_EQ(f[0], 0xAA);
-                EXPECT_EQ(f[7], 0xA7);  // the model of the connected controller
-                EXPECT_EQ(f[8], 0x08);
-                EXPECT_EQ(f[526], static_cast<platform::Byte>(526));
-            }
-        });
-    }
-}
-
 // ---------------------------------------------------------------- fall-back
 
 TEST_F(SerialReceiveTest, SilentLineFallsBackOnceOnTheTwentiethPass) {
@@ -557,28 +468,3 @@ TEST_F(SerialReceiveTest, WorkerOutlivesAPassWithoutPort) {
 
 }  // namespace
 
-namespace {
-// A small-block load re-sends its own 72-byte record, not the memory block.
-TEST_F(SerialReceiveTest, SmallBlockLoadWatchdogResendsTheSmallRecord) {
-    for (int i = 0; i < kSmallBlockSize; ++i) g_SmallBlockRecord[i] = static_cast<platform::Byte>(i);
-    g_SmallBlockRecord[0] = 0xFA;
-    g_SmallBlockRecord[1] = 0x48;
-    g_SmallBlockRecord[2] = 0xC7;
-    g_TransferRecordSize = kSmallBlockSize;
-    link_test::SetPending(TRANSFER_LOADING);
-    testsupport::MessageBoxRecorder boxes;
-    Hosted([&] {
-        g_LoadRequestTime = static_cast<std::uint32_t>(vc::Now() + 5 - 301);
-        Start();
-        ASSERT_TRUE(Wait([&] { return boxes.Count() >= 1; }));
-        const auto frames = FramesSent();
-        ASSERT_EQ(frames.size(), 4u + 9u);  // the window's four, then one a second
-        for (const auto& f : frames) {
-            ASSERT_EQ(f.size(), 72u);
-            EXPECT_EQ(f[2], 0xC7);
-            EXPECT_EQ(f[3], 0xA7);  // the model of the connected controller
-        }
-    });
-    g_TransferRecordSize = kMemoryBlockSize;
-}
-}  // namespace

@@ -67,6 +67,7 @@ bool DrivenNet::Quiet() const {
     if (vc::Sleepers() < 1) return false;
     // A broadcast probe goes from a socket of its own: counted apart.
     if (UdpEmulator::ProbesUnanswered() > 0) return false;
+    if (UdpEmulator::AnswersDueBy(vc::Now())) return false;
     if (UdpEmulator::FramesHandled() - handled_ < g_SendSocket.DatagramsSent() - toolSent_) return false;
     if (g_DiscoverySocket.DatagramsRead() - discoveryRead_ < UdpEmulator::SentTo(8090) - toDiscovery_) return false;
     // An answer read is listed and greeted before the clock moves on: the

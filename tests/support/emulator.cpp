@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -444,6 +445,8 @@ namespace {
 std::atomic<std::uint64_t> g_udpSentToDiscovery{0};
 std::atomic<std::uint64_t> g_udpSentToData{0};
 std::atomic<std::uint64_t> g_udpFramesHandled{0};
+std::mutex g_outboxMu;
+std::multiset<std::uint32_t> g_outboxDue;  // guarded by g_outboxMu
 std::mutex g_runningMu;
 std::set<const UdpEmulator*> g_running;  // that hear broadcasts; guarded by g_runningMu
 }  // namespace
@@ -469,6 +472,29 @@ void UdpEmulator::NoteSentTo(std::uint16_t port) {
 }
 
 std::uint64_t UdpEmulator::FramesHandled() { return g_udpFramesHandled.load(); }
+
+bool UdpEmulator::AnswersDueBy(std::uint32_t ms) {
+    std::lock_guard lock(g_outboxMu);
+    return !g_outboxDue.empty() && *g_outboxDue.begin() <= ms;
+}
+
+void UdpEmulator::SendDue() {
+    if (outbox_.empty() || !platform::virtual_clock::Installed()) return;
+    const std::uint32_t now = platform::virtual_clock::Now();
+    while (!outbox_.empty() && outbox_.front().due <= now) {
+        Queued q = std::move(outbox_.front());
+        outbox_.erase(outbox_.begin());
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = q.port;
+        to.sin_addr.s_addr = q.addr;
+        for (const auto& r : q.replies)
+            if (::sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0)
+                NoteSentTo(8091);
+        std::lock_guard lock(g_outboxMu);
+        g_outboxDue.erase(g_outboxDue.find(q.due));
+    }
+}
 
 UdpEmulator::UdpEmulator(std::uint8_t model, std::string identification, std::string name)
     : model_(model), identification_(std::move(identification)), name_(std::move(name)) {}
@@ -517,6 +543,12 @@ void UdpEmulator::Stop() {
     }
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    {
+        // What it never sent is due no more.
+        std::lock_guard lock(g_outboxMu);
+        for (const Queued& q : outbox_) g_outboxDue.erase(g_outboxDue.find(q.due));
+    }
+    outbox_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -539,8 +571,9 @@ bool UdpEmulator::WaitForProbes(int count, int timeoutMs) {
 void UdpEmulator::Run() {
     std::uint8_t buf[4096];
     while (!stop_) {
+        SendDue();
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
+        if (::poll(&p, 1, outbox_.empty() ? 20 : 1) <= 0) continue;
         sockaddr_in from{};
         socklen_t fl = sizeof from;
         const ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
@@ -567,8 +600,27 @@ void UdpEmulator::Run() {
         }
         auto replies = model_.Feed(buf, static_cast<std::size_t>(n), /*network=*/true);
         model_.ResetAssembly();  // one datagram, one frame
+        const long us = model_.TakeAnswerDelayUs();
+        // A clock installed again starts from its beginning: nothing waits.
+        if (platform::virtual_clock::Installed() && platform::virtual_clock::Now() < lastNow_) busyUntil_ = 0;
+        if (platform::virtual_clock::Installed()) lastNow_ = platform::virtual_clock::Now();
+        // On the virtual clock a slow answer, and any answer while one is
+        // due, waits its turn in the outbox while the clock runs on.
+        if (platform::virtual_clock::Installed() && !replies.empty() &&
+            (us > 0 || busyUntil_ > platform::virtual_clock::Now())) {
+            const std::uint32_t now = platform::virtual_clock::Now();
+            const std::uint32_t due = std::max(busyUntil_, now) + static_cast<std::uint32_t>((us + 999) / 1000);
+            busyUntil_ = due;
+            {
+                std::lock_guard lock(g_outboxMu);
+                g_outboxDue.insert(due);
+            }
+            outbox_.push_back({due, std::move(replies), htons(8091), from.sin_addr.s_addr});
+            g_udpFramesHandled.fetch_add(1);
+            continue;
+        }
         // A slow answer, on the tool's clock; nothing is read meanwhile.
-        if (const long us = model_.TakeAnswerDelayUs(); us > 0 && !replies.empty()) {
+        if (us > 0 && !replies.empty()) {
             const long long due = ToolClockUs(false) + us;
             while (!stop_ && ToolClockUs(false) < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

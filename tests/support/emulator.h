@@ -200,6 +200,10 @@ public:
     // Probes broadcast since each running emulator bound to any address
     // started that it has not answered yet, over all of them.
     static std::uint64_t ProbesUnanswered();
+    // On the virtual clock a slow answer waits in the emulator's outbox
+    // (answers go one at a time, each after the one before): whether any is
+    // due by virtual ms and not yet sent, over all emulators.
+    static bool AnswersDueBy(std::uint32_t ms);
 
 private:
     void Run();
@@ -214,6 +218,16 @@ private:
     std::mutex loseMu_;
     std::map<std::uint8_t, int> toLose_;  // guarded by loseMu_
     std::atomic<int> lost_{0};
+    struct Queued {
+        std::uint32_t due;
+        std::vector<Bytes> replies;
+        std::uint16_t port;  // network order
+        std::uint32_t addr;
+    };
+    std::vector<Queued> outbox_;  // the emulator's thread only
+    std::uint32_t busyUntil_ = 0;
+    std::uint32_t lastNow_ = 0;
+    void SendDue();
     std::thread thread_;
 };
 

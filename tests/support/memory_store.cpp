@@ -39,6 +39,7 @@ MemoryStore::MemoryStore(ControllerModel& model) : model_(model) {
                 return std::vector<Bytes>{};
             }
             if (transfer) waitUs += std::exchange(speedAnswerDelayUs_, 0);
+            if (everySpeedToo_) waitUs += everyMs_ * 1000L;
             if (transferAnswer_ != 0 && (f[5] == 0xA5 || f[5] == 0xA6)) r[5] = transferAnswer_;
             // Asked and answered at the speed agreed before; the new one
             // holds from the next frame on.
@@ -150,6 +151,7 @@ std::vector<Bytes> MemoryStore::Take(const Bytes& frame, std::vector<Bytes> answ
                 slowRecords_.erase(slow);
             }
         }
+        waitUs += everyMs_ * 1000L;
         if (paced_) {
             std::size_t bytes = frame.size();
             for (const auto& a : answer) bytes += a.size();
@@ -217,6 +219,12 @@ void MemoryStore::CorruptSpeedAnswers(bool normal, int count) {
 void MemoryStore::LoseTransferFrame(int n) {
     std::lock_guard lock(mu_);
     loseIn_.push_back(n);
+}
+
+void MemoryStore::AnswerEvery(int ms, bool speedToo) {
+    std::lock_guard lock(mu_);
+    everyMs_ = ms;
+    everySpeedToo_ = speedToo;
 }
 
 void MemoryStore::Pace(bool on) {

@@ -48,6 +48,10 @@ public:
     // The answer to the first record of (kind, block) from now comes ms
     // late; the emulator answers nothing else meanwhile.
     void SlowAnswerTo(std::uint8_t kind, int block, int ms);
+    // Every answer to a transfer frame comes ms after the controller heard
+    // its request (one at a time: a copy's answer waits behind the one
+    // before); with speedToo the speed writes' answers as well.
+    void AnswerEvery(int ms, bool speedToo = false);
     // Every answer (the speed writes' too) waits the wire time of its request
     // and itself at the line speed last agreed.
     void Pace(bool on);
@@ -91,6 +95,8 @@ private:
     };
     std::vector<SlowRecord> slowRecords_;
     bool paced_ = false;
+    int everyMs_ = 0;
+    bool everySpeedToo_ = false;
     long speedAnswerDelayUs_ = 0;
     int speedRequestsLost_ = 0;
     bool speedAnswersOnlyLost_ = false;

@@ -6,7 +6,7 @@ namespace testsupport {
 
 struct QuietLinkEvents : LinkEvents {
     void ReplyArrived(const platform::Byte*, int) override {}
-    void TransferAbandoned() override {}
+    void JobPass() override {}
     void QueryTimedOut(platform::Byte) override {}
     void ControllerListed(int, const std::string&) override {}
     void PortLost() override {}

@@ -5,6 +5,7 @@
 // the test: it moves a receive pass at a time once every datagram is in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -146,9 +147,10 @@ TEST_F(NetTransferTest, ProgrammeLoadWhoseEndIsLostLeavesNothingForTheNextLoad) 
 }
 
 // The controller goes quiet in the middle of a save over UDP: the save fails,
-// its end asks the controller back in vain and then says that nobody answers
-// (the network has no baud rate); a file button pressed while that end is
-// still waited for says why it starts nothing.
+// its end asks the controller back in vain and then says, in one box, that
+// the save failed because nobody answers (the network has no baud rate); a
+// file button pressed while that end is still waited for says why it
+// starts nothing.
 TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
     store_.Fill(1, 3);
     store_.Fill(2, 2);
@@ -161,11 +163,10 @@ TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
         pt::Click(dlg, kSaveConfig);
         ASSERT_TRUE(Until([&] { return store_.TransferFrames().size() >= 3; }, kJobMs));
         emu_.Model().SetSilent(true);
-        ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, kJobMs)) << "the save never failed";
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！"});
+        ASSERT_TRUE(Until([&] { return TheTransferJob().SpeedBackWaiting(); }, kJobMs)) << "the save never failed";
+        EXPECT_TRUE(boxes.Texts().empty()) << "a word before the end is over";
         ASSERT_TRUE(TransferJobRunning()) << "the end does not wait for the controller";
 
-        boxes.Clear();
         const std::size_t dialogs = files_.Requests().size();
         pt::Click(dlg, kSaveConfig);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"正在传输数据，请等待当前任务结束！"});
@@ -173,7 +174,74 @@ TEST_F(NetTransferTest, AControllerThatStopsAnsweringIsToldAsNobodyAnswering) {
 
         boxes.Clear();
         ASSERT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"控制器没有应答，请检查网线和控制器后重新连接！"});
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{"保存配置失败！\n控制器没有应答，请检查网线和控制器后重新连接！"});
+        EXPECT_FALSE(Exists(dir_ + "quiet.qlt.part"));
         emu_.Model().SetSilent(false);
     });
+}
+
+// Over the network a pass is 5 ms, yet the windows hold in time: against a
+// controller that answers every request (its speed requests too) late, a
+// save and a load of 14 blocks each end whole, each request asked again
+// at most once per window, and a request answered within its window once.
+TEST_F(NetTransferTest, ASlowControllerIsNotFloodedAndEveryJobEndsWhole) {
+    const std::vector<std::pair<int, int>> areas{{1, 6}, {2, 4}, {3, 4}};
+    std::vector<std::pair<int, int>> all;
+    for (auto [kind, n] : areas) {
+        store_.Fill(static_cast<std::uint8_t>(kind), n);
+        const auto b = Blocks(kind, 1, n);
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    constexpr std::size_t kSaveRequests = 17, kLoadRecords = 14;
+    for (int ms : {2, 150, 300, 600}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        store_.AnswerEvery(ms, true);
+        const std::string path = dir_ + "slow_" + std::to_string(ms) + ".qlt";
+        testsupport::MessageBoxRecorder boxes;
+        std::size_t saved = 0, loaded = 0, distinctSaved = 0, distinctLoaded = 0;
+        auto distinct = [this](std::size_t from) {
+            std::vector<Bytes> frames = store_.TransferFrames();
+            frames.erase(frames.begin(), frames.begin() + static_cast<long>(from));
+            frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+            return frames.size();
+        };
+        Connected([&](platform::Dialog& dlg) {
+            constexpr int kSaveConfig = 1415;
+            dlg.Item(kSaveConfig).Enable(true);
+            // The connect's answers are in, as before any file button.
+            net_->RunFor(static_cast<std::uint32_t>(3 * ms + 200));
+            std::size_t from = store_.TransferFrames().size();
+            files_.Answer(path);
+            pt::Click(dlg, kSaveConfig);
+            ASSERT_TRUE(Until([&] { return boxes.Count() >= 1; }, kJobMs)) << "the save never ended";
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+            ASSERT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs));
+            saved = store_.TransferFrames().size() - from;
+            distinctSaved = distinct(from);
+
+            boxes.Clear();
+            from = store_.TransferFrames().size();
+            files_.Answer(path);
+            pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, kLoadConfig);
+            ASSERT_TRUE(Until([&] { return boxes.Count() >= 2; }, kJobMs)) << "the load never ended";
+            EXPECT_EQ(boxes.Texts()[1], "加载完成!");
+            ASSERT_TRUE(Until([] { return !TransferJobRunning(); }, kJobMs));
+            loaded = store_.TransferFrames().size() - from;
+            distinctLoaded = distinct(from);
+        });
+        EXPECT_EQ(ReadFile(path), FileOf(all));
+        EXPECT_FALSE(Exists(path + ".part"));
+        EXPECT_EQ(distinctSaved, kSaveRequests);
+        EXPECT_EQ(distinctLoaded, kLoadRecords);
+        if (ms <= 300) {
+            EXPECT_EQ(saved, kSaveRequests);
+            EXPECT_EQ(loaded, kLoadRecords);
+        } else {
+            EXPECT_LE(saved, 2 * kSaveRequests);
+            EXPECT_LE(loaded, 2 * kLoadRecords);
+        }
+    }
+    store_.AnswerEvery(0);
 }

@@ -181,3 +181,29 @@ TEST_F(SpeedBackTest, DisconnectDuringASaveBringsTheControllerBackFirst) {
         EXPECT_EQ(g_ComLink.OpenSerial(emu_.SlavePath()), 1);
     });
 }
+
+// At 高速 the save's last block request is lost: it is asked again once,
+// when its window has passed, and the end's request back to the normal
+// speed then goes once, at the speed the controller is at, and is
+// understood: nothing sent is misheard.
+TEST_F(TransferTest, TheEndsSpeedRequestGoesAtTheControllersSpeed) {
+    store_.Fill(1, 2);
+    store_.Fill(2, 1);
+    store_.Fill(3, 1);
+    // Frames: count 1, lights 1..2, count 2, air 1, count 3, central 1.
+    store_.LoseTransferFrame(7);
+    const std::string path = dir_ + "end_speed.qlt";
+    files_.Answer(path);
+    testsupport::MessageBoxRecorder boxes;
+    RunDriven([&](platform::Dialog& dlg) {
+        pt::Click(dlg, kSaveConfig);
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+        ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+    });
+    EXPECT_EQ(Requests(), (std::vector<std::vector<int>>{{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x82, 2, 0},
+                                                         {0x81, 2, 1}, {0x82, 3, 0}, {0x81, 3, 1}}));
+    EXPECT_EQ(SpeedRequests(emu_.Model(), 0x96), 1);
+    EXPECT_EQ(emu_.MisheardBytes(), 0u);
+    EXPECT_EQ(ReadFile(path), FileOf({{1, 1}, {1, 2}, {2, 1}, {3, 1}}));
+}

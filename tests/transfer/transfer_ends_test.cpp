@@ -4,6 +4,8 @@
 // job runs or before the controller's record came.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -223,35 +225,51 @@ TEST_F(ShortAckTest, LostOrLateShortAcksCostOnlyTheirOwnRecord) {
 }
 
 // Answers that come with a bad sum again and again, each well within the
-// watchdog's time: every re-send waits afresh, so the job goes on past ten
-// seconds and ends well.
-TEST_F(TransferTest, ReSendsAfterBadSumsEachWaitAfresh) {
+// watch's window: every one is asked again at once, yet none moves the job
+// on. Eight seconds of them and the job ends well; eleven, and it gives up
+// ten seconds after its last good answer, with its word, both ends back at
+// the normal speed and no temporary file left.
+TEST_F(TransferTest, ReSendsAfterBadSumsGoOnUntilTenSecondsWithoutProgress) {
     store_.Fill(1, 1);
     const std::string loadPath = dir_ + "resend_load.qlt";
     WriteFile(loadPath, FileOf({{1, 1}}));
-    for (bool save : {true, false}) {
-        SCOPED_TRACE(save ? "save" : "load");
+    struct Case {
+        bool save;
+        int badAnswers;  // each 200 ms late
+        const char* word;
+    };
+    const Case cases[] = {
+        {true, 40, "保存完成!"},
+        {false, 30, "加载完成!"},
+        {true, 55, "保存配置失败！"},
+        {false, 55, "加载配置失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save " : "load ") + std::to_string(c.badAnswers));
         const std::string savePath = dir_ + "resend_save.qlt";
-        files_.Answer(save ? savePath : loadPath);
-        // The count answer (save) or the acknowledgement (load), 55 times,
-        // each 200 ms late: before the watchdog would ask again, and
-        // together well past its ten seconds.
-        store_.CorruptSumOfAnswer(1, 55, 200);
+        std::remove(savePath.c_str());
+        files_.Answer(c.save ? savePath : loadPath);
+        // The count answer (save) or the acknowledgement (load).
+        store_.CorruptSumOfAnswer(1, c.badAnswers, 200);
         const std::size_t from = Mark();
         testsupport::MessageBoxRecorder boxes;
         RunDriven([&](platform::Dialog& dlg) {
-            const std::uint32_t t0 = clock_->Now();
-            if (!save) pt::Click(dlg, kAreaAll);
-            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
-            ASSERT_TRUE(AwaitBoxes(boxes, save ? 1 : 2));
-            EXPECT_EQ(boxes.Texts().back(), save ? "保存完成!" : "加载完成!");
-            EXPECT_GT(clock_->Now() - t0, 10000u) << "the job did not outlast the watchdog";
+            if (!c.save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, c.save ? kSaveConfig : kLoadConfig);
+            ASSERT_TRUE(AwaitBoxes(boxes, c.save ? 1 : 2));
+            EXPECT_EQ(boxes.Texts().back(), c.word);
+            EXPECT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
+            EXPECT_EQ(store_.Speed(), 0x96);
         });
-        EXPECT_GE(Requests(from).size(), 55u);
-        if (save) {
+        // Each damaged answer asked again once, and no more.
+        const std::size_t asked = Requests(from).size();
+        EXPECT_GE(asked, c.badAnswers < 50 ? c.badAnswers + 1u : 35u);
+        EXPECT_LE(asked, c.badAnswers + 5u);
+        EXPECT_FALSE(Exists(savePath + ".part"));
+        if (c.save && c.badAnswers < 50) {
             EXPECT_EQ(ReadFile(savePath), FileOf({{1, 1}}));
         }
-        EXPECT_EQ(store_.Block(1, 1), DataOf(Stored(1, 1)));
+        store_.CorruptSumOfAnswer(1, 0, 0);
     }
 }
 
@@ -462,3 +480,43 @@ TEST_F(TransferTest, FileButtonsBeforeTheControllersRecordSayWhy) {
     EXPECT_TRUE(files_.Requests().empty());
     EXPECT_FALSE(TransferJobRunning());
 }
+
+// The cable is pulled in the middle of a save or a load: one box says that
+// the link is gone and the job with it, and what to do; the old file stays.
+class PulledCableTest : public TransferTest {
+protected:
+    void PullDuring(bool save) {
+        store_.Fill(1, 3);
+        const std::string savePath = dir_ + "pulled_save.qlt";
+        const Bytes old = {'o', 'l', 'd'};
+        WriteFile(savePath, old);
+        const std::string loadPath = dir_ + "pulled_load.qlt";
+        WriteFile(loadPath, FileOf(Blocks(1, 1, 3)));
+        files_.Answer(save ? savePath : loadPath);
+        store_.StallAfter(2);
+        testsupport::MessageBoxRecorder boxes;
+        clock_ = std::make_unique<testsupport::DrivenClock>(emu_);
+        InWindow([&](platform::Dialog& dlg) {
+            EnableFileControls(dlg);
+            dlg.Item(kSerialConnect).SetText("断开");
+            if (!save) pt::Click(dlg, kAreaAll);
+            pt::Click(dlg, save ? kSaveConfig : kLoadConfig);
+            const std::size_t before = save ? 0 : 1;
+            ASSERT_TRUE(Await([&] { return Mark() >= 3; }, kJobMs));
+            ASSERT_TRUE(TransferJobRunning());
+            emu_.Stop();
+            ASSERT_TRUE(AwaitBoxes(boxes, before + 1));
+            clock_->RunFor(3000);
+            EXPECT_EQ(boxes.Texts().size(), before + 1);
+            EXPECT_EQ(boxes.Texts().back(), save ? "串口连接已断开，保存失败！请检查串口线后重新连接！"
+                                                 : "串口连接已断开，加载未完成！请检查串口线后重新连接！");
+            EXPECT_FALSE(TransferJobRunning());
+        });
+        clock_.reset();
+        EXPECT_EQ(ReadFile(savePath), old);
+        EXPECT_FALSE(Exists(savePath + ".part"));
+    }
+};
+
+TEST_F(PulledCableTest, DuringASave) { PullDuring(true); }
+TEST_F(PulledCableTest, DuringALoad) { PullDuring(false); }

@@ -261,3 +261,61 @@ TEST_F(TransferTest, LoadInTheOtherProtocolsFormEndsWithNothingOfTheFileSent) {
         EXPECT_EQ(PendingCode(), 0);
     }
 }
+
+// A load whose first air-conditioner record goes unacknowledged is asked
+// again with the record exactly as it first went (its sum right); when the
+// controller then says it is another model, the load ends with its word and
+// sends no record of the file relabelled. A save whose answers start to
+// carry another model ends the same way, and keeps the old file.
+TEST_F(TransferTest, AReSentRecordGoesAsFirstSentAndAnotherModelEndsTheJob) {
+    const std::string loadPath = dir_ + "model_load.qlt";
+    WriteFile(loadPath, FileOf({{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+    store_.LeaveUnacknowledged(2, 1);
+    testsupport::MessageBoxRecorder boxes;
+    RunDriven([&](platform::Dialog& dlg) {
+        files_.Answer(loadPath);
+        pt::Click(dlg, kAreaAll);
+        pt::Click(dlg, kLoadConfig);
+        auto copies = [&] {
+            std::vector<Bytes> out;
+            for (const Bytes& f : emu_.Model().ReceivedFrames())
+                if (f.size() == 527 && f[8] == 2) out.push_back(f);
+            return out;
+        };
+        ASSERT_TRUE(Await([&] { return copies().size() >= 3; }));
+        // An identify answer of model AD.
+        emu_.Inject({0xFD, 0x08, 0xC9, 0xAD, 0x00, 0x00, 0x00, 0x7B});
+        ASSERT_TRUE(AwaitBoxes(boxes, 2));
+        EXPECT_EQ(boxes.Texts()[1], "加载配置失败！\n控制器型号已改变，请重新连接后再试！");
+        ASSERT_TRUE(Await([] { return !TransferJobRunning(); }));
+        const auto sent = copies();
+        for (const Bytes& f : sent) {
+            EXPECT_EQ(f, sent.front());
+            unsigned sum = 0;
+            for (int i = 0; i < 523; ++i) sum += f[static_cast<std::size_t>(i)];
+            EXPECT_EQ(f[523], static_cast<std::uint8_t>(sum));
+        }
+        EXPECT_EQ(sent.front()[7], 0xA7);
+        EXPECT_EQ(store_.Block(2, 2), Bytes{}) << "the load went on";
+    });
+    store_.LeaveUnacknowledged(0, 0);
+    g_DeviceType = 0xA7;
+
+    store_.Fill(1, 3);
+    const std::string savePath = dir_ + "model_save.qlt";
+    const Bytes old = {'o', 'l', 'd'};
+    WriteFile(savePath, old);
+    boxes.Clear();
+    RunDriven([&](platform::Dialog& dlg) {
+        files_.Answer(savePath);
+        pt::Click(dlg, kSaveConfig);
+        ASSERT_TRUE(Await([&] { return Requests().size() >= 3; }));
+        emu_.Model().SetModel(0xA8);
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存配置失败！\n控制器型号已改变，请重新连接后再试！"});
+        ASSERT_TRUE(Await([] { return !TransferJobRunning(); }));
+    });
+    emu_.Model().SetModel(0xA7);
+    EXPECT_EQ(ReadFile(savePath), old);
+    EXPECT_FALSE(Exists(savePath + ".part"));
+}

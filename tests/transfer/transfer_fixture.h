@@ -146,7 +146,7 @@ protected:
     void ResetState() override {
         ParameterAnswerArrived();
         g_SpeedBackPending = false;
-        g_SpeedBackTime = 0;
+        TheTransferJob().Reset();
         // Frames sent or heard at a speed other than the line's are lost.
         emu_.ModelLine(true);
         dir_ = ::testing::TempDir() + "transfer_" + std::to_string(::getpid()) + "_";

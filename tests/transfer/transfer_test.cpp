@@ -104,7 +104,12 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingSent) {
     Bytes truncated(good.begin(), good.end() - 1);
     Bytes corrupted = good;
     corrupted[600] ^= 0x01;
-    for (const Bytes* f : {&truncated, &corrupted}) {
+    // Sums right, yet no record the controller could take: every block
+    // number 0, or the trailer (outside the sum) flipped.
+    const Bytes blockZero = FileOf({{1, 0}, {1, 0}});
+    Bytes trailer = good;
+    for (int i : {524, 525, 526}) trailer[static_cast<std::size_t>(i)] ^= 0xFF;
+    for (const Bytes* f : std::initializer_list<const Bytes*>{&truncated, &corrupted, &blockZero, &trailer}) {
         const std::string path = dir_ + "bad.qlt";
         WriteFile(path, *f);
         files_.Answer(path);
