@@ -66,9 +66,9 @@ bool IsUnit(Byte unit) { return unit == acframe::kTargetUnit1 || unit == acframe
 bool TakeFirstStatus() { return !g_AcFirstStatusDone.exchange(true); }
 }  // namespace
 
-bool ParseAcStatusReply() {
+bool ParseAcStatusReply(const platform::Byte* reply) {
     Byte r[kAcFrameSize];
-    std::memcpy(r, g_RxBuffer, kAcFrameSize);
+    std::memcpy(r, reply, kAcFrameSize);
     const Byte unit = r[acframe::kStatusUnit];
     g_Dialog2.StatusArrived();
 
@@ -122,8 +122,8 @@ void ShowHeldAcConfiguration() {
     if (r[0] == acframe::kStatusStart) ShowConfiguration(r);
 }
 
-bool ParseAcBaudReport() {
-    if (g_RxBuffer[acframe::kBaudMarkerOffset] != acframe::kBaudMarker) return true;
+bool ParseAcBaudReport(const platform::Byte* reply) {
+    if (reply[acframe::kBaudMarkerOffset] != acframe::kBaudMarker) return true;
     struct Rate {
         unsigned code;
         const char* text;
@@ -131,14 +131,14 @@ bool ParseAcBaudReport() {
     // 0x4718 is the controller's code for its 18200 setting.
     static constexpr Rate kRates[] = {{0x12C0, "4800"},  {0x2580, "9600"},  {0x3840, "14400"}, {0x4718, "18200"},
                                       {0x9600, "38400"}, {0xDAC0, "56000"}, {0xE100, "57600"}};
-    const unsigned code = GetBE16(g_RxBuffer + acframe::kBaudRateOffset);
+    const unsigned code = GetBE16(reply + acframe::kBaudRateOffset);
     for (const Rate& rate : kRates)
         if (rate.code == code) g_AirtestDialog.ShowLineSpeed(rate.text);
     return true;
 }
 
-bool ParseAcTrafficDump() {
-    const Byte* f = g_RxBuffer;
+bool ParseAcTrafficDump(const platform::Byte* reply) {
+    const Byte* f = reply;
     if (acframe::IsShapeA(f)) g_AirtestLogText.AppendFrame(f, acframe::kShapeA);
     if (acframe::IsShapeB(f))
         g_AirtestLogText.AppendFrame(f, acframe::kShapeB);

@@ -41,10 +41,10 @@ constexpr int kParameterSize = kRecord20Size;
 // After the port has moved to 4800 baud, a pause before the next frame.
 constexpr std::uint32_t kSlowLineSwitchPauseMs = 100;
 
-BYTE* const b = g_RxBuffer;
-
-bool Fd(BYTE length, BYTE command) { return b[0] == 0xFD && b[1] == length && b[2] == command; }
-bool Fd(BYTE length, BYTE c1, BYTE c2) { return Fd(length, c1) || Fd(length, c2); }
+// A controller frame of `length` bytes answering `c1` (or `c2`).
+bool Fd(const BYTE* reply, BYTE length, BYTE c1, BYTE c2) {
+    return reply[0] == 0xFD && reply[1] == length && (reply[2] == c1 || reply[2] == c2);
+}
 
 // The received sum is kept, the sum of bytes 0..n-2 is recomputed into byte
 // n-1 of the buffer itself, and the two are compared.
@@ -85,28 +85,28 @@ void ClearPending() { ClearAnsweredPending(); }
 
 // A record with a bad sum is dropped with a message, once for a burst of
 // them; the parse ends there.
-bool Record(int n, const std::function<bool()>& branch) {
+bool Record(const BYTE* reply, int n, bool (*branch)(const BYTE*)) {
     if (!SumMatches(n)) {
         platform::ReplyMessageBox(kIncompleteText);
         return false;
     }
-    return branch();
+    return branch(reply);
 }
 
 // The echo of a speed request that a job's start or end waits for: a bad
 // sum is an answer lost, which the receive worker asks again for; nothing
 // for the user to send.
-bool SpeedAnswerAwaited() {
-    return b[2] == CMD_WRITE_PARAMETERS && JobSpeedAnswerAwaited();
+bool SpeedAnswerAwaited(const BYTE* reply) {
+    return reply[2] == CMD_WRITE_PARAMETERS && JobSpeedAnswerAwaited();
 }
 
 // A bad sum asks again with the last request, silently; the parse ends there.
-bool RequestAgain(int n, bool (*branch)()) {
+bool RequestAgain(const BYTE* reply, int n, bool (*branch)(const BYTE*)) {
     if (!SumMatches(n)) {
         Resend(g_CommandFrame, kCommandFrameSize);
         return false;
     }
-    return branch();
+    return branch(reply);
 }
 
 // ---- Identification, parameter, device-information and global-settings replies.
@@ -120,23 +120,23 @@ void SendParameterRead(BYTE model, bool purge) {
     WatchParameterRead(model);
 }
 
-bool ParseIdentifySerialReply(CVantorDlg& dlg) {
-    const BYTE model = b[3];
+bool ParseIdentifySerialReply(CVantorDlg& dlg, const BYTE* reply) {
+    const BYTE model = reply[3];
     ShowSerialIdentify(dlg, model);
     SendParameterRead(model, true);
     return true;
 }
 
-bool ParseIdentifyNetworkReply(CVantorDlg& dlg) {
-    const BYTE model = b[3];
+bool ParseIdentifyNetworkReply(CVantorDlg& dlg, const BYTE* reply) {
+    const BYTE model = reply[3];
     // Another listed controller's answer only names its row.
     if (ShowNetworkIdentify(dlg, model)) SendParameterRead(model, false);
     return true;
 }
 
-bool ParseParameterReply(CVantorDlg& dlg) {
+bool ParseParameterReply(CVantorDlg& dlg, const BYTE* reply) {
     BYTE rec[kParameterSize];
-    std::memcpy(rec, b, kParameterSize);
+    std::memcpy(rec, reply, kParameterSize);
 
     platform::RunOnGuiThread([&] {
         g_Dialog4.ShowParameters(rec);
@@ -162,16 +162,16 @@ bool ParseParameterReply(CVantorDlg& dlg) {
     return true;
 }
 
-bool ParseDeviceInfoReply() {
-    g_Dialog11.ShowInfoLine(b);
+bool ParseDeviceInfoReply(const BYTE* reply) {
+    g_Dialog11.ShowInfoLine(reply);
     return true;
 }
 
 // Only an answer to the settings page's own read or write is shown and
 // followed by the write-back.
-bool ParseGlobalSettingsReply() {
+bool ParseGlobalSettingsReply(const BYTE* reply) {
     if (!TakeAwaitedReply(AwaitedReply::GlobalSettings, 0)) return true;
-    g_StaticSetDialog.ShowDmxIntervals(b[4], b[6]);
+    g_StaticSetDialog.ShowDmxIntervals(reply[4], reply[6]);
     // The write-back needs this controller's own record: without it the
     // shadow would overwrite the controller's settings with zeros or with
     // another controller's.
@@ -205,67 +205,68 @@ bool KnownLinkSpeed(BYTE code) {
 // our own read or write of this controller (or the echo a job's speed
 // request waits for), and only with a speed code the controller can hold;
 // the read's watch asks again for one dropped.
-bool ParameterRecord(CVantorDlg& dlg) {
+bool ParameterRecord(CVantorDlg& dlg, const BYTE* reply) {
     if (SumMatches(kParameterSize)) {
-        const bool asked = TakeAwaitedReply(AwaitedReply::Parameters, b[3]);
-        if ((!asked && !SpeedAnswerAwaited()) || !KnownLinkSpeed(b[5])) return true;
-        return ParseParameterReply(dlg);
+        const bool asked = TakeAwaitedReply(AwaitedReply::Parameters, reply[3]);
+        if ((!asked && !SpeedAnswerAwaited(reply)) || !KnownLinkSpeed(reply[5])) return true;
+        return ParseParameterReply(dlg, reply);
     }
-    if (!SpeedAnswerAwaited()) platform::ReplyMessageBox(kIncompleteText);
+    if (!SpeedAnswerAwaited(reply)) platform::ReplyMessageBox(kIncompleteText);
     return false;
 }
 
 // Recognition in a fixed order; every reply looks at the buffer's start
 // only. Returns whether the common end follows.
-bool DispatchReply(CVantorDlg& dlg) {
-    if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x08) return ParseIdentifySerialReply(dlg);
-    if (Fd(0x5A, CMD_READ_DEVICE_INFO)) return ParseDeviceInfoReply();
-    if (b[0] == 0xFD && b[2] == CMD_IDENTIFY && b[1] == 0x0A) return ParseIdentifyNetworkReply(dlg);
-    if (Fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return ParameterRecord(dlg);
-    if (Fd(0x40, CMD_READ_SCENE, CMD_WRITE_SCENE)) return Record(0x40, ParseSceneRecordReply);
-    if (Fd(0x40, CMD_COPY_SCENE)) return Record(0x40, ParseSceneCopySourceReply);
-    if (Fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(0x14, ParseSceneEffectsReply);
-    if (b[0] == 0xFD && b[1] == 0x30)
-        return b[2] == CMD_READ_EFFECT_STEP ? (ApplyStepModelRule(), Record(0x30, ParseEffectStepReply)) : true;
-    if (b[0] == 0xFC) return b[4] == 0xB9 ? ParseSceneReport() : true;
-    if (b[0] == 0xFB) return b[2] == 0xC0 && b[27] == 0xFC ? ParseSceneEchoReport() : true;
+bool DispatchReply(CVantorDlg& dlg, const BYTE* reply) {
+    const auto fd = [reply](BYTE length, BYTE c1, BYTE c2 = 0) { return Fd(reply, length, c1, c2 == 0 ? c1 : c2); };
+    if (reply[0] == 0xFD && reply[2] == CMD_IDENTIFY && reply[1] == 0x08) return ParseIdentifySerialReply(dlg, reply);
+    if (fd(0x5A, CMD_READ_DEVICE_INFO)) return ParseDeviceInfoReply(reply);
+    if (reply[0] == 0xFD && reply[2] == CMD_IDENTIFY && reply[1] == 0x0A) return ParseIdentifyNetworkReply(dlg, reply);
+    if (fd(0x14, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS)) return ParameterRecord(dlg, reply);
+    if (fd(0x40, CMD_READ_SCENE, CMD_WRITE_SCENE)) return Record(reply, 0x40, ParseSceneRecordReply);
+    if (fd(0x40, CMD_COPY_SCENE)) return Record(reply, 0x40, ParseSceneCopySourceReply);
+    if (fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(reply, 0x14, ParseSceneEffectsReply);
+    if (reply[0] == 0xFD && reply[1] == 0x30)
+        return reply[2] == CMD_READ_EFFECT_STEP ? (ApplyStepModelRule(), Record(reply, 0x30, ParseEffectStepReply)) : true;
+    if (reply[0] == 0xFC) return reply[4] == 0xB9 ? ParseSceneReport(reply) : true;
+    if (reply[0] == 0xFB) return reply[2] == 0xC0 && reply[27] == 0xFC ? ParseSceneEchoReport(reply) : true;
     // The transfer's replies are matched to their request before their sum
     // is tested (a bad sum asks again): their branches do both.
-    if (Fd(0x0A, CMD_READ_SMALL_BLOCK_COUNT) || Fd(0x08, CMD_READ_SMALL_BLOCK_COUNT)) return ParseSmallBlockCountReply();
-    if (b[0] == 0xFD && b[1] == 0x48) return b[2] == CMD_READ_SMALL_BLOCK ? ParseSmallBlockReply() : true;
-    if (Fd(0x0A, CMD_WRITE_SMALL_BLOCK) || Fd(0x08, CMD_WRITE_SMALL_BLOCK)) return ParseSmallBlockAckReply();
-    if (b[0] == 0xCA) return b[8] == 0xB9 ? ParseAcStatusReply() : true;
-    if (Fd(0x40, CMD_READ_CODE_GROUP)) {
+    if (fd(0x0A, CMD_READ_SMALL_BLOCK_COUNT) || fd(0x08, CMD_READ_SMALL_BLOCK_COUNT)) return ParseSmallBlockCountReply(reply);
+    if (reply[0] == 0xFD && reply[1] == 0x48) return reply[2] == CMD_READ_SMALL_BLOCK ? ParseSmallBlockReply(reply) : true;
+    if (fd(0x0A, CMD_WRITE_SMALL_BLOCK) || fd(0x08, CMD_WRITE_SMALL_BLOCK)) return ParseSmallBlockAckReply(reply);
+    if (reply[0] == 0xCA) return reply[8] == 0xB9 ? ParseAcStatusReply(reply) : true;
+    if (fd(0x40, CMD_READ_CODE_GROUP)) {
         // Nothing asked: not even a damaged one is asked again.
         if (!AwaitsAnyReply(AwaitedReply::CodeGroup)) return true;
-        if (SumMatches(0x40)) return ParseCodeGroupReply();
+        if (SumMatches(0x40)) return ParseCodeGroupReply(reply);
         CodeGroupReplyArrived();
         Resend(g_CommandFrame, kCommandFrameSize);
         return false;
     }
-    if (b[0] == 0xFD && b[1] == 0x14) return b[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply() : true;
-    if (Fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply();
-    if (Fd(0x40, CMD_MH_READ_STEP_PAGE, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(0x40, ParseStepPageReply);
-    if (Fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseModeReply();
-    if (Fd(0x08, CMD_COPY)) return b[4] == 100 ? ParseCopyFinishedReply() : true;
-    if (Fd(0x0A, CMD_COPY)) return ParseCopyFinishedReply();
-    if (Fd(0x40, CMD_COPY_STEP_DATA, CMD_COPY)) return ClearPending(), RequestAgain(0x40, ParseCopyStepDataReply);
-    if (Fd(0x40, CMD_COPY_STEP_WRITE, CMD_COPY_STEP_ACK))
-        return ClearPending(), RequestAgain(0x40, ParseCopyStepWriteReply);
-    if (Fd(0x0A, CMD_FILL_STEP, CMD_LEARN_PROGRESS)) return ParseFillLearnProgressReply();
-    if (Fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ClearPending(), ParseConsoleLearnReply();
-    if (b[0] == 0xFD && b[1] == 0x40)
-        return Fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE)
+    if (reply[0] == 0xFD && reply[1] == 0x14) return reply[2] == CMD_LEARN_CODE ? ParseLearnedCodeReply(reply) : true;
+    if (fd(0x40, CMD_READ_CODE_TABLE, CMD_WRITE_CODE_TABLE)) return ParseCodeTableReply(reply);
+    if (fd(0x40, CMD_MH_READ_STEP_PAGE, CMD_MH_WRITE_STEP_PAGE)) return ClearPending(), Record(reply, 0x40, ParseStepPageReply);
+    if (fd(0x08, CMD_MH_READ_MODE, CMD_MH_WRITE_MODE)) return ParseModeReply(reply);
+    if (fd(0x08, CMD_COPY)) return reply[4] == 100 ? ParseCopyFinishedReply(reply) : true;
+    if (fd(0x0A, CMD_COPY)) return ParseCopyFinishedReply(reply);
+    if (fd(0x40, CMD_COPY_STEP_DATA, CMD_COPY)) return ClearPending(), RequestAgain(reply, 0x40, ParseCopyStepDataReply);
+    if (fd(0x40, CMD_COPY_STEP_WRITE, CMD_COPY_STEP_ACK))
+        return ClearPending(), RequestAgain(reply, 0x40, ParseCopyStepWriteReply);
+    if (fd(0x0A, CMD_FILL_STEP, CMD_LEARN_PROGRESS)) return ParseFillLearnProgressReply(reply);
+    if (fd(0x40, CMD_LEARN, CMD_LEARN_EXIT)) return ClearPending(), ParseConsoleLearnReply(reply);
+    if (reply[0] == 0xFD && reply[1] == 0x40)
+        return fd(0x40, CMD_SC_READ_STEP_PAGE, CMD_SC_WRITE_STEP_PAGE)
                    ? (ClearPending(),
-                      Record(0x40, ParseStepPageReply))
+                      Record(reply, 0x40, ParseStepPageReply))
                    : true;
-    if (b[0] == 0xFD && b[1] == 0x08) return Fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseModeReply() : true;
-    if (Fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply();
-    if (b[0] == 0xBB) return ParseAcBaudReport();
-    if (b[0] == 0x30) return ParseAcTrafficDump();
-    if (Fd(0x0A, CMD_READ_BLOCK_COUNT)) return ParseBlockCountReply();
-    if (IsMemoryBlockHead(b, kMemoryBlockHeadSize)) return ParseMemoryBlockReply();
-    if (Fd(0x0A, CMD_BLOCK_WRITE_ACK)) return ParseBlockWriteAckReply();
+    if (reply[0] == 0xFD && reply[1] == 0x08) return fd(0x08, CMD_SC_READ_MODE, CMD_SC_WRITE_MODE) ? ParseModeReply(reply) : true;
+    if (fd(0x0A, CMD_GLOBAL_SETTINGS)) return ParseGlobalSettingsReply(reply);
+    if (reply[0] == 0xBB) return ParseAcBaudReport(reply);
+    if (reply[0] == 0x30) return ParseAcTrafficDump(reply);
+    if (fd(0x0A, CMD_READ_BLOCK_COUNT)) return ParseBlockCountReply(reply);
+    if (IsMemoryBlockHead(reply, kMemoryBlockHeadSize)) return ParseMemoryBlockReply(reply);
+    if (fd(0x0A, CMD_BLOCK_WRITE_ACK)) return ParseBlockWriteAckReply(reply);
     return true;
 }
 
@@ -280,5 +281,5 @@ void CVantorDlg::ParseDeviceReply(const BYTE* bytes, int n) {
     // Whatever came after the reply is thrown away with the input queue,
     // before anything the parse sends, so that its answer survives.
     BeginReplyParse();
-    EndReplyParse(DispatchReply(*this));
+    EndReplyParse(DispatchReply(*this, g_RxBuffer));
 }

@@ -45,23 +45,22 @@ void CodeGroupReplyArrived() {
 
 // Only the group asked for last is shown; a late answer for another group
 // is dropped.
-bool ParseCodeGroupReply() {
-    const BYTE* b = g_RxBuffer;
-    if (!TakeAwaitedReply(AwaitedReply::CodeGroup, b[rec::kGroup])) return true;
+bool ParseCodeGroupReply(const platform::Byte* reply) {
+    if (!TakeAwaitedReply(AwaitedReply::CodeGroup, reply[rec::kGroup])) return true;
     CodeGroupReplyArrived();
-    if (b[rec::kGroup] >= kFirstAmpGroup) {
-        g_CenterControl.ShowAmpMultiCodeRow(b + rec::kGroup);
+    if (reply[rec::kGroup] >= kFirstAmpGroup) {
+        g_CenterControl.ShowAmpMultiCodeRow(reply + rec::kGroup);
     } else {
-        platform::RunOnGuiThread([b] {
-            g_CenterControl.ShowIrCode(b + rec::kIrCode);
-            g_CenterControl.ShowWallPanel1Code(b + rec::kWallPanel[0]);
-            g_CenterControl.ShowWallPanel2Code(b + rec::kWallPanel[1]);
-            g_CenterControl.ShowWallPanel3Code(b + rec::kWallPanel[2]);
-            g_CenterControl.ShowWallPanel4Code(b + rec::kWallPanel[3]);
-            g_CenterControl.ShowUplinkCode(b + rec::kUplink);
-            g_CenterControl.ShowDownlinkCode(b + rec::kDownlink);
-            g_Dialog4.Item(ids::kCheerList).SetCurSel(b[rec::kCheer]);
-            g_Dialog4.Item(ids::kBooList).SetCurSel(b[rec::kBoo]);
+        platform::RunOnGuiThread([reply] {
+            g_CenterControl.ShowIrCode(reply + rec::kIrCode);
+            g_CenterControl.ShowWallPanel1Code(reply + rec::kWallPanel[0]);
+            g_CenterControl.ShowWallPanel2Code(reply + rec::kWallPanel[1]);
+            g_CenterControl.ShowWallPanel3Code(reply + rec::kWallPanel[2]);
+            g_CenterControl.ShowWallPanel4Code(reply + rec::kWallPanel[3]);
+            g_CenterControl.ShowUplinkCode(reply + rec::kUplink);
+            g_CenterControl.ShowDownlinkCode(reply + rec::kDownlink);
+            g_Dialog4.Item(ids::kCheerList).SetCurSel(reply[rec::kCheer]);
+            g_Dialog4.Item(ids::kBooList).SetCurSel(reply[rec::kBoo]);
         });
     }
     if (g_ComLink.IsNetwork() && g_RxFrameCount < kParameterReadFrames) {
@@ -70,29 +69,28 @@ bool ParseCodeGroupReply() {
     return true;
 }
 
-bool ParseLearnedCodeReply() {
-    const BYTE* b = g_RxBuffer;
-    const BYTE group = b[code_frame::kGroup];
-    const BYTE row = b[code_frame::kRow];
+bool ParseLearnedCodeReply(const platform::Byte* reply) {
+    const BYTE group = reply[code_frame::kGroup];
+    const BYTE row = reply[code_frame::kRow];
     // Shown and kept only for the learning that asked for it, and on the
     // page only while its group is still the one shown.
     if (!TakeAwaitedReply(AwaitedReply::LearnedCode, CodeReplyKey(group, row))) return true;
     if (group <= kLastPageLearnGroup && group != g_CurrentCodeGroup.load()) return true;
     if (group <= kLastPageLearnGroup) {
         if (row == CODE_ROW_IR)
-            g_CenterControl.ShowIrCode(b + code_frame::kCode);
+            g_CenterControl.ShowIrCode(reply + code_frame::kCode);
         else if (row == CODE_ROW_WALL_PANEL1)
-            g_CenterControl.ShowWallPanel1Code(b + code_frame::kCount);
+            g_CenterControl.ShowWallPanel1Code(reply + code_frame::kCount);
     } else if (group >= kFirstAmpGroup && row == CODE_ROW_IR) {
-        g_CenterControl.ShowAmpMultiCodeItem(b + code_frame::kGroup);
+        g_CenterControl.ShowAmpMultiCodeItem(reply + code_frame::kGroup);
     }
     std::lock_guard lock(FrameLock());
-    std::memcpy(g_CodeFrame, b, kRecord20Size);
+    std::memcpy(g_CodeFrame, reply, kRecord20Size);
     return true;
 }
 
-bool ParseCodeTableReply() {
+bool ParseCodeTableReply(const platform::Byte* reply) {
     if (!TakeAwaitedReply(AwaitedReply::CodeTable, 0)) return true;
-    g_CenterControl.ShowAmpIrCode(g_RxBuffer + code_table::kCodes);
+    g_CenterControl.ShowAmpIrCode(reply + code_table::kCodes);
     return true;
 }

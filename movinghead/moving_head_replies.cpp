@@ -32,9 +32,8 @@ constexpr BYTE kLearnPageAnswer = 2;
 constexpr BYTE kRunStateNotControlled = 0xAC;
 constexpr int kRunStateNotControlledEntry = 2;
 
-const BYTE* const b = g_RxBuffer;
 
-void CopyReply(BYTE* out, int n) { std::memcpy(out, g_RxBuffer, static_cast<std::size_t>(n)); }
+void CopyReply(const BYTE* reply, BYTE* out, int n) { std::memcpy(out, reply, static_cast<std::size_t>(n)); }
 
 // The previous-step and step-before buttons by the step shown: none at
 // step 1, the previous-step pair at step 2, all four later.
@@ -122,9 +121,9 @@ MovingHeadDialog& CopyOwner() {
 }  // namespace
 
 // A page answer of either dialog: read (F2, F5) or write echo (F1, F7).
-bool ParseStepPageReply() {
+bool ParseStepPageReply(const platform::Byte* reply) {
     BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
+    CopyReply(reply, r, kRecord64Size);
     const BYTE command = r[rec::kCommand];
     const bool scene = IsSceneCommand(command);
     const bool read = command == CMD_MH_READ_STEP_PAGE || command == CMD_SC_READ_STEP_PAGE;
@@ -144,9 +143,9 @@ bool ParseStepPageReply() {
 }
 
 // A mode answer or echo of either dialog (F3, F4; F8, F9).
-bool ParseModeReply() {
+bool ParseModeReply(const platform::Byte* reply) {
     BYTE r[kCommandFrameSize];
-    CopyReply(r, kCommandFrameSize);
+    CopyReply(reply, r, kCommandFrameSize);
     const bool scene = r[rec::kCommand] == CMD_MH_READ_MODE || r[rec::kCommand] == CMD_MH_WRITE_MODE;
     MovingHeadDialog& d = scene ? static_cast<MovingHeadDialog&>(g_Dialog8) : static_cast<MovingHeadDialog&>(g_Dialog9);
     if (!d.TakeModeAnswer(r)) return true;
@@ -159,24 +158,24 @@ bool ParseModeReply() {
 
 // The controller's end of a copy, short (FD 08 9B, byte 4 = 100) or long
 // (FD 0A 9B): the copy's page is read again, and its end shown with it.
-bool ParseCopyFinishedReply() {
+bool ParseCopyFinishedReply(const platform::Byte* reply) {
     CopyOwner().TakeCopyEnd();
     return true;
 }
 
-bool ParseCopyStepDataReply() { return true; }
+bool ParseCopyStepDataReply(const platform::Byte* reply) { return true; }
 
-bool ParseCopyStepWriteReply() {
+bool ParseCopyStepWriteReply(const platform::Byte* reply) {
     BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
+    CopyReply(reply, r, kRecord64Size);
     CopyOwner().TakeCopyStepAnswer(r);
     return true;
 }
 
-bool ParseFillLearnProgressReply() {
-    if (b[2] != CMD_LEARN_PROGRESS) return true;
-    const BYTE editor = b[7];
-    const int learned = b[5];
+bool ParseFillLearnProgressReply(const platform::Byte* reply) {
+    if (reply[2] != CMD_LEARN_PROGRESS) return true;
+    const BYTE editor = reply[7];
+    const int learned = reply[5];
     if (editor != kProgressScene && editor != kProgressSound) return true;
     MovingHeadDialog& d = editor == kProgressScene ? static_cast<MovingHeadDialog&>(g_Dialog8)
                                                   : static_cast<MovingHeadDialog&>(g_Dialog9);
@@ -186,9 +185,9 @@ bool ParseFillLearnProgressReply() {
     return true;
 }
 
-bool ParseConsoleLearnReply() {
+bool ParseConsoleLearnReply(const platform::Byte* reply) {
     BYTE r[kRecord64Size];
-    CopyReply(r, kRecord64Size);
+    CopyReply(reply, r, kRecord64Size);
     const int step = r[rec::kStep];
     const bool exit = r[rec::kCommand] == CMD_LEARN_EXIT;
     auto show = [&] {

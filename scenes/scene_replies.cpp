@@ -26,7 +26,6 @@ namespace ids = res::scene_editor;
 namespace rec = scene_record;
 namespace fx = scene_effects;
 
-const BYTE* const b = g_RxBuffer;
 
 constexpr int kSwitchesWaitMs = 500;  // between the switch lists and the levels
 constexpr int kDimmerWaitMs = 200;    // more on the two-dimmer models A9, AA
@@ -69,18 +68,18 @@ bool SmallModel() {
 // lock as its copy, so an edit is built on it whole or not at all.
 // Whether the editor is open is asked before the lock is taken: the answer
 // comes from the GUI thread, which may be waiting for the lock itself.
-void CopyRecord(BYTE* buffer, int n, void (Dialog6::*arrived)()) {
+void CopyRecord(const BYTE* reply, BYTE* buffer, int n, void (Dialog6::*arrived)()) {
     const bool open = g_Dialog6.IsOpen();
     {
         std::lock_guard lock(FrameLock());
-        std::memcpy(buffer, b, static_cast<std::size_t>(n));
-        if (open && b[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
+        std::memcpy(buffer, reply, static_cast<std::size_t>(n));
+        if (open && reply[rec::kScene] == g_Dialog6.OpenedScene()) (g_Dialog6.*arrived)();
     }
     // Frees the editor once both records are in.
     g_Dialog6.ShowThroughHold([] {});
 }
 
-void ShowSceneLevels() {
+void ShowSceneLevels(const BYTE* reply) {
     BYTE model;
     BYTE asked;
     {
@@ -88,7 +87,7 @@ void ShowSceneLevels() {
         model = g_CommandFrame[3];
         asked = g_CommandFrame[4];
     }
-    const BYTE* levels = b + rec::kLampLevel;
+    const BYTE* levels = reply + rec::kLampLevel;
     if (WaitsBeforeSceneLevels(model)) SleepOrEndParse(kDimmerWaitMs);
     g_Dialog6.ShowThroughHold([&] {
         switch (SceneLevelsOf(model)) {
@@ -97,7 +96,7 @@ void ShowSceneLevels() {
             case SceneLevels::kEightTwoDimmers: g_LightFunction.ShowLampLevels8Dim2(levels); break;
             case SceneLevels::kTwelve: g_LightFunction.ShowLampLevels12(levels); break;
             case SceneLevels::kSixLamp:
-                if (b[rec::kScene] == asked) g_LightFunction.ApplySixLampLayout(levels);
+                if (reply[rec::kScene] == asked) g_LightFunction.ApplySixLampLayout(levels);
                 g_LightFunction.DisableBrightnessControls();
                 break;
             default: break;
@@ -123,32 +122,32 @@ void ShowEffectLightMode(BYTE mode) {
     }
 }
 
-void ShowEffects() {
-    g_LightFunction.ShowGradientChannelMask(b + fx::kGradientMask);
+void ShowEffects(const BYTE* reply) {
+    g_LightFunction.ShowGradientChannelMask(reply + fx::kGradientMask);
     auto item = [](int id) { return g_Dialog6.Item(id); };
-    item(ids::kGradientSpeedList).SetCurSel(b[fx::kGradientSpeed]);
-    const BYTE gradient = b[fx::kGradientMode];
+    item(ids::kGradientSpeedList).SetCurSel(reply[fx::kGradientSpeed]);
+    const BYTE gradient = reply[fx::kGradientMode];
     item(ids::kGradientModeList).SetCurSel(gradient == fx::kNotControlled ? kGradientNotControlledItem : gradient);
-    item(ids::kGradientUpperSlider).SetPos(b[fx::kGradientUpper]);
-    item(ids::kGradientLowerSlider).SetPos(b[fx::kGradientLower]);
-    const BYTE bass = b[fx::kBassMode];
+    item(ids::kGradientUpperSlider).SetPos(reply[fx::kGradientUpper]);
+    item(ids::kGradientLowerSlider).SetPos(reply[fx::kGradientLower]);
+    const BYTE bass = reply[fx::kBassMode];
     item(ids::kBassModeList).SetCurSel(bass == fx::kNotControlled ? kBassNotControlledItem : bass);
-    const BYTE shake = b[fx::kMicShakeMode];
+    const BYTE shake = reply[fx::kMicShakeMode];
     if (shake <= 2) item(ids::kMicShakeModeList).SetCurSel(shake);
     if (shake == fx::kNotControlled) item(ids::kMicShakeModeList).SetCurSel(kShakeNotControlledItem);
-    ShowEffectLightMode(b[fx::kEffectLightMode]);
-    const BYTE control = b[fx::kFullColourControl];
+    ShowEffectLightMode(reply[fx::kEffectLightMode]);
+    const BYTE control = reply[fx::kFullColourControl];
     if (control == fx::kFullColourControlled) {
-        item(ids::kFullColourModeList).SetCurSel(b[fx::kFullColourMode] + 1);
-        item(ids::kFullColourModeSlider).SetPos(b[fx::kFullColourMode] + 1);
+        item(ids::kFullColourModeList).SetCurSel(reply[fx::kFullColourMode] + 1);
+        item(ids::kFullColourModeSlider).SetPos(reply[fx::kFullColourMode] + 1);
     } else if (control == fx::kNotControlled) {
         item(ids::kFullColourModeSlider).SetPos(0);
         item(ids::kFullColourModeList).SetCurSel(0);
     }
-    item(ids::kFullColourSpeedList).SetCurSel(b[fx::kFullColourSpeed]);
-    item(ids::kFullColourSpeedSlider).SetPos(b[fx::kFullColourSpeed]);
-    item(ids::kFullColourBrightnessList).SetCurSel(b[fx::kFullColourBrightness]);
-    item(ids::kFullColourBrightnessSlider).SetPos(b[fx::kFullColourBrightness]);
+    item(ids::kFullColourSpeedList).SetCurSel(reply[fx::kFullColourSpeed]);
+    item(ids::kFullColourSpeedSlider).SetPos(reply[fx::kFullColourSpeed]);
+    item(ids::kFullColourBrightnessList).SetCurSel(reply[fx::kFullColourBrightness]);
+    item(ids::kFullColourBrightnessSlider).SetPos(reply[fx::kFullColourBrightness]);
 }
 
 }  // namespace
@@ -173,11 +172,11 @@ bool SceneCopyRunning() {
 
 // A record acts only as the answer of the read or write that asked for it:
 // anything else is dropped before it is shown or kept.
-bool ParseSceneRecordReply() {
-    const BYTE scene = b[rec::kScene];
+bool ParseSceneRecordReply(const platform::Byte* reply) {
+    const BYTE scene = reply[rec::kScene];
     if (!TakeAwaitedReply(AwaitedReply::SceneRecord, scene)) return true;
     // The echo of a copy's record write asks for the source's effects.
-    if (b[rec::kCommand] == CMD_WRITE_SCENE && scene == g_copyTarget.load() &&
+    if (reply[rec::kCommand] == CMD_WRITE_SCENE && scene == g_copyTarget.load() &&
         MoveCopy(COPY_SCENE_EFFECTS, COPY_SCENE_SOURCE_EFFECTS))
         SendEffectsRead(static_cast<BYTE>(g_copySource.load()));
 
@@ -187,12 +186,12 @@ bool ParseSceneRecordReply() {
     if (scene == rec::kDimmingLowerRecord) {
         {
             std::lock_guard lock(FrameLock());
-            std::memcpy(g_SceneRecord, b, rec::kSize);
-            std::memcpy(g_DimmingLowerRecord, b, rec::kSize);
+            std::memcpy(g_SceneRecord, reply, rec::kSize);
+            std::memcpy(g_DimmingLowerRecord, reply, rec::kSize);
         }
-        platform::RunOnGuiThread([] {
-            g_LightFunction.ShowDimmingModes(b + rec::kLampSwitch);
-            g_LightFunction.ShowDimmingLevelsA(b + rec::kLampLevel);
+        platform::RunOnGuiThread([reply] {
+            g_LightFunction.ShowDimmingModes(reply + rec::kLampSwitch);
+            g_LightFunction.ShowDimmingLevelsA(reply + rec::kLampLevel);
             g_Dialog5.LowerRecordShown();
         });
         SendShared(g_CommandFrame, kCommandFrameSize,
@@ -207,54 +206,54 @@ bool ParseSceneRecordReply() {
     if (scene == rec::kDimmingUpperRecord && ClearPendingIf(DIMMING_WAIT_UPPER)) {
         {
             std::lock_guard lock(FrameLock());
-            std::memcpy(g_DimmingUpperRecord, b, rec::kSize);
+            std::memcpy(g_DimmingUpperRecord, reply, rec::kSize);
         }
-        platform::RunOnGuiThread([] {
-            g_LightFunction.ShowDimmingLevelsB(b + rec::kLampLevel);
+        platform::RunOnGuiThread([reply] {
+            g_LightFunction.ShowDimmingLevelsB(reply + rec::kLampLevel);
             g_Dialog5.UpperRecordShown();
         });
         return true;
     }
 
-    g_LightFunction.ShowLampSwitches(b + rec::kLampSwitch);
+    g_LightFunction.ShowLampSwitches(reply + rec::kLampSwitch);
     SleepOrEndParse(kSwitchesWaitMs);
-    ShowSceneLevels();
-    g_LightFunction.ShowBrightnessMode(b[rec::kBrightnessMode]);
-    g_LightFunction.ShowSwitchMode(b[rec::kSwitchMode]);
-    g_LightFunction.ShowGlobalBrightness(b[rec::kGlobalBrightness]);
-    if (b[rec::kCommand] == CMD_READ_SCENE) SendEffectsRead();
-    CopyRecord(g_SceneRecord, rec::kSize, &Dialog6::SceneRecordArrived);
+    ShowSceneLevels(reply);
+    g_LightFunction.ShowBrightnessMode(reply[rec::kBrightnessMode]);
+    g_LightFunction.ShowSwitchMode(reply[rec::kSwitchMode]);
+    g_LightFunction.ShowGlobalBrightness(reply[rec::kGlobalBrightness]);
+    if (reply[rec::kCommand] == CMD_READ_SCENE) SendEffectsRead();
+    CopyRecord(reply, g_SceneRecord, rec::kSize, &Dialog6::SceneRecordArrived);
     return true;
 }
 
 // The source's record goes back as the edited scene's, only for the copy
 // the editor asked for and only once.
-bool ParseSceneCopySourceReply() {
+bool ParseSceneCopySourceReply(const platform::Byte* reply) {
     const int source = g_copySource.load();
     const int target = g_copyTarget.load();
-    if (b[rec::kScene] != source || !AwaitsReply(AwaitedReply::CopySource, source)) return true;
+    if (reply[rec::kScene] != source || !AwaitsReply(AwaitedReply::CopySource, source)) return true;
     if (target != g_Dialog6.OpenedScene() || !MoveCopy(COPY_SCENE_SOURCE, COPY_SCENE_EFFECTS)) return true;
     if (!TakeAwaitedReply(AwaitedReply::CopySource, source)) return true;
-    SendShared(g_SceneCopyRecord, rec::kSize, [target] {
-        std::memcpy(g_SceneCopyRecord, b, rec::kSize);
+    SendShared(g_SceneCopyRecord, rec::kSize, [reply, target] {
+        std::memcpy(g_SceneCopyRecord, reply, rec::kSize);
         g_SceneCopyRecord[rec::kScene] = static_cast<BYTE>(target);
         rec::SealWrite(g_SceneCopyRecord);
     });
     return true;
 }
 
-bool ParseSceneEffectsReply() {
-    const BYTE scene = b[fx::kScene];
+bool ParseSceneEffectsReply(const platform::Byte* reply) {
+    const BYTE scene = reply[fx::kScene];
     if (!TakeAwaitedReply(AwaitedReply::SceneEffects, scene)) return true;
     const int target = g_copyTarget.load();
-    if (b[fx::kCommand] == CMD_READ_SCENE_EFFECTS && scene == g_copySource.load() &&
+    if (reply[fx::kCommand] == CMD_READ_SCENE_EFFECTS && scene == g_copySource.load() &&
         MoveCopy(COPY_SCENE_SOURCE_EFFECTS, COPY_SCENE_EFFECTS_ECHO)) {
         // The source's effects go back as the edited scene's; the parse
         // ends here.
         SendShared(
             g_SceneEffectsRecord, fx::kSize,
-            [target] {
-                std::memcpy(g_SceneEffectsRecord, b, fx::kSize);
+            [reply, target] {
+                std::memcpy(g_SceneEffectsRecord, reply, fx::kSize);
                 g_SceneEffectsRecord[fx::kScene] = static_cast<BYTE>(target);
                 fx::SealWrite(g_SceneEffectsRecord);
             },
@@ -262,31 +261,31 @@ bool ParseSceneEffectsReply() {
         return false;
     }
     // The echo of the copy's effects write ends the copy and is shown.
-    if (b[fx::kCommand] == CMD_WRITE_SCENE_EFFECTS && scene == target) EndCopy(COPY_SCENE_EFFECTS_ECHO);
-    g_Dialog6.ShowThroughHold(ShowEffects);
-    CopyRecord(g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
+    if (reply[fx::kCommand] == CMD_WRITE_SCENE_EFFECTS && scene == target) EndCopy(COPY_SCENE_EFFECTS_ECHO);
+    g_Dialog6.ShowThroughHold([reply] { ShowEffects(reply); });
+    CopyRecord(reply, g_SceneEffectsRecord, fx::kSize, &Dialog6::EffectsRecordArrived);
     ClearAnsweredPending();
     return true;
 }
 
 // A report answers a scene played, never a read: only a play's mark goes.
-bool ParseSceneReport() {
+bool ParseSceneReport(const platform::Byte* reply) {
     ClearAnsweredPending();
-    const BYTE code = b[1];
+    const BYTE code = reply[1];
     int scene = code - kReportSceneBase;
     if (code == kReportScene22 || code == kReportScene25 || code == kReportScene26) {
         std::lock_guard lock(FrameLock());
         scene = g_SceneTestFrame[1];
     }
-    const int brightness = b[5];
+    const int brightness = reply[5];
     platform::RunOnGuiThread([&] { g_Dialog1.ShowCurrentScene(scene, brightness); });
     return true;
 }
 
-bool ParseSceneEchoReport() {
+bool ParseSceneEchoReport(const platform::Byte* reply) {
     ClearAnsweredPending();
-    const int scene = b[1];
-    const int brightness = b[32];
+    const int scene = reply[1];
+    const int brightness = reply[32];
     platform::RunOnGuiThread([&] { g_Dialog1.ShowCurrentScene(scene, brightness); });
     return true;
 }

@@ -27,9 +27,9 @@ void ApplyStepModelRule() {
 
 // Only the step asked for last is shown and kept: a late, repeated or
 // unasked one would put its levels under the step the page shows.
-bool ParseEffectStepReply() {
+bool ParseEffectStepReply(const platform::Byte* reply) {
     BYTE rec[kEffectStepSize];
-    std::memcpy(rec, g_RxBuffer, kEffectStepSize);
+    std::memcpy(rec, reply, kEffectStepSize);
     if (!TakeAwaitedReply(AwaitedReply::Step, StepReplyKey(rec[es::kMode], rec[es::kStep]))) return true;
 
     StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)

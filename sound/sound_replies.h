@@ -1,9 +1,10 @@
-// Effect step replies of the parser. Each reads the reply in g_RxBuffer, on
+// Effect step replies of the parser. Each reads the reply it is handed, on
 // the receive worker, and returns whether the common end (queues purged)
 // follows.
 #pragma once
+#include "platform/types.h"
 
 // The model's rule for the step editor, applied to every step answer
 // before its sum is tested.
 void ApplyStepModelRule();
-bool ParseEffectStepReply();
+bool ParseEffectStepReply(const platform::Byte* reply);

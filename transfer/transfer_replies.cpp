@@ -26,7 +26,6 @@
 
 namespace {
 
-BYTE* const b = g_RxBuffer;
 
 constexpr std::uint32_t kAfterCountMs = 10;
 constexpr std::uint32_t kAfterResendMs = 10;
@@ -125,18 +124,18 @@ void NextAreaOrEnd(BYTE kind, int recordSize) {
 
 // Count answers of both protocols: byte 5 and 6. One that is not the
 // answer in flight (a copy's, after the count was taken) is dropped.
-bool TakeCount(int n, BYTE requestCommand, int recordSize) {
+bool TakeCount(const BYTE* reply, int n, BYTE requestCommand, int recordSize) {
     if (!SaveRuns(recordSize)) return true;
     const TransferRequest asked = Job().Asked();
-    const TransferJob::Reply reply = Job().Match(b, n);
-    if (reply == TransferJob::Reply::NotAsked) return true;
+    const TransferJob::Reply match = Job().Match(reply, n);
+    if (match == TransferJob::Reply::NotAsked) return true;
     if (!SumMatches(n)) {
         Resend(g_CommandFrame, kCommandFrameSize);
         return false;
     }
-    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
+    if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
     Job().Answered(Now());
-    const int count = BlockNumber(b + 5);
+    const int count = BlockNumber(reply + 5);
     g_BlockCount = count;
     if (count > 0) {
         Request(requestCommand, asked.kind, 1);
@@ -326,9 +325,9 @@ void ProgrammeLoadStep(int ackedBlock) {
 }  // namespace
 
 bool ReplySumMatches(int n) {
-    const BYTE received = b[n - 1];
-    g_StringControl.Checksum(b, n - 1);
-    return b[n - 1] == received;
+    const BYTE received = g_RxBuffer[n - 1];
+    g_StringControl.Checksum(g_RxBuffer, n - 1);
+    return g_RxBuffer[n - 1] == received;
 }
 
 void ResendEndingParse(const BYTE* frame, int n) {
@@ -336,9 +335,9 @@ void ResendEndingParse(const BYTE* frame, int n) {
     SendShared(frame, n, [] {}, false);
 }
 
-bool ParseBlockCountReply() { return TakeCount(10, CMD_READ_BLOCK, kMemoryBlockSize); }
+bool ParseBlockCountReply(const BYTE* reply) { return TakeCount(reply, 10, CMD_READ_BLOCK, kMemoryBlockSize); }
 
-bool ParseSmallBlockCountReply() { return TakeCount(b[1], CMD_READ_SMALL_BLOCK, kSmallBlockSize); }
+bool ParseSmallBlockCountReply(const BYTE* reply) { return TakeCount(reply, reply[1], CMD_READ_SMALL_BLOCK, kSmallBlockSize); }
 
 namespace {
 
@@ -357,26 +356,26 @@ constexpr BlockForm kMemoryForm{kMemoryBlockSize, memory_block::kKind, memory_bl
 constexpr BlockForm kSmallForm{kSmallBlockSize, small_block::kKind, small_block::kBlockHigh, small_block::kSum,
                                CMD_READ_SMALL_BLOCK, g_SmallBlockRecord, ToStoredSmallBlock, false};
 
-bool TakeBlock(const BlockForm& f) {
+bool TakeBlock(const BYTE* reply, const BlockForm& f) {
     const bool programme = f.trailer && ProgrammeSaving();
     if (!programme && !SaveRuns(f.size)) return true;
-    const BYTE kind = b[f.kindAt];
-    const int block = BlockNumber(b + f.blockAt);
+    const BYTE kind = reply[f.kindAt];
+    const int block = BlockNumber(reply + f.blockAt);
     // A copy's answer after the block was taken, or any block not asked for.
-    const TransferJob::Reply reply = Job().Match(b, f.size);
-    if (reply == TransferJob::Reply::NotAsked) return true;
-    const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || (b[524] == 0xFF && b[525] == 0x88 && b[526] == 0x89));
+    const TransferJob::Reply match = Job().Match(reply, f.size);
+    if (match == TransferJob::Reply::NotAsked) return true;
+    const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || (reply[524] == 0xFF && reply[525] == 0x88 && reply[526] == 0x89));
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
         SleepOrEndParse(kAfterResendMs);
         return false;
     }
-    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
+    if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
     Job().Answered(Now());
     BYTE stored[kMemoryBlockSize];
     {
         std::lock_guard lock(FrameLock());
-        std::memcpy(f.record, b, static_cast<std::size_t>(f.size));
+        std::memcpy(f.record, reply, static_cast<std::size_t>(f.size));
         f.toStored(f.record);
         std::memcpy(stored, f.record, static_cast<std::size_t>(f.size));
     }
@@ -389,7 +388,7 @@ bool TakeBlock(const BlockForm& f) {
         ProgrammeSaveStep(block);
         return true;
     }
-    const BYTE counter = b[f.blockAt + 1];
+    const BYTE counter = reply[f.blockAt + 1];
     if (block < g_BlockCount.load()) {
         // The next request goes first; the window follows while it is
         // answered.
@@ -407,59 +406,59 @@ bool TakeBlock(const BlockForm& f) {
 
 // A record's acknowledgement, in either protocol: the one in flight's moves
 // the load on; a damaged one has the record sent again as it went.
-bool TakeAck(BYTE* record, int size, int ackBytes, bool namesBlock, const Layout& layout) {
-    const TransferJob::Reply reply = Job().Match(b, ackBytes);
-    if (reply == TransferJob::Reply::NotAsked) return true;
+bool TakeAck(const BYTE* reply, BYTE* record, int size, int ackBytes, bool namesBlock, const Layout& layout) {
+    const TransferJob::Reply match = Job().Match(reply, ackBytes);
+    if (match == TransferJob::Reply::NotAsked) return true;
     if (!SumMatches(ackBytes)) {
         Resend(record, size);
         return false;
     }
-    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
+    if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
     // Every send of this record beyond the answers it had may still be
     // answered.
     const int due = namesBlock ? 0 : 1 + Job().Copies() - g_answersOfCurrent.load();
     g_answersOfCurrent = 0;
     const std::int32_t took = Job().Answered(Now());
-    return NextLoadRecord(layout, b[4], due, took);
+    return NextLoadRecord(layout, reply[4], due, took);
 }
 
 }  // namespace
 
-bool ParseMemoryBlockReply() { return TakeBlock(kMemoryForm); }
+bool ParseMemoryBlockReply(const BYTE* reply) { return TakeBlock(reply, kMemoryForm); }
 
-bool ParseSmallBlockReply() { return TakeBlock(kSmallForm); }
+bool ParseSmallBlockReply(const BYTE* reply) { return TakeBlock(reply, kSmallForm); }
 
-bool ParseBlockWriteAckReply() {
+bool ParseBlockWriteAckReply(const BYTE* reply) {
     const bool programme = ProgrammeLoading();
     if (!programme && !LoadRuns(kMemoryBlockSize)) return true;
     const Layout layout{g_MemoryBlockRecord, kMemoryBlockSize, memory_block::kKind, memory_block::kModel,
                         memory_block::kBlockHigh, SealMemory};
-    if (!programme) return TakeAck(g_MemoryBlockRecord, kMemoryBlockSize, 10, true, layout);
-    const TransferJob::Reply reply = Job().Match(b, 10);
-    if (reply == TransferJob::Reply::NotAsked) return true;
+    if (!programme) return TakeAck(reply, g_MemoryBlockRecord, kMemoryBlockSize, 10, true, layout);
+    const TransferJob::Reply match = Job().Match(reply, 10);
+    if (match == TransferJob::Reply::NotAsked) return true;
     if (!SumMatches(10)) {
         Resend(g_MemoryBlockRecord, kMemoryBlockSize);
         return false;
     }
-    if (reply == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
+    if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
     Job().Answered(Now());
-    ProgrammeLoadStep(BlockNumber(b + 5));
+    ProgrammeLoadStep(BlockNumber(reply + 5));
     return true;
 }
 
-bool ParseSmallBlockAckReply() {
+bool ParseSmallBlockAckReply(const BYTE* reply) {
     if (!LoadRuns(kSmallBlockSize)) return true;
-    const bool namesBlock = b[1] == 0x0A;
+    const bool namesBlock = reply[1] == 0x0A;
     if (!namesBlock) {
         if (Job().Holding()) {
             // An answer to the record before: the held record goes when the
             // last one due has come, else the hold starts again from now.
-            if (b[4] == Job().Asked().kind && Job().HeldAnswer(Now())) SendHeldRecord();
+            if (reply[4] == Job().Asked().kind && Job().HeldAnswer(Now())) SendHeldRecord();
             return true;
         }
-        if (Job().Match(b, b[1]) != TransferJob::Reply::NotAsked) ++g_answersOfCurrent;
+        if (Job().Match(reply, reply[1]) != TransferJob::Reply::NotAsked) ++g_answersOfCurrent;
     }
-    return TakeAck(g_SmallBlockRecord, kSmallBlockSize, b[1], namesBlock,
+    return TakeAck(reply, g_SmallBlockRecord, kSmallBlockSize, reply[1], namesBlock,
                    {g_SmallBlockRecord, kSmallBlockSize, small_block::kKind, small_block::kModel,
                     small_block::kBlockHigh, SealSmall});
 }

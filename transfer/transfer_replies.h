@@ -5,12 +5,12 @@
 #include "link/frame_buffers.h"
 #include "platform/types.h"
 
-bool ParseSmallBlockCountReply();
-bool ParseSmallBlockReply();
-bool ParseSmallBlockAckReply();
-bool ParseBlockCountReply();
-bool ParseMemoryBlockReply();
-bool ParseBlockWriteAckReply();
+bool ParseSmallBlockCountReply(const platform::Byte* reply);
+bool ParseSmallBlockReply(const platform::Byte* reply);
+bool ParseSmallBlockAckReply(const platform::Byte* reply);
+bool ParseBlockCountReply(const platform::Byte* reply);
+bool ParseMemoryBlockReply(const platform::Byte* reply);
+bool ParseBlockWriteAckReply(const platform::Byte* reply);
 // A load's first record goes out: no acknowledgement is counted yet.
 void StartLoadAckLedger();
 
