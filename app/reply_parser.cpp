@@ -56,7 +56,7 @@ void Resend(const BYTE* frame, int n) { ResendEndingParse(frame, n); }
 
 // The speed byte of a parameter answer: the port follows the speed the
 // controller accepted; a transfer speed starts the job's exchange.
-void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
+bool ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
     int index;
     int rate;
     if (code == LINK_SPEED_4800) {
@@ -67,13 +67,13 @@ void ParseLinkSpeedByte(CVantorDlg& dlg, BYTE code) {
         rate = 9600;
     } else {
         OnTransferSpeedAnswer(code);
-        return;
+        return true;
     }
     g_StaticSetDialog.ShowControllerSpeed(index);
     g_ComLink.SetBaudRate(rate);
     platform::RunOnGuiThread([&dlg] { dlg.UpdateData(false); });
-    if (code == LINK_SPEED_4800) SleepOrEndParse(kSlowLineSwitchPauseMs);
-    ReReadLoadedProgramme();
+    if (code == LINK_SPEED_4800 && !SleepOrEndParse(kSlowLineSwitchPauseMs)) return false;
+    return ReReadLoadedProgramme();
 }
 
 // ---- Sum policies.
@@ -144,7 +144,7 @@ bool ParseParameterReply(CVantorDlg& dlg, const BYTE* reply) {
     });
     g_MicShakeInterval = rec[12];
     g_MicShakeContinue = rec[13];
-    ParseLinkSpeedByte(dlg, rec[5]);
+    if (!ParseLinkSpeedByte(dlg, rec[5])) return false;
     g_StaticSetDialog.ShowLightProtocol(rec[7]);
 
     if (g_CentralOnlyMode == 1) {
@@ -227,7 +227,7 @@ bool DispatchReply(CVantorDlg& dlg, const BYTE* reply) {
     if (fd(0x40, CMD_COPY_SCENE)) return Record(reply, 0x40, ParseSceneCopySourceReply);
     if (fd(0x14, CMD_READ_SCENE_EFFECTS, CMD_WRITE_SCENE_EFFECTS)) return Record(reply, 0x14, ParseSceneEffectsReply);
     if (reply[0] == 0xFD && reply[1] == 0x30)
-        return reply[2] == CMD_READ_EFFECT_STEP ? (ApplyStepModelRule(), Record(reply, 0x30, ParseEffectStepReply)) : true;
+        return reply[2] == CMD_READ_EFFECT_STEP ? (ApplyStepModelRule() && Record(reply, 0x30, ParseEffectStepReply)) : true;
     if (reply[0] == 0xFC) return reply[4] == 0xB9 ? ParseSceneReport(reply) : true;
     if (reply[0] == 0xFB) return reply[2] == 0xC0 && reply[27] == 0xFC ? ParseSceneEchoReport(reply) : true;
     // The transfer's replies are matched to their request before their sum

@@ -105,16 +105,17 @@ void SceneEditorDisplay::DisableBrightnessControls() {
     });
 }
 
-void SceneEditorDisplay::ShowLampSwitches(const Byte* switches) {
+bool SceneEditorDisplay::ShowLampSwitches(const Byte* switches) {
     // Lamps 1 and 2 each get a moment of their own before the rest follow.
     for (int n = 0; n < 2; ++n) {
         bool shown = false;
         platform::RunOnGuiThread([&] { shown = ShowSwitch(n, switches[n]); });
-        if (shown) SleepOrEndParse(kFirstLampsPauseMs);
+        if (shown && !SleepOrEndParse(kFirstLampsPauseMs)) return false;
     }
     platform::RunOnGuiThread([&] {
         for (int n = 2; n < kLamps + kLedChannels; ++n) ShowSwitch(n, switches[n]);
     });
+    return true;
 }
 
 void SceneEditorDisplay::ShowLampLevels12(const Byte* levels) { ShowLevels({12, 6, false}, levels); }

@@ -12,7 +12,8 @@ public:
 
     // 27 switch bytes (scene bytes 5..31), 27 level bytes (scene bytes
     // 32..58) in the model's layout, and the mode bytes.
-    void ShowLampSwitches(const platform::Byte* switches);
+    // False when the parse it runs in outlived its link.
+    bool ShowLampSwitches(const platform::Byte* switches);
     void ShowLampLevels12(const platform::Byte* levels);
     void ShowLampLevels10(const platform::Byte* levels);
     void ShowLampLevels8(const platform::Byte* levels);

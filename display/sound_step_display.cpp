@@ -58,14 +58,15 @@ void SoundStepDisplay::EnableLightControls() {
     });
 }
 
-void SoundStepDisplay::DisableLightControls() {
+bool SoundStepDisplay::DisableLightControls() {
     // The mode list goes first so no mode change starts while the rest follows.
     platform::RunOnGuiThread([] { PageItem(sound::kDialogId, sound::kModeList).Enable(false); });
-    SleepOrEndParse(kModeListFirstMs);
+    if (!SleepOrEndParse(kModeListFirstMs)) return false;
     platform::RunOnGuiThread([] {
         SetStepEditor(false);
         for (int lamp = 0; lamp < 12; ++lamp) SetLampChannel(sound::kDialogId, lamp, false);
     });
+    return true;
 }
 
 void SoundStepDisplay::ShowLevelOrOff(Byte level, platform::Control slider, platform::Control list) {

@@ -9,7 +9,8 @@ class SoundStepDisplay {
 public:
     // The sound-control page's step editor.
     void EnableLightControls();
-    void DisableLightControls();
+    // False when the parse it runs in outlived its link.
+    bool DisableLightControls();
 
     // One channel's level (0xAC: not controlled), and step bytes 6..32 on the
     // sound-control page or the cheer and boo dialog.

@@ -38,15 +38,16 @@ thread_local bool t_receiveMarked = false;
 std::atomic<unsigned> g_linkEpoch{0};
 thread_local bool t_inParse = false;
 thread_local unsigned t_parseEpoch = 0;
-struct ParseOutlivedLink {};
+thread_local bool t_parseOutlived = false;
 }  // namespace
 
 void NewLinkEpoch() { g_linkEpoch.fetch_add(1); }
 unsigned LinkEpoch() { return g_linkEpoch.load(); }
 
-void SleepOrEndParse(std::uint32_t ms) {
+bool SleepOrEndParse(std::uint32_t ms) {
     platform::Sleep(ms);
-    if (t_inParse && g_linkEpoch.load() != t_parseEpoch) throw ParseOutlivedLink{};
+    if (t_inParse && g_linkEpoch.load() != t_parseEpoch) t_parseOutlived = true;
+    return !t_parseOutlived;
 }
 
 bool RunParse(const std::function<void()>& parse) {
@@ -55,15 +56,16 @@ bool RunParse(const std::function<void()>& parse) {
         InParse() { t_inParse = true; }
         ~InParse() { t_inParse = false; }
     };
-    try {
+    t_parseOutlived = false;
+    {
         InParse scope;
         parse();
-    } catch (const ParseOutlivedLink&) {
-        // Left as an early end: the new connection's queues are its own.
-        EndReplyParse(false);
-        return false;
     }
-    return true;
+    if (!t_parseOutlived) return true;
+    // Left as an early end: the new connection's queues are its own.
+    EndReplyParse(false);
+    t_parseOutlived = false;
+    return false;
 }
 
 int ComLink::OpenSerial(const std::string& portName) {
@@ -93,6 +95,8 @@ void ComLink::CloseSerial() {
 
 int ComLink::Send(const platform::Byte* buffer, int length) {
     if (buffer == nullptr || length <= 0) return 0;
+    // A parse that outlived its link sends nothing into the next one.
+    if (t_parseOutlived) return 0;
     // The last net under the pages' own refusals: nothing but the job's own
     // frames and what replies call for reaches a line the job owns.
     if (!SendMayTakeLine()) return 0;
@@ -184,7 +188,7 @@ void BeginReplyParse() {
 void EndReplyParse(bool commonEnd) {
     const bool flushDue = t_inputFlushDue && g_serialSends.load() == t_sendsAtParseStart;
     t_inputFlushDue = false;
-    if (!commonEnd || g_LinkKind != kLinkSerial) return;
+    if (!commonEnd || t_parseOutlived || g_LinkKind != kLinkSerial) return;
     if (flushDue) g_ComPort.PurgeRx();
     g_ComPort.PurgeTx();
 }

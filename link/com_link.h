@@ -80,10 +80,11 @@ void NewLinkEpoch();
 unsigned LinkEpoch();
 // Runs one parse on the calling worker; false when it was ended that way.
 bool RunParse(const std::function<void()>& parse);
-// Every pause a parse makes, and the only place where one ends early: when
-// the parse's link has gone by the end of the pause, this does not return
-// and the parse ends there. Outside a parse, a plain sleep.
-void SleepOrEndParse(std::uint32_t ms);
+// Every pause a parse makes, and the only place where one ends early: false
+// when the parse's link has gone by the end of the pause, and the parse then
+// returns at once, sending nothing more and without its common end. Outside
+// a parse, a plain sleep that returns true.
+[[nodiscard]] bool SleepOrEndParse(std::uint32_t ms);
 
 // Fills a shared frame buffer under the frame lock and copies its n bytes
 // (at most a memory block); the copy is written once the lock is let go, and

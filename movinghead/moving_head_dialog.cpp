@@ -361,19 +361,19 @@ void MovingHeadDialog::TakeCopyEnd() {
     SendCopyReread();
 }
 
-void MovingHeadDialog::TakeCopyStepAnswer(const BYTE* answer) {
+bool MovingHeadDialog::TakeCopyStepAnswer(const BYTE* answer) {
     if (CopyCode() == kCopyAwaitingData) {
         BYTE data[kRecord64Size];
         std::memcpy(data, answer, kRecord64Size);
         // The controller takes the write-back only after a pause; whatever
         // closed or started meanwhile is looked at after it.
-        SleepOrEndParse(kCopyWriteBackPauseMs);
-        if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return;
+        if (!SleepOrEndParse(kCopyWriteBackPauseMs)) return false;
+        if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return true;
         {
             std::lock_guard lock(copyMu_);
-            if (data[rec::kMode] != copySource_.mode || data[rec::kStep] != copySource_.step) return;
+            if (data[rec::kMode] != copySource_.mode || data[rec::kStep] != copySource_.step) return true;
         }
-        if (!MoveCopy(kCopyAwaitingData, kCopyWrittenBack)) return;
+        if (!MoveCopy(kCopyAwaitingData, kCopyWrittenBack)) return true;
         bool held = false;
         {
             std::lock_guard lock(FrameLock());
@@ -385,20 +385,21 @@ void MovingHeadDialog::TakeCopyStepAnswer(const BYTE* answer) {
         }
         if (!held) {
             if (EndCopy(kCopyWrittenBack)) FinishCopy(false);
-            return;
+            return true;
         }
         SendCopyWriteBack();
-        return;
+        return true;
     }
     // Only the acknowledgement ends the write-back: a repeated data frame does not.
-    if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return;
-    if (answer[rec::kCommand] != CMD_COPY_STEP_ACK || answer[rec::kMode] != wireMode_.load()) return;
-    if (!MoveCopy(kCopyWrittenBack, kCopyRereading)) return;
+    if (!IsOpen() || g_CopyOwner.load() != setup_.copyOwner) return true;
+    if (answer[rec::kCommand] != CMD_COPY_STEP_ACK || answer[rec::kMode] != wireMode_.load()) return true;
+    if (!MoveCopy(kCopyWrittenBack, kCopyRereading)) return true;
     {
         std::lock_guard lock(copyMu_);
         copyAsks_ = 0;
     }
     SendCopyReread();
+    return true;
 }
 
 // A copy's request that goes unanswered is asked once more, then the user

@@ -101,8 +101,9 @@ public:
     // copy on once, from the step it answers, and any other is dropped.
     // The controller's end of a copy.
     void TakeCopyEnd();
-    // The controller's step data (written back) or its acknowledgement.
-    void TakeCopyStepAnswer(const BYTE* answer);
+    // The controller's step data (written back) or its acknowledgement;
+    // false when the parse outlived its link.
+    bool TakeCopyStepAnswer(const BYTE* answer);
 
     void OnNMCustomdrawChannelSlider(int k);
     void OnNMReleasedcaptureChannelSlider(int k);

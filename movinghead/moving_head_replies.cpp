@@ -168,8 +168,7 @@ bool ParseCopyStepDataReply(const platform::Byte* reply) { return true; }
 bool ParseCopyStepWriteReply(const platform::Byte* reply) {
     BYTE r[kRecord64Size];
     CopyReply(reply, r, kRecord64Size);
-    CopyOwner().TakeCopyStepAnswer(r);
-    return true;
+    return CopyOwner().TakeCopyStepAnswer(r);
 }
 
 bool ParseFillLearnProgressReply(const platform::Byte* reply) {

@@ -79,7 +79,7 @@ void CopyRecord(const BYTE* reply, BYTE* buffer, int n, void (Dialog6::*arrived)
     g_Dialog6.ShowThroughHold([] {});
 }
 
-void ShowSceneLevels(const BYTE* reply) {
+bool ShowSceneLevels(const BYTE* reply) {
     BYTE model;
     BYTE asked;
     {
@@ -88,7 +88,7 @@ void ShowSceneLevels(const BYTE* reply) {
         asked = g_CommandFrame[4];
     }
     const BYTE* levels = reply + rec::kLampLevel;
-    if (WaitsBeforeSceneLevels(model)) SleepOrEndParse(kDimmerWaitMs);
+    if (WaitsBeforeSceneLevels(model) && !SleepOrEndParse(kDimmerWaitMs)) return false;
     g_Dialog6.ShowThroughHold([&] {
         switch (SceneLevelsOf(model)) {
             case SceneLevels::kTen: g_LightFunction.ShowLampLevels10(levels); break;
@@ -102,6 +102,7 @@ void ShowSceneLevels(const BYTE* reply) {
             default: break;
         }
     });
+    return true;
 }
 
 // The effect-light list and its scenes button.
@@ -215,9 +216,8 @@ bool ParseSceneRecordReply(const platform::Byte* reply) {
         return true;
     }
 
-    g_LightFunction.ShowLampSwitches(reply + rec::kLampSwitch);
-    SleepOrEndParse(kSwitchesWaitMs);
-    ShowSceneLevels(reply);
+    if (!g_LightFunction.ShowLampSwitches(reply + rec::kLampSwitch)) return false;
+    if (!SleepOrEndParse(kSwitchesWaitMs) || !ShowSceneLevels(reply)) return false;
     g_LightFunction.ShowBrightnessMode(reply[rec::kBrightnessMode]);
     g_LightFunction.ShowSwitchMode(reply[rec::kSwitchMode]);
     g_LightFunction.ShowGlobalBrightness(reply[rec::kGlobalBrightness]);

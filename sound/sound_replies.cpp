@@ -17,12 +17,11 @@
 namespace es = effect_step;
 
 // Before the sum test: even a damaged answer shows the controller is there.
-void ApplyStepModelRule() {
+bool ApplyStepModelRule() {
     const BYTE model = g_DeviceType;
-    if (IsSmallModel(model))
-        g_LightFunction.DisableLightControls();
-    else
-        g_LightFunction.EnableLightControls();
+    if (IsSmallModel(model)) return g_LightFunction.DisableLightControls();
+    g_LightFunction.EnableLightControls();
+    return true;
 }
 
 // Only the step asked for last is shown and kept: a late, repeated or
@@ -34,7 +33,7 @@ bool ParseEffectStepReply(const platform::Byte* reply) {
 
     StepEditorPage& page = rec[es::kMode] < es::kFirstCheerBooMode ? static_cast<StepEditorPage&>(g_Dialog3)
                                                                   : static_cast<StepEditorPage&>(g_Dialog10);
-    if (page.AnswerDelayMs() > 0) SleepOrEndParse(static_cast<std::uint32_t>(page.AnswerDelayMs()));
+    if (page.AnswerDelayMs() > 0 && !SleepOrEndParse(static_cast<std::uint32_t>(page.AnswerDelayMs()))) return false;
 
     // Shown and kept in one hand-over: no edit runs between the controls
     // showing this step and the buffer holding it.

@@ -5,6 +5,6 @@
 #include "platform/types.h"
 
 // The model's rule for the step editor, applied to every step answer
-// before its sum is tested.
-void ApplyStepModelRule();
+// before its sum is tested; false when the parse outlived its link.
+bool ApplyStepModelRule();
 bool ParseEffectStepReply(const platform::Byte* reply);

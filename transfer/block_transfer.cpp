@@ -343,20 +343,21 @@ void BringBackFromTransferSpeed(BYTE code) {
     AskSpeedBack(LINK_SPEED_9600, true);
 }
 
-void ReReadLoadedProgramme() {
+bool ReReadLoadedProgramme() {
     const HeldWord word = EndSpeedBackWait();
     BYTE command = 0;
     if (g_MhSceneFileLoading.load() == 1) command = CMD_MH_READ_STEP_PAGE;
     else if (g_MhSoundFileLoading.load() == 1) command = CMD_SC_READ_STEP_PAGE;
     if (command != 0) {
         ClearProgrammeFlags();
-        SleepOrEndParse(kBeforeProgrammeReReadMs);
+        if (!SleepOrEndParse(kBeforeProgrammeReReadMs)) return false;
         SendShared(g_CommandFrame, kCommandFrameSize, [command] {
             moving_head::FillReadStepPageHeld(g_CommandFrame, command, g_StepPageRecord[moving_head::kMode],
                                                    g_StepPageRecord[moving_head::kStep], 1);
         });
     }
     ShowDoneWord(word);
+    return true;
 }
 
 void FailTransferJob(const std::string& text) {

@@ -93,7 +93,7 @@ void BringBackFromTransferSpeed(platform::Byte code);
 void AskNormalSpeed(bool rewriteModel);
 // A normal-speed answer: a job's end waiting for it is over, and after a
 // programme load page 1 of the step shown is read again.
-void ReReadLoadedProgramme();
+bool ReReadLoadedProgramme();
 
 // The word of a job that ended well ("保存完成!", "加载完成!"): shown once
 // the line is back at the normal speed, or its end gave up on that.

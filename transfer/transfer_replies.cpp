@@ -144,7 +144,7 @@ bool TakeCount(const BYTE* reply, int n, BYTE requestCommand, int recordSize) {
         ShowMainStatus(kSavingText);
         NextAreaOrEnd(asked.kind, recordSize);
     }
-    if (g_CentralOnlyMode.load() != 1) SleepOrEndParse(kAfterCountMs);
+    if (g_CentralOnlyMode.load() != 1 && !SleepOrEndParse(kAfterCountMs)) return false;
     return true;
 }
 
@@ -186,25 +186,26 @@ void EndProgrammeJob(const char* doneText) {
         platform::MessageBox(std::string(kSaveFailedText) + "\n" + path + "\n" + reason);
 }
 
-void ProgrammeSaveStep(int block) {
+bool ProgrammeSaveStep(int block) {
     const Window w = ProgrammeWindow();
     ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
     if (block >= w.first && block < w.last) {
-        SleepOrEndParse(kProgrammeBlockMs);
+        if (!SleepOrEndParse(kProgrammeBlockMs)) return false;
         Request(CMD_READ_BLOCK, AREA_MOVING_HEADS, block + 1);
-        return;
+        return true;
     }
     if (block == w.last) {
         EndProgrammeJob(kSaveDoneText);
         ClearProgrammeFlags();
         AskNormalSpeed(false);
     }
+    return true;
 }
 
 // A load's end clears the load's own codes; a read a page queued stays.
 void EndLoadPending() { MovePending({TRANSFER_LOADING, TRANSFER_LOAD_FINISHING}, PENDING_IDLE); }
 
-void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
+bool EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     BeginJobEnd();
     g_TransferFile.Close();
     {
@@ -216,11 +217,12 @@ void EndLoad(BYTE* record, int kindAt, int modelAt, BYTE counterLow) {
     ShowMainCounter(counterLow);
     HideMainProgress();
     HoldDoneWord(kLoadDoneText);
-    SleepOrEndParse(kAfterLoadEndMs);
+    if (!SleepOrEndParse(kAfterLoadEndMs)) return false;
     // The controller answers at the transfer speed: the port follows the
     // answer, not before; the word after that.
     AskNormalSpeed(true);
     RefreshHostWindow();
+    return true;
 }
 
 // The request a load's record is: the acknowledgement names its kind and
@@ -259,8 +261,7 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
     BYTE next[kMemoryBlockSize];
     const bool got = g_TransferFile.Read(next, static_cast<std::size_t>(l.size));
     if (!got) {
-        EndLoad(l.record, l.kindAt, l.modelAt, l.record[l.blockAt + 1]);
-        return true;
+        return EndLoad(l.record, l.kindAt, l.modelAt, l.record[l.blockAt + 1]);
     }
     // The share of the load's records sent, once over the whole job.
     const std::size_t end = g_LoadAllAreas.load() ? g_TransferFile.Length()
@@ -269,8 +270,7 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
     const int progress = g_TransferFile.Progress(end);
     if (next[l.kindAt] != ackedKind && !g_LoadAllAreas.load()) {
         // The next record belongs to an area that was not chosen.
-        EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
-        return true;
+        return EndLoad(l.record, l.kindAt, l.modelAt, next[l.blockAt + 1]);
     }
     {
         std::lock_guard lock(FrameLock());
@@ -296,8 +296,8 @@ bool NextLoadRecord(const Layout& l, BYTE ackedKind, int answersDue = 0, std::in
 void SealSmall(BYTE* r) { SealSmallBlock(r); }
 void SealMemory(BYTE* r) { SealMemoryBlock(r); }
 
-void ProgrammeLoadStep(int ackedBlock) {
-    SleepOrEndParse(kProgrammeAckMs);
+bool ProgrammeLoadStep(int ackedBlock) {
+    if (!SleepOrEndParse(kProgrammeAckMs)) return false;
     const int block = ackedBlock + 1;
     ShowProgrammeCounter(static_cast<BYTE>(block & 0xFF));
     BYTE next[kMemoryBlockSize];
@@ -309,7 +309,7 @@ void ProgrammeLoadStep(int ackedBlock) {
             g_MemoryBlockRecord[memory_block::kModel] = Model();
         }
         SendRecord(g_MemoryBlockRecord, kMemoryBlockSize, SealMemory);
-        return;
+        return true;
     }
     // The end of the file (checked whole: every record is of the area). The
     // loading flag stays until the controller's answer to the normal speed,
@@ -320,6 +320,7 @@ void ProgrammeLoadStep(int ackedBlock) {
     g_MhSoundFileSaving = 0;
     AskNormalSpeed(false);
     RefreshHostWindow();
+    return true;
 }
 
 }  // namespace
@@ -367,7 +368,8 @@ bool TakeBlock(const BYTE* reply, const BlockForm& f) {
     const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || (reply[524] == 0xFF && reply[525] == 0x88 && reply[526] == 0x89));
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
-        SleepOrEndParse(kAfterResendMs);
+        // The parse ends after the pause either way.
+        static_cast<void>(SleepOrEndParse(kAfterResendMs));
         return false;
     }
     if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(true);
@@ -384,10 +386,7 @@ bool TakeBlock(const BYTE* reply, const BlockForm& f) {
         FailWrite(reason);
         return true;
     }
-    if (programme) {
-        ProgrammeSaveStep(block);
-        return true;
-    }
+    if (programme) return ProgrammeSaveStep(block);
     const BYTE counter = reply[f.blockAt + 1];
     if (block < g_BlockCount.load()) {
         // The next request goes first; the window follows while it is
@@ -395,7 +394,7 @@ bool TakeBlock(const BYTE* reply, const BlockForm& f) {
         Request(f.request, kind, block + 1);
         ShowMainCounter(counter);
         SetMainProgress(SaveProgress(kind, block));
-        if (!f.trailer && g_CentralOnlyMode.load() == 1) SleepOrEndParse(kAfterCountMs);
+        if (!f.trailer && g_CentralOnlyMode.load() == 1 && !SleepOrEndParse(kAfterCountMs)) return false;
     } else {
         ShowMainCounter(counter);
         SetMainProgress(SaveProgress(kind, block));
@@ -442,8 +441,7 @@ bool ParseBlockWriteAckReply(const BYTE* reply) {
     }
     if (match == TransferJob::Reply::OtherModel) return EndOnOtherModel(false);
     Job().Answered(Now());
-    ProgrammeLoadStep(BlockNumber(reply + 5));
-    return true;
+    return ProgrammeLoadStep(BlockNumber(reply + 5));
 }
 
 bool ParseSmallBlockAckReply(const BYTE* reply) {

@@ -363,3 +363,36 @@ TEST_F(ComLinkTest, CommonEndKeepsTheAnswerToAnotherThreadsSend) {
         }
     }
 }
+
+// A parse whose link goes during one of its pauses is told so by the pause:
+// it returns at once, sends nothing into the next link, and the next parse
+// starts whole.
+TEST_F(ComLinkTest, AParseThatOutlivesItsLinkReturnsAndSendsNothingMore) {
+    testsupport::SerialEmulator emu(0xA7);
+    ASSERT_TRUE(emu.Start());
+    ASSERT_EQ(g_ComLink.OpenSerial(emu.SlavePath()), 1);
+    const platform::Byte identify[8] = {0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB};
+    bool resumed = false;
+    int sentAfter = -1;
+    const bool whole = RunParse([&] {
+        NewLinkEpoch();
+        if (SleepOrEndParse(1)) resumed = true;
+        sentAfter = g_ComLink.Send(identify, 8);
+    });
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(sentAfter, 0);
+
+    int sent = -1;
+    bool paused = false;
+    EXPECT_TRUE(RunParse([&] {
+        paused = SleepOrEndParse(1);
+        sent = g_ComLink.Send(identify, 8);
+    }));
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(sent, 8);
+    ASSERT_TRUE(emu.WaitForFrames(1));
+    EXPECT_EQ(emu.Model().ReceivedBytes(), (Bytes{0xFA, 0x08, 0xC9, 0x00, 0x00, 0x00, 0x00, 0xCB}));
+    // Outside a parse a pause is a plain sleep.
+    EXPECT_TRUE(SleepOrEndParse(1));
+}
