@@ -321,6 +321,13 @@ TEST(DialogGeometry, AWindowTooLargeForTheScreenShrinksItsUnitsEvenly) {
     });
 }
 
+// From a helper, before it ends a GUI-thread pause: until the pause has
+// taken the input queued in it. The helper moves the clock on regardless.
+void AwaitInputTaken() {
+    if (!testsupport::WaitFor([] { return t::QueuedInputTaken(); }, 10000))
+        ADD_FAILURE() << "the pause did not take the queued input within 10 s";
+}
+
 // A person's click queued while the GUI thread pauses in a handler is
 // dropped, not run once the pause is over; a dialog opened during the pause
 // (as a message box may be) takes its clicks as usual.
@@ -337,6 +344,7 @@ TEST(DialogInput, APauseDropsInputToTheWindowsOpenButNotToOneItOpens) {
                     });
                     t::QueueClick(outer, kCheck);
                 });
+                AwaitInputTaken();
             }
             virtual_clock::Advance(100);
         });
@@ -364,6 +372,7 @@ TEST(DialogInput, AReleaseInAPauseEndsThePressBeforeIt) {
                     t::QueueMouseUp(d, kOk);
                     t::QueueClick(d, kCheck);
                 });
+                AwaitInputTaken();
             }
             virtual_clock::Advance(50);
         });
