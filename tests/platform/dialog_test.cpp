@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -937,10 +940,12 @@ TEST(DialogAccessibility, ReturnInAnOpenListPicksTheEntryAndClosesOnlyTheList) {
 namespace {
 
 // A level slider's groove, as drawn, at a share of its height from the top.
+// The picture's file is this process's own: suites run side by side.
 QColor GrooveAt(Dialog& d, double fromTop) {
-    const std::string file = ::testing::TempDir() + "/vantor_groove.png";
+    const std::string file = ::testing::TempDir() + "/vantor_groove_" + std::to_string(::getpid()) + ".png";
     EXPECT_TRUE(t::SaveScreenshot(d, file));
     const QImage img(QString::fromStdString(file));
+    std::remove(file.c_str());
     const Rect r = ClientRectOf(d, kVSlider);
     return QColor(img.pixel((r.left + r.right) / 2, r.top + static_cast<int>(fromTop * (r.bottom - r.top))));
 }
