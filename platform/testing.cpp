@@ -275,6 +275,8 @@ void QueueKey(Dialog& dlg, int vk, unsigned flags) {
     QWindowSystemInterface::handleKeyEvent<Queued>(win, QEvent::KeyRelease, key, Modifiers(flags));
 }
 
+bool QueuedInputTaken() { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }
+
 int FocusedControl(Dialog& dlg) {
     QWidget* w = detail::DialogWidget(dlg);
     QWidget* f = w ? w->window()->focusWidget() : nullptr;

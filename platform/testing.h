@@ -36,6 +36,10 @@ void QueueMouseDown(Dialog& dlg, int id);
 void QueueMouseUp(Dialog& dlg, int id);
 void QueueRightClick(Dialog& dlg, int id);
 void QueueKey(Dialog& dlg, int vk, unsigned flags = 0);
+// True once the GUI thread has taken all the input queued so far; from any
+// thread. A test's helper waits for it before it ends a pause, since the
+// pause's end and the GUI thread's next look at its input otherwise race.
+bool QueuedInputTaken();
 // The control of dlg that has its window's keyboard focus (or holds the
 // widget that has it); 0 when none of its controls has.
 int FocusedControl(Dialog& dlg);

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -321,6 +324,13 @@ TEST(DialogGeometry, AWindowTooLargeForTheScreenShrinksItsUnitsEvenly) {
     });
 }
 
+// From a helper, before it ends a GUI-thread pause: until the pause has
+// taken the input queued in it. The helper moves the clock on regardless.
+void AwaitInputTaken() {
+    if (!testsupport::WaitFor([] { return t::QueuedInputTaken(); }, 10000))
+        ADD_FAILURE() << "the pause did not take the queued input within 10 s";
+}
+
 // A person's click queued while the GUI thread pauses in a handler is
 // dropped, not run once the pause is over; a dialog opened during the pause
 // (as a message box may be) takes its clicks as usual.
@@ -337,6 +347,7 @@ TEST(DialogInput, APauseDropsInputToTheWindowsOpenButNotToOneItOpens) {
                     });
                     t::QueueClick(outer, kCheck);
                 });
+                AwaitInputTaken();
             }
             virtual_clock::Advance(100);
         });
@@ -364,6 +375,7 @@ TEST(DialogInput, AReleaseInAPauseEndsThePressBeforeIt) {
                     t::QueueMouseUp(d, kOk);
                     t::QueueClick(d, kCheck);
                 });
+                AwaitInputTaken();
             }
             virtual_clock::Advance(50);
         });
@@ -928,10 +940,12 @@ TEST(DialogAccessibility, ReturnInAnOpenListPicksTheEntryAndClosesOnlyTheList) {
 namespace {
 
 // A level slider's groove, as drawn, at a share of its height from the top.
+// The picture's file is this process's own: suites run side by side.
 QColor GrooveAt(Dialog& d, double fromTop) {
-    const std::string file = ::testing::TempDir() + "/vantor_groove.png";
+    const std::string file = ::testing::TempDir() + "/vantor_groove_" + std::to_string(::getpid()) + ".png";
     EXPECT_TRUE(t::SaveScreenshot(d, file));
     const QImage img(QString::fromStdString(file));
+    std::remove(file.c_str());
     const Rect r = ClientRectOf(d, kVSlider);
     return QColor(img.pixel((r.left + r.right) / 2, r.top + static_cast<int>(fromTop * (r.bottom - r.top))));
 }
