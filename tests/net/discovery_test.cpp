@@ -30,6 +30,7 @@
 #include "protocol/frames.h"
 #include "link/link_state.h"
 #include "display/pages.h"
+#include "res/dialogs/main_window.h"
 #include "res/dialogs/scene_page.h"
 #include "tests/support/quiet_link_events.h"
 #include "tests/support/central_store.h"
@@ -45,6 +46,7 @@
 #include "central/central_page.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/sound_page.h"
+#include "scenes/scene_page.h"
 #include "sound/sound_page.h"
 #include "transfer/transfer_job.h"
 #include <cstdio>
@@ -1366,4 +1368,73 @@ TEST_F(DiscoveryTest, ARestartedControllerRenewsItsRow) {
         after.Stop();
     }, true);
     first.Stop();
+}
+
+// A network controller is never central-control-only: its identify answer
+// (FD 0A C9) names the model and leaves the window's views as they are. After
+// one that identified as a 中控Q70PX, whose user went to its central page and
+// chose the central area, the next controller finds the area radios as a
+// fresh tool's, connected anew or chosen from the list; connected anew, its
+// scene tab also shows the scene page with its buttons. The link is
+// connected again, so this runs on the real clock (as the model sequence
+// above does).
+TEST_F(DiscoveryTest, AfterACentralControllerTheNextFindsAFreshToolsRadiosAndTabs) {
+    namespace mw = res::main_window;
+    constexpr int kCentralTab = 3;
+    const auto userChoosesCentral = [](platform::Dialog& dlg) {
+        t::ChooseTab(dlg, mw::kTab, kCentralTab);
+        dlg.Item(mw::kAreaCentral).Enable(true);
+        t::Click(dlg, mw::kAreaCentral);
+        ASSERT_EQ(dlg.Item(mw::kAreaCentral).GetCheck(), 1);
+        ASSERT_EQ(dlg.Item(mw::kAreaAll).GetCheck(), 0);
+    };
+    const auto expectFreshRadios = [](platform::Dialog& dlg) {
+        for (int id : {mw::kAreaLights, mw::kAreaAircon, mw::kAreaCentral}) EXPECT_EQ(dlg.Item(id).GetCheck(), 0) << id;
+        EXPECT_EQ(dlg.Item(mw::kAreaAll).GetCheck(), 1);
+    };
+    const auto identifiedAs = [](platform::Dialog& dlg, const char* name) {
+        return Until([&] { return dlg.Item(kNetModel).GetText() == name && g_ParameterRecordArrived.load(); }, 3000);
+    };
+    testsupport::MessageBoxRecorder boxes;  // the central page's reads, unanswered here
+    UdpEmulator first{0xB0, "VANTOR"};
+    UdpEmulator second{0xB0, "VANTOR"};
+    StartIn(Lan().peer, first);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(identifiedAs(dlg, "中控Q70PX"));
+        EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+        expectFreshRadios(dlg);
+        userChoosesCentral(dlg);
+
+        {
+            SCOPED_TRACE("connected anew to an MT-310");
+            t::Click(dlg, kNetConnect);
+            ASSERT_EQ(dlg.Item(kNetConnect).GetText(), "连接");
+            first.Model().SetModel(0xA7);
+            AnswersParameters(first, 0xA7);
+            t::Click(dlg, kNetConnect);
+            ASSERT_TRUE(identifiedAs(dlg, "MT-310"));
+            expectFreshRadios(dlg);
+            EXPECT_EQ(dlg.Item(mw::kTab).GetCurSel(), 0);
+            EXPECT_TRUE(g_Dialog1.IsWindowVisible());
+            EXPECT_FALSE(g_Dialog4.IsWindowVisible());
+            EXPECT_TRUE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
+        }
+
+        // Started after the probe: it answers only what it is sent.
+        StartIn(Lan().otherPeer, second);
+        SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xB0; }, 3000));
+        t::ChooseItem(dlg, kIpList, 1);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "中控Q70PX");
+        userChoosesCentral(dlg);
+        {
+            SCOPED_TRACE("the MT-310 chosen from the list");
+            t::ChooseItem(dlg, kIpList, 0);
+            ASSERT_TRUE(identifiedAs(dlg, "MT-310"));
+            EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+            expectFreshRadios(dlg);
+        }
+    });
+    first.Stop();
+    second.Stop();
 }
