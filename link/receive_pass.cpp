@@ -33,6 +33,9 @@ constexpr int kAskAgainPasses = 20;
 // About two seconds of silence after the second identify: nobody there.
 constexpr int kNoAnswerPasses = kAskAgainPasses + 400;
 constexpr int kQueryTimeoutPasses = 20;
+// On the network a page query is asked again this many times, once per
+// answer window, before it times out.
+constexpr int kQueryAsksAgain = 1;
 // On the network, the silence after the identify asked again by which
 // nobody answering is told.
 constexpr std::uint32_t kNetSilenceAfterRepeatMs = 2000;
@@ -78,6 +81,10 @@ public:
 private:
     std::size_t last_ = 0;
 };
+
+// The page queries the watch asks again and times out: a code group's and
+// an effect step's.
+bool IsWatchedQuery(BYTE command) { return command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP; }
 
 bool InTransfer() {
     const int p = PendingCode();
@@ -218,8 +225,10 @@ std::atomic<unsigned> g_parameterArms{0};
 std::atomic<platform::Byte> g_parameterModel{0};
 std::atomic<unsigned> g_parameterEpoch{0};
 std::atomic<std::uint32_t> g_parameterArmedAt{0};
-// The tick the last page query's snapshot was taken at.
+// The tick the last page query's snapshot was taken at; each snapshot
+// counts one up.
 std::atomic<std::uint32_t> g_queryTick{0};
+std::atomic<unsigned> g_queryArms{0};
 // The link epoch whose reads were given up on, and whether any were.
 std::atomic<bool> g_readsGivenUp{false};
 std::atomic<unsigned> g_readsGivenUpEpoch{0};
@@ -283,16 +292,33 @@ void MarkPageQuery() {
     g_queryTick = platform::GetTickCount();
     g_QueryFrameCount = g_RxFrameCount.load();
     g_QueryLoopCount = g_RxLoopCount.load();
+    g_queryArms.fetch_add(1);
 }
 
 void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses, bool timed) {
+    const unsigned arms = g_queryArms.load();
+    if (arms != arms_) {
+        arms_ = arms;
+        askedAt_ = g_queryTick.load();
+        asked_ = 0;
+    }
     // A connect restarts the counters: a later query may take the same
     // snapshot as the one that timed out before it.
     if (tripped_ && passes < trippedLoop_) tripped_ = false;
     if (frames != queryFrames) return;
     if (passes - queryPasses <= kQueryTimeoutPasses) return;
-    if (timed && platform::GetTickCount() - g_queryTick.load() < kNetAnswerWindowMs) return;
+    const std::uint32_t now = platform::GetTickCount();
+    if (timed && now - askedAt_ < kNetAnswerWindowMs) return;
     if (tripped_ && queryPasses == trippedLoop_ && queryFrames == trippedFrame_) return;
+    // A datagram lost or a controller slow to answer: the request the
+    // buffer still holds, the query's own, goes once more and its window
+    // starts again. A job that took the line since is not cut into.
+    if (timed && asked_ < kQueryAsksAgain && !JobOwnsLine()) {
+        ++asked_;
+        askedAt_ = now;
+        if (SendSharedIf(g_CommandFrame, kCommandFrameSize, [] { return IsWatchedQuery(g_CommandFrame[2]); }))
+            return;
+    }
     tripped_ = true;
     trippedLoop_ = queryPasses;
     trippedFrame_ = queryFrames;
@@ -301,7 +327,7 @@ void QueryWatch::Pass(LinkEvents& events, int frames, int passes, int queryFrame
         std::lock_guard lock(FrameLock());
         command = g_CommandFrame[2];
     }
-    if (command == CMD_READ_CODE_GROUP || command == CMD_READ_EFFECT_STEP) events.QueryTimedOut(command);
+    if (IsWatchedQuery(command)) events.QueryTimedOut(command);
 }
 
 void RunReceivePass(LinkTransport& line, LinkEvents& events) {

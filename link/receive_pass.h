@@ -65,7 +65,8 @@ void MarkPageQuery();
 // frames and passes are the worker's counters, queryFrames and queryPasses
 // the same two as the query's snapshot holds them.
 // On the network, which has no passes of a quiet line to count, the query
-// times out when its answer's window has gone by without a frame instead.
+// is asked again when its answer's window has gone by without a frame, and
+// times out only when the window of that copy goes by without one too.
 class QueryWatch {
 public:
     void Pass(LinkEvents& events, int frames, int passes, int queryFrames, int queryPasses, bool timed);
@@ -74,6 +75,9 @@ private:
     bool tripped_ = false;
     int trippedLoop_ = 0;
     int trippedFrame_ = 0;
+    unsigned arms_ = 0;          // the query snapshot this watch follows
+    std::uint32_t askedAt_ = 0;  // the tick of its last ask
+    int asked_ = 0;              // asks again so far
 };
 
 // The watch of the connect's parameter read, run once a pass. On the

@@ -63,6 +63,11 @@ public:
         std::lock_guard lock(mu);
         unanswered.push_back(passes_.load());
     }
+    // On the worker, once a pass: a test's controller acting at a known pass.
+    void JobPass() override {
+        if (atPass) atPass(passes_.load());
+    }
+    std::function<void(int)> atPass;
 
     struct Timeout {
         platform::Byte command;
@@ -324,11 +329,22 @@ TEST_P(ReceivePassTest, PassesAndRepliesAreCountedAlikeOnBothLinks) {
 }
 
 // A page query with no frame for more than 20 passes after it times out
-// once; a frame in between answers it.
+// once; a frame in between answers it. The network asks the same request
+// again once its answer window (two seconds on the clock, about 400 passes)
+// has gone by, and times out only when the copy's window goes by too: an
+// answer that comes between the two is in time.
 TEST_P(ReceivePassTest, AnUnansweredPageQueryTimesOutOnce) {
     const bool serial = std::string(GetParam().name) == "serial";
-    for (bool answer : {false, true}) {
-        SCOPED_TRACE(answer ? "answered" : "unanswered");
+    const Bytes request{0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D};
+    struct Case {
+        const char* name;
+        int answerAfter;  // passes after the query; -1 never
+        bool networkOnly;
+    };
+    const Case cases[] = {{"unanswered", -1, false}, {"answered", 0, false}, {"answered late", 600, true}};
+    for (const Case& c : cases) {
+        if (c.networkOnly && serial) continue;
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         far_->Put(kIdentifyAnswer);
@@ -336,24 +352,33 @@ TEST_P(ReceivePassTest, AnUnansweredPageQueryTimesOutOnce) {
         worker_->Suspend();
         {
             std::lock_guard lock(FrameLock());
-            g_CommandFrame[2] = 0xE2;
+            std::copy(request.begin(), request.end(), g_CommandFrame);
         }
         MarkPageQuery();
         const int asked = g_QueryLoopCount.load();
-        if (answer) far_->Put({0xFD, 0x30, 0xE2});
-        RunTo(asked + 500);
-        worker_->Stop();
+        if (c.answerAfter == 0) far_->Put({0xFD, 0x30, 0xE2});
+        if (c.answerAfter > 0)
+            events_->atPass = [&, at = asked + c.answerAfter](int pass) {
+                if (pass == at) far_->Put({0xFD, 0x30, 0xE2});
+            };
+        RunTo(asked + 1000);
+        const auto sent = SentAfterStop();
         std::lock_guard lock(events_->mu);
-        if (answer)
+        if (serial) {
+            EXPECT_TRUE(sent.empty());
+            if (c.answerAfter >= 0)
+                EXPECT_TRUE(events_->timeouts.empty());
+            else
+                EXPECT_EQ(events_->timeouts, (std::vector<Recorded::Timeout>{{0xE2, asked + 21}}));
+            continue;
+        }
+        EXPECT_EQ(sent, std::vector<Bytes>(c.answerAfter == 0 ? 0 : 1, request));
+        if (c.answerAfter >= 0) {
             EXPECT_TRUE(events_->timeouts.empty());
-        else if (serial)
-            EXPECT_EQ(events_->timeouts, (std::vector<Recorded::Timeout>{{0xE2, asked + 21}}));
-        else {
-            // The network waits out the query's answer window (two seconds
-            // on the clock, about 400 passes).
+        } else {
             ASSERT_EQ(events_->timeouts.size(), 1u);
             EXPECT_EQ(events_->timeouts[0].command, 0xE2);
-            EXPECT_NEAR(events_->timeouts[0].pass, asked + 401, 3);
+            EXPECT_NEAR(events_->timeouts[0].pass, asked + 801, 3);
         }
     }
 }

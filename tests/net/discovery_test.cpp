@@ -30,6 +30,7 @@
 #include "protocol/frames.h"
 #include "link/link_state.h"
 #include "display/pages.h"
+#include "res/dialogs/main_window.h"
 #include "res/dialogs/scene_page.h"
 #include "tests/support/quiet_link_events.h"
 #include "tests/support/central_store.h"
@@ -45,6 +46,7 @@
 #include "central/central_page.h"
 #include "res/dialogs/central_page.h"
 #include "res/dialogs/sound_page.h"
+#include "scenes/scene_page.h"
 #include "sound/sound_page.h"
 #include "transfer/transfer_job.h"
 #include <cstdio>
@@ -563,6 +565,13 @@ TEST_F(DiscoveryTest, ALostParameterReadIsAskedAgainAndOneThatNeverComesIsTold) 
 
 namespace {
 
+std::vector<Bytes> FramesWith(UdpEmulator& emu, std::uint8_t command) {
+    std::vector<Bytes> got;
+    for (const auto& f : emu.Model().ReceivedFrames())
+        if (f.size() > 2 && f[2] == command) got.push_back(f);
+    return got;
+}
+
 // Network-connected to `ours` with its identify exchange done.
 bool ConnectedTo(UdpEmulator& ours) {
     if (!Until(
@@ -581,55 +590,94 @@ bool ConnectedTo(UdpEmulator& ours) {
 
 }  // namespace
 
-// A page query whose datagram is lost times out as it does on the serial
-// line: its page is disabled rather than left waiting, and the user is told.
-// A code-group query takes the code boxes, a step query the sound page's
-// step editor, whether a list of the page or the page's tab asked.
-TEST_F(DiscoveryTest, ALostPageQueryDisablesItsPage) {
+// A page read over the network is asked again, the same request, once its
+// answer window (two seconds) has gone by: a controller that answers the
+// copy, or answers the first late, fills its page without a word, and the
+// answer to the other copy changes nothing. Only when no copy is answered is
+// the page disabled rather than left waiting, and the user told. A
+// code-group read takes the code boxes, a step read the sound page's step
+// editor, whether a list of the page or the page's tab asked.
+TEST_F(DiscoveryTest, APageReadIsAskedAgainOnItsWindowAndToldOnlyWhenNoCopyIsAnswered) {
     constexpr int kTab = 1013, kSoundTab = 1, kCentralTab = 3;
-    struct Case {
-        const char* name;
-        platform::Dialog* asker;
+    struct Asker {
+        platform::Dialog* dialog;
         int list;  // a list of the asker's, or the main window's tabs
         int item;
         platform::Dialog* page;
-        platform::Byte command;
         int watched;
-        std::vector<std::string> messages;  // what the user is told
+        Bytes request;
+        const char* notRead;  // what the user is told when no copy is answered
+    };
+    const Asker groupList{&g_Dialog4, res::central_page::kCodeGroupList, 2, &g_Dialog4,
+                          res::central_page::kCodeBoxesInUse[0], {0xFA, 0x08, 0xD3, 0xA7, 0x02, 0x00, 0x00, 0x7E},
+                          "未能读到该组编码，请检查连接后重新选择组号！"};
+    const Asker modeList{&g_Dialog3, res::sound_page::kModeList, 2, &g_Dialog3, res::sound_page::kStepList,
+                         {0xFA, 0x08, 0xE2, 0xA7, 0x03, 0x01, 0x00, 0x8F}, "未能读取控制器数据，请重试！"};
+    const Asker centralTab{&g_MainDlg, kTab, kCentralTab, &g_Dialog4, res::central_page::kCodeBoxesInUse[0],
+                           {0xFA, 0x08, 0xD3, 0xA7, 0x00, 0x00, 0x00, 0x7C},
+                           "未能读到该组编码，请检查连接后重新选择组号！"};
+    const Asker soundTab{&g_MainDlg, kTab, kSoundTab, &g_Dialog3, res::sound_page::kStepList,
+                         {0xFA, 0x08, 0xE2, 0xA7, 0x01, 0x01, 0x00, 0x8D}, "未能读取控制器数据，请重试！"};
+    struct Case {
+        const char* name;
+        const Asker& asker;
+        int lost;             // copies lost on the way
+        std::uint32_t lateMs;  // how late the controller answers
     };
     const Case cases[] = {
-        {"code group", &g_Dialog4, res::central_page::kCodeGroupList, 2, &g_Dialog4, 0xD3,
-         res::central_page::kCodeBoxesInUse[0], {"未能读到该组编码，请检查连接后重新选择组号！"}},
-        {"sound step", &g_Dialog3, res::sound_page::kModeList, 2, &g_Dialog3, 0xE2, res::sound_page::kStepList,
-         {"未能读取控制器数据，请重试！"}},
-        {"central tab", &g_MainDlg, kTab, kCentralTab, &g_Dialog4, 0xD3, res::central_page::kCodeBoxesInUse[0],
-         {"未能读到该组编码，请检查连接后重新选择组号！"}},
-        {"sound tab", &g_MainDlg, kTab, kSoundTab, &g_Dialog3, 0xE2, res::sound_page::kStepList,
-         {"未能读取控制器数据，请重试！"}},
+        {"group list, never answered", groupList, 2, 0},   {"mode list, never answered", modeList, 2, 0},
+        {"central tab, never answered", centralTab, 2, 0}, {"sound tab, never answered", soundTab, 2, 0},
+        {"group list, the first lost", groupList, 1, 0},
+        {"group list, three seconds late", groupList, 0, 3000},
+        {"sound tab, three seconds late", soundTab, 0, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool told = c.lost == 2;
+        {
+            // As on a fresh start: an earlier case's request left nothing.
+            std::lock_guard lock(FrameLock());
+            std::memset(g_CommandFrame, 0, sizeof g_CommandFrame);
+        }
         testsupport::MessageBoxRecorder boxes;
         UdpEmulator ours{0xA7, "VANTOR"};
+        // The controller's records, answered late where the case says.
+        testsupport::SerialEmulator unused{0xA7};
+        testsupport::CentralStore groups(unused);
+        testsupport::StepStore steps(unused.Model());
+        for (std::uint8_t command : {0xD3, 0xE2})
+            ours.Model().SetHandler(command, [&, late = c.lateMs](const Bytes& f) {
+                ours.Model().DelayAnswer(static_cast<long>(late) * 1000);
+                return unused.Model().Feed(f.data(), f.size(), true);
+            });
         StartIn(Lan().peer, ours);
         Connected([&](platform::Dialog&) {
             ASSERT_TRUE(ConnectedTo(ours));
-            // Every answer of the connect is parsed before the query: a frame
+            // Every answer of the connect is parsed before the read: a frame
             // after it would count as its answer.
             g_net->RunFor(200);
-            platform::Control watched = c.page->Item(c.watched);
-            c.asker->Item(c.list).Enable(true);
-            watched.Enable(true);
-            ours.Lose(c.command);
-            if (c.asker == &g_MainDlg)
-                t::ChooseTab(*c.asker, c.list, c.item);
+            platform::Control watched = c.asker.page->Item(c.asker.watched);
+            c.asker.dialog->Item(c.asker.list).Enable(true);
+            watched.Enable(told);
+            ours.Lose(c.asker.request[2], c.lost);
+            ours.Model().ClearReceived();
+            if (c.asker.dialog == &g_MainDlg)
+                t::ChooseTab(*c.asker.dialog, c.asker.list, c.asker.item);
             else
-                t::ChooseItem(*c.asker, c.list, c.item);
-            ASSERT_TRUE(Until([&] { return ours.LostCount() == 1; }, 3000));
-            EXPECT_TRUE(Until([&] { return !watched.IsEnabled(); }, 5000)) << "the query waits for ever";
-            Until([&] { return boxes.Texts().size() >= c.messages.size(); }, 5000);
-            EXPECT_EQ(boxes.Texts(), c.messages);
+                t::ChooseItem(*c.asker.dialog, c.asker.list, c.asker.item);
+            // Told after the copy's window, four seconds on; else past it, and
+            // past the answer to the other copy.
+            if (told)
+                ASSERT_TRUE(Until([&] { return boxes.Count() > 0; }, 5000)) << "the read waits for ever";
+            else
+                ASSERT_TRUE(Until([&] { return watched.IsEnabled(); }, 4000)) << "never shown";
+            g_net->RunFor(told ? 200 : 3500);
+            EXPECT_EQ(ours.LostCount(), c.lost);
+            EXPECT_EQ(FramesWith(ours, c.asker.request[2]), std::vector<Bytes>(2 - c.lost, c.asker.request));
+            EXPECT_EQ(watched.IsEnabled(), !told) << "the page's state after its read";
+            EXPECT_EQ(boxes.Texts(), told ? std::vector<std::string>{c.asker.notRead} : std::vector<std::string>{});
         }, true);
+        ours.Stop();
     }
 }
 
@@ -945,13 +993,6 @@ bool GreetedInRealTime(UdpEmulator& emu) {
 std::uint8_t RowModel(int row) {
     std::lock_guard lock(FrameLock());
     return g_DiscoveredDevices[row][0];
-}
-
-std::vector<Bytes> FramesWith(UdpEmulator& emu, std::uint8_t command) {
-    std::vector<Bytes> got;
-    for (const auto& f : emu.Model().ReceivedFrames())
-        if (f.size() > 2 && f[2] == command) got.push_back(f);
-    return got;
 }
 
 }  // namespace
@@ -1327,4 +1368,73 @@ TEST_F(DiscoveryTest, ARestartedControllerRenewsItsRow) {
         after.Stop();
     }, true);
     first.Stop();
+}
+
+// A network controller is never central-control-only: its identify answer
+// (FD 0A C9) names the model and leaves the window's views as they are. After
+// one that identified as a 中控Q70PX, whose user went to its central page and
+// chose the central area, the next controller finds the area radios as a
+// fresh tool's, connected anew or chosen from the list; connected anew, its
+// scene tab also shows the scene page with its buttons. The link is
+// connected again, so this runs on the real clock (as the model sequence
+// above does).
+TEST_F(DiscoveryTest, AfterACentralControllerTheNextFindsAFreshToolsRadiosAndTabs) {
+    namespace mw = res::main_window;
+    constexpr int kCentralTab = 3;
+    const auto userChoosesCentral = [](platform::Dialog& dlg) {
+        t::ChooseTab(dlg, mw::kTab, kCentralTab);
+        dlg.Item(mw::kAreaCentral).Enable(true);
+        t::Click(dlg, mw::kAreaCentral);
+        ASSERT_EQ(dlg.Item(mw::kAreaCentral).GetCheck(), 1);
+        ASSERT_EQ(dlg.Item(mw::kAreaAll).GetCheck(), 0);
+    };
+    const auto expectFreshRadios = [](platform::Dialog& dlg) {
+        for (int id : {mw::kAreaLights, mw::kAreaAircon, mw::kAreaCentral}) EXPECT_EQ(dlg.Item(id).GetCheck(), 0) << id;
+        EXPECT_EQ(dlg.Item(mw::kAreaAll).GetCheck(), 1);
+    };
+    const auto identifiedAs = [](platform::Dialog& dlg, const char* name) {
+        return Until([&] { return dlg.Item(kNetModel).GetText() == name && g_ParameterRecordArrived.load(); }, 3000);
+    };
+    testsupport::MessageBoxRecorder boxes;  // the central page's reads, unanswered here
+    UdpEmulator first{0xB0, "VANTOR"};
+    UdpEmulator second{0xB0, "VANTOR"};
+    StartIn(Lan().peer, first);
+    Connected([&](platform::Dialog& dlg) {
+        ASSERT_TRUE(identifiedAs(dlg, "中控Q70PX"));
+        EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+        expectFreshRadios(dlg);
+        userChoosesCentral(dlg);
+
+        {
+            SCOPED_TRACE("connected anew to an MT-310");
+            t::Click(dlg, kNetConnect);
+            ASSERT_EQ(dlg.Item(kNetConnect).GetText(), "连接");
+            first.Model().SetModel(0xA7);
+            AnswersParameters(first, 0xA7);
+            t::Click(dlg, kNetConnect);
+            ASSERT_TRUE(identifiedAs(dlg, "MT-310"));
+            expectFreshRadios(dlg);
+            EXPECT_EQ(dlg.Item(mw::kTab).GetCurSel(), 0);
+            EXPECT_TRUE(g_Dialog1.IsWindowVisible());
+            EXPECT_FALSE(g_Dialog4.IsWindowVisible());
+            EXPECT_TRUE(PageItem(res::scene_page::kDialogId, res::scene_page::kSceneButton[0]).IsEnabled());
+        }
+
+        // Started after the probe: it answers only what it is sent.
+        StartIn(Lan().otherPeer, second);
+        SendText(*SocketIn(Lan().otherPeer), 8090, UdpEmulator::DiscoveryReply("VANTOR", "MT-310"));
+        ASSERT_TRUE(Until([] { return RowModel(1) == 0xB0; }, 3000));
+        t::ChooseItem(dlg, kIpList, 1);
+        EXPECT_EQ(dlg.Item(kNetModel).GetText(), "中控Q70PX");
+        userChoosesCentral(dlg);
+        {
+            SCOPED_TRACE("the MT-310 chosen from the list");
+            t::ChooseItem(dlg, kIpList, 0);
+            ASSERT_TRUE(identifiedAs(dlg, "MT-310"));
+            EXPECT_EQ(g_CentralOnlyMode.load(), 0);
+            expectFreshRadios(dlg);
+        }
+    });
+    first.Stop();
+    second.Stop();
 }
