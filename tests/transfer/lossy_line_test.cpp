@@ -41,10 +41,7 @@ TEST_F(TransferTest, SavesOnALossyLineAtLowSpeedEndWithTheWholeFile) {
             const std::string path = dir_ + "lossy_" + std::to_string(i) + ".qlt";
             store_.LoseTransferFrame(losses[i].block);
             store_.LoseTransferFrame(losses[i].count);
-            files_.Answer(path);
-            pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(AwaitBoxes(boxes, 1));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+            SaveUntilDone(dlg, path, boxes);
             ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
             EXPECT_EQ(ReadFile(path), whole);
         }

@@ -42,10 +42,7 @@ TEST_F(TransferTest, ASlowControllerIsAskedOnceMorePerWindowAtMostAndEveryJobEnd
         std::size_t from = Mark();
         std::vector<std::vector<int>> saved, loaded;
         RunDriven([&](platform::Dialog& dlg) {
-            files_.Answer(path);
-            pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(AwaitBoxes(boxes, 1));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+            SaveUntilDone(dlg, path, boxes);
             ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
             saved = Requests(from);
             EXPECT_EQ(AskedOnce(from).size(), kSaveRequests);

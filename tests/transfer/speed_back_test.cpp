@@ -129,10 +129,7 @@ TEST_F(SpeedBackTest, EveryEndOfAJobBringsBothEndsBackToTheNormalSpeed) {
             // The next job finds the controller where the tool is.
             controller.countsStalled = false;
             boxes.Clear();
-            files_.Answer(dir_ + "speed_back_next.qlt");
-            pt::Click(dlg, kSaveConfig);
-            ASSERT_TRUE(AwaitBoxes(boxes, 1));
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+            SaveUntilDone(dlg, dir_ + "speed_back_next.qlt", boxes);
         });
     }
 }
@@ -193,12 +190,9 @@ TEST_F(TransferTest, TheEndsSpeedRequestGoesAtTheControllersSpeed) {
     // Frames: count 1, lights 1..2, count 2, air 1, count 3, central 1.
     store_.LoseTransferFrame(7);
     const std::string path = dir_ + "end_speed.qlt";
-    files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
     RunDriven([&](platform::Dialog& dlg) {
-        pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(AwaitBoxes(boxes, 1));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+        SaveUntilDone(dlg, path, boxes);
         ASSERT_TRUE(Await([] { return !TransferJobRunning() && g_ComLink.BaudRate() == 9600; }));
     });
     EXPECT_EQ(Requests(), (std::vector<std::vector<int>>{{0x82, 1, 0}, {0x81, 1, 1}, {0x81, 1, 2}, {0x82, 2, 0},

@@ -395,12 +395,9 @@ TEST_F(TransferTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
     ::unlink(path.c_str());
     WriteFile(path + ".part", {});
     ::chmod((path + ".part").c_str(), 0444);
-    files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
     RunDriven([&](platform::Dialog& dlg) {
-        pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(AwaitBoxes(boxes, 1));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+        SaveUntilDone(dlg, path, boxes);
     });
     EXPECT_EQ(ReadFile(path), FileOf({{1, 1}}));
     EXPECT_FALSE(Exists(path + ".part"));

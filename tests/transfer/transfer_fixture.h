@@ -175,6 +175,13 @@ protected:
     bool Await(const std::function<bool()>& pred, std::uint32_t virtualMs = kJobMs) {
         return clock_->RunUntil(pred, virtualMs, nullptr);
     }
+    // A save in the window to `path` that ends with its done word alone.
+    void SaveUntilDone(platform::Dialog& dlg, const std::string& path, const testsupport::MessageBoxRecorder& boxes) {
+        files_.Answer(path);
+        pt::Click(dlg, kSaveConfig);
+        ASSERT_TRUE(AwaitBoxes(boxes, 1));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+    }
     bool AwaitBoxes(const testsupport::MessageBoxRecorder& boxes, std::size_t n) {
         return Await([&] { return boxes.Count() >= n; });
     }

@@ -35,12 +35,9 @@ TEST_F(TransferTest, SaveWritesEveryAreaInOrderAndReturnsToNormalSpeed) {
     store_.Fill(2, 2);
     store_.Fill(3, 1);
     const std::string path = dir_ + "all.qlt";
-    files_.Answer(path);
     testsupport::MessageBoxRecorder boxes;
     RunDriven([&](platform::Dialog& dlg) {
-        pt::Click(dlg, kSaveConfig);
-        ASSERT_TRUE(AwaitBoxes(boxes, 1));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存完成!"});
+        SaveUntilDone(dlg, path, boxes);
         EXPECT_TRUE(Await([&] { return store_.Speed() == 0x96 && g_ComLink.BaudRate() == 9600; }));
     });
     const auto requests = AskedOnce();
