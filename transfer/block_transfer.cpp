@@ -237,7 +237,7 @@ namespace {
 HeldWord EndSpeedBackWait() {
     HeldWord word = TakeDoneWord();
     std::lock_guard lock(FrameLock());
-    TheTransferJob().TakeSpeedBack();
+    TheTransferJob().StopSpeedBack();
     g_SpeedBackPending = false;
     return word;
 }

@@ -435,9 +435,9 @@ void TransferJob::AskBack(std::uint32_t now, BYTE code, int normalRate) {
     back_.Asked(now, code, SpeedWatch::Order::JobSpeedFirst, normalRate, jobRate_, usual_.Usual());
 }
 
-bool TransferJob::TakeSpeedBack() {
+void TransferJob::StopSpeedBack() {
     std::lock_guard lock(mu_);
-    return back_.Take(0) >= 0;
+    back_.Stop();
 }
 
 bool TransferJob::SpeedBackWaiting() const {

@@ -148,7 +148,8 @@ public:
     void StopWatches();
     // The end asks the controller back to `code` (at normalRate) at now.
     void AskBack(std::uint32_t now, platform::Byte code, int normalRate);
-    bool TakeSpeedBack();
+    // The end's answer came: its watch stops.
+    void StopSpeedBack();
     bool SpeedBackWaiting() const;
     // Every watch off (a disconnect, a new controller).
     void Reset();
