@@ -61,6 +61,8 @@ void SetBlockNumber(BYTE* highLow, int block) {
     highLow[1] = static_cast<BYTE>(block & 0xFF);
 }
 
+bool HasMemoryBlockTrailer(const BYTE* record) { return StartsWith(record + memory_block::kTrailer, kTrailer); }
+
 bool IsMemoryBlockHead(const BYTE* bytes, int n) {
     if (bytes == nullptr || n <= 0) return false;
     const int known = n < kMemoryBlockHeadSize ? n : kMemoryBlockHeadSize;
@@ -88,7 +90,7 @@ BlockFileCheck CheckBlockFile(const BYTE* data, std::size_t size) {
         // The trailer and the block number are sent as the file holds them:
         // a record without either is damaged, whatever its sum says.
         const bool memory = recordSize == kMemoryBlockSize;
-        const bool whole = memory ? IsStoredMemoryBlock(r) && StartsWith(r + memory_block::kTrailer, kTrailer) &&
+        const bool whole = memory ? IsStoredMemoryBlock(r) && HasMemoryBlockTrailer(r) &&
                                         BlockNumber(r + memory_block::kBlockHigh) != 0
                                   : IsStoredSmallBlock(r) && BlockNumber(r + small_block::kBlockHigh) != 0;
         if (!whole) {

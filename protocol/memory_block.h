@@ -69,6 +69,8 @@ void FillSpeedRequest(BYTE* rec, BYTE code, BYTE model);
 
 // Whether what came starts as the controller's memory block record does
 // (AA FF 55 AA 02 0F 81), as far as its n bytes tell; false for none.
+// Whether a 527-byte record ends with the trailer FF 88 89.
+bool HasMemoryBlockTrailer(const platform::Byte* record);
 bool IsMemoryBlockHead(const BYTE* bytes, int n);
 inline constexpr int kMemoryBlockHeadSize = 7;
 

@@ -365,7 +365,7 @@ bool TakeBlock(const BYTE* reply, const BlockForm& f) {
     // A copy's answer after the block was taken, or any block not asked for.
     const TransferJob::Reply match = Job().Match(reply, f.size);
     if (match == TransferJob::Reply::NotAsked) return true;
-    const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || (reply[524] == 0xFF && reply[525] == 0x88 && reply[526] == 0x89));
+    const bool whole = SumMatches(f.sumAt + 1) && (!f.trailer || HasMemoryBlockTrailer(reply));
     if (!whole) {
         Resend(g_CommandFrame, kCommandFrameSize);
         // The parse ends after the pause either way.
