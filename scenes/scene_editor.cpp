@@ -9,6 +9,7 @@
 #include "display/record_watchdog.h"
 #include "link/awaited_replies.h"
 #include "link/com_link.h"
+#include "link/controller_reset.h"
 #include "link/device_commands.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -35,6 +36,11 @@ std::vector<platform::Rect> g_SceneEditorRects;
 
 std::atomic<int> g_MicShakeInterval{0};
 std::atomic<int> g_MicShakeContinue{0};
+// Both come from the controller's parameter record: the next one's own.
+const ControllerResetRegistrar g_micShakeReset{"mic shake timing", [] {
+    g_MicShakeInterval = 0;
+    g_MicShakeContinue = 0;
+}};
 
 namespace {
 
