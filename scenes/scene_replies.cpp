@@ -231,9 +231,9 @@ bool ParseSceneRecordReply(const platform::Byte* reply) {
 bool ParseSceneCopySourceReply(const platform::Byte* reply) {
     const int source = g_copySource.load();
     const int target = g_copyTarget.load();
-    if (reply[rec::kScene] != source || !AwaitsReply(AwaitedReply::CopySource, source)) return true;
-    if (target != g_Dialog6.OpenedScene() || !MoveCopy(COPY_SCENE_SOURCE, COPY_SCENE_EFFECTS)) return true;
-    if (!TakeAwaitedReply(AwaitedReply::CopySource, source)) return true;
+    if (reply[rec::kScene] != source || target != g_Dialog6.OpenedScene()) return true;
+    if (!TakeAwaitedReply(AwaitedReply::CopySource, source) || !MoveCopy(COPY_SCENE_SOURCE, COPY_SCENE_EFFECTS))
+        return true;
     SendShared(g_SceneCopyRecord, rec::kSize, [reply, target] {
         std::memcpy(g_SceneCopyRecord, reply, rec::kSize);
         g_SceneCopyRecord[rec::kScene] = static_cast<BYTE>(target);
